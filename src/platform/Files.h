@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+
+// The files service: byte blocks at 1-based positions, length, existence, wildcard listing
+// and deletion. Every failure throws PlatformError with a description a user understands.
+namespace Files {
+
+// True when path names an ordinary file (not a folder, not a device).
+bool FileExists(const QString& path);
+
+// Length in bytes of an ordinary file; throws when it cannot be opened.
+qint64 FileLength(const QString& path);
+
+// Names (without folder) of the ordinary, non-hidden files in folder whose names match pattern
+// ("*" and "?" wildcards), letters compared without regard to case, in name order (letter case ignored), so a folder
+// lists the same way on every run.
+// A folder that does not exist or cannot be read throws.
+QStringList ListFiles(const QString& folder, const QString& pattern);
+
+// Deletes an ordinary file; throws when it does not exist or cannot be removed.
+void DeleteFile(const QString& path);
+
+// An open file for reading and writing byte blocks at 1-based positions, closed when destroyed.
+class BlockFile {
+public:
+    enum class Mode { Read, Write, ReadWrite };
+
+    BlockFile(const QString& path, Mode mode);
+    BlockFile(const BlockFile&) = delete;
+    BlockFile& operator=(const BlockFile&) = delete;
+
+    qint64 Length() const;
+
+    // Up to count bytes from position (1-based); fewer at the end of the file, none past it.
+    QByteArray Read(qint64 position, qint64 count);
+
+    // Writes data at position (1-based), extending the file as needed.
+    void Write(qint64 position, const QByteArray& data);
+
+    // Writes data at the end of the file.
+    void Append(const QByteArray& data);
+
+    void Close();
+
+private:
+    [[noreturn]] void Fail(const QString& action) const;
+    QFile File;
+};
+
+}  // namespace Files

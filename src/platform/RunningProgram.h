@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// Where the program runs from. The running file is the executable itself, so a show file
+// written as a copy of it runs its own show under whatever name it is given.
+namespace RunningProgram {
+
+// The folder of the executable, without a trailing separator.
+QString ProgramFolder();
+
+// The executable's full path.
+QString RunningFile();
+
+}  // namespace RunningProgram

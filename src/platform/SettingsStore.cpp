@@ -1,0 +1,32 @@
+#include "platform/SettingsStore.h"
+
+#include <QSettings>
+#include <QStandardPaths>
+#include <QStringList>
+
+namespace SettingsStore {
+
+QString StoreFile(const QString& application) {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/') + application +
+           QLatin1Char('/') + application + QStringLiteral(".conf");
+}
+
+QString GetSetting(const QString& application, const QString& section, const QString& key,
+                   const QString& defaultValue) {
+    QSettings store(StoreFile(application), QSettings::IniFormat);
+    store.beginGroup(section);
+    const QVariant value = store.value(key);
+    if (!value.isValid()) return defaultValue;
+    // A hand-edited value with unquoted commas reads back as a list; it was meant as one text.
+    if (value.typeId() == QMetaType::QStringList) return value.toStringList().join(QStringLiteral(", "));
+    return value.toString();
+}
+
+void SaveSetting(const QString& application, const QString& section, const QString& key, const QString& value) {
+    QSettings store(StoreFile(application), QSettings::IniFormat);
+    store.beginGroup(section);
+    store.setValue(key, value);
+    store.sync();
+}
+
+}  // namespace SettingsStore

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// The per-user store for application settings: one INI file per application under the user's
+// configuration folder ($XDG_CONFIG_HOME/<application>/<application>.conf), one group per section.
+namespace SettingsStore {
+
+// The file that holds the settings of application.
+QString StoreFile(const QString& application);
+
+// The stored text of key, or defaultValue when the key is missing.
+QString GetSetting(const QString& application, const QString& section, const QString& key,
+                   const QString& defaultValue);
+
+// Stores value under key. A failed write is not reported: the settings simply stay as they were.
+void SaveSetting(const QString& application, const QString& section, const QString& key, const QString& value);
+
+}  // namespace SettingsStore

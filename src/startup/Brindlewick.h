@@ -1,0 +1,96 @@
+#pragma once
+
+// The process-wide state of Glimmerhaven, in one place: the settings, the transition names,
+// the slide table, the position tables of a self-contained show and the start-up variables.
+// Main fills it once at start; tests put it back with Brindlewick::Reset().
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <random>
+
+namespace Brindlewick {
+
+constexpr const char* AppTitle = "Glimmerhaven";
+constexpr const char* SettingsSection = "Settings";
+constexpr const char* ShowWindowCaption = "Screen Saver Main Form";
+constexpr const char* StandAloneMarker = "Glimmerhaven";
+constexpr const char* LogFileName = "Glimmerhaven.log";
+
+constexpr int VersionMajor = GH_VERSION_MAJOR;
+constexpr int VersionMinor = GH_VERSION_MINOR;
+constexpr int VersionRevision = GH_VERSION_REVISION;
+
+// Slides and sounds a show holds at most: indices 0 to 500.
+constexpr int TableSize = 501;
+
+// The twelve user settings, named like their keys; numbers and switches are 16-bit.
+struct SettingsState {
+    QString ImagePath;
+    qint16 ImageInterval = 10;
+    QString ImageListFile;
+    qint16 FullScreen = 0;
+    qint16 ImagePositionRandom = 0;
+    qint16 ImageOrderRandom = 0;
+    qint16 AllImages = 0;
+    qint16 Blocks = 10;
+    QString DissolveType;
+    qint16 DissolveDelay = 0;
+    qint16 MouseSensitivity = 100;
+    qint16 IgnoreMouse = 0;
+};
+
+// Index 0 "Random", 1 "Normal", 2 to 14 the named transitions; DissolveNameCount is the highest index.
+struct DissolveTable {
+    std::array<QString, 15> DissolveNames;
+    qint16 DissolveNameCount = 0;
+};
+
+// One entry of ImageNames per slide, with the parallel arrays of 501 entries.
+struct SlideTable {
+    QStringList ImageNames;  // the show window's hidden list lstImageNames
+    std::array<QString, TableSize> Comments;
+    std::array<QString, TableSize> Dissolves;
+    std::array<QString, TableSize> Sounds;
+    qint16 SoundMode = 0;  // 0 none, 1 "SOUNDSYNC=1", 2 "SOUNDSYNC=2", 3 "SOUNDASYNC"
+    qint16 LastSoundIndex = -1;
+    qint16 CurrentImage = -1;
+};
+
+// Positions (1-based, 0 = none) of each slide's picture and sound in a self-contained show file.
+struct PositionTables {
+    std::array<qint32, TableSize> ImageStarts{};
+    std::array<qint32, TableSize> ImageEnds{};
+    std::array<qint32, TableSize> SoundStarts{};
+    std::array<qint32, TableSize> SoundEnds{};
+    std::array<QString, TableSize> SoundExtensions;
+};
+
+struct StartupState {
+    qint16 StandAloneMode = 0;
+    quint32 ParentHwnd = 0;
+    qint16 TwipsPerPixelX = 15;
+    qint16 TwipsPerPixelY = 15;
+    qint32 ApiResult = 0;  // result of the last platform call; kept, never read
+    qint32 PlatformId = 0;
+    QString CommandLine;    // the text after the program's own name
+    std::mt19937_64 Generator{0};  // the one random generator; seeded once by Main
+};
+
+extern SettingsState Settings;
+extern DissolveTable Dissolve;
+extern SlideTable Slides;
+extern PositionTables Positions;
+extern StartupState Startup;
+
+// Puts every process-wide variable back to its state before Main ran.
+void Reset();
+
+// Seeds the random generator; Main does it once from the clock, tests with a fixed seed.
+void Seed(quint64 seed);
+
+// A uniform random number on [0, 1).
+double Rnd();
+
+}  // namespace Brindlewick

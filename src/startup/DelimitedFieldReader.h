@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+
+// Reads delimited fields from 8-bit text, the way templates, the stand-alone marker and the
+// show directory are read: blanks before a field are skipped; a field that begins with a double
+// quote runs to the next double quote, without the quotes (anything after the closing quote up to
+// the next delimiter is dropped); any other text field ends at a comma or at the end of the line;
+// a number field also ends at a blank. CR LF, LF alone and CR alone each end one line, and an
+// empty line is an empty text field. The delimiter that ends a field is consumed with it.
+class DelimitedFieldReader {
+public:
+    explicit DelimitedFieldReader(QByteArray data, qsizetype start = 0);
+
+    // True when every byte has been read.
+    bool AtEnd() const { return Position >= Data.size(); }
+
+    // Reading at the end throws PlatformError ("Input past end of file").
+    QByteArray ReadTextField();
+    double ReadNumberField();
+
+    qsizetype Offset() const { return Position; }
+
+private:
+    void SkipBlanks();
+    void ConsumeDelimiter();
+    void SkipToDelimiter();
+    QByteArray ReadQuoted();
+    void RequireMore() const;
+
+    QByteArray Data;
+    qsizetype Position = 0;
+};

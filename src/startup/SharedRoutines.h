@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+// The small routines of the start-up module that the whole program shares.
+
+// The folder path with one separator appended, unless it already ends in "/" or "\".
+// An empty path gives "/".
+QString AddBackslash(const QString& path);
+
+// A stored one-line comment back into lines: every "^" becomes CR LF.
+QString UnModifyComment(const QString& comment);
+
+// One value of the registry stand-in as text, "" on any failure. A dword is formatted with at
+// least three digits and then cut like a string of four bytes, so 1 gives "001" and 1234 "123".
+QString GetRegString(quint32 rootKey, const QString& subKey, const QString& valueName);
+
+// Fills PlatformId: this platform reports 1, the family on which the program itself asks for
+// the password when the switch is on.
+void GetPlatformId();
+
+// The trace hook: called on entry to and exit from procedures; it writes nothing.
+inline void Trace(const QString& message) { Q_UNUSED(message); }

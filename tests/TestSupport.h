@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+// A test with a private, empty configuration folder ($XDG_CONFIG_HOME) and fresh process-wide state.
+class IsolatedTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    QString ConfigFolder() const { return Temp.path() + QStringLiteral("/config"); }
+    QString TempPath(const QString& name) const { return Temp.path() + QLatin1Char('/') + name; }
+
+    QTemporaryDir Temp;
+
+private:
+    QByteArray SavedConfigHome;
+};
+
+// Writes bytes to a file, creating its folders.
+void WriteFile(const QString& path, const QByteArray& bytes);
+QByteArray ReadFile(const QString& path);

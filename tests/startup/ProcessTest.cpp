@@ -1,0 +1,108 @@
+// Runs the built screen saver as a process, as the desktop would, with a private configuration
+// folder, and checks what each switch does.
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+namespace {
+
+struct ProcessRun {
+    int ExitCode = -1;
+    QByteArray Out, Err;
+};
+
+class ProcessTest : public IsolatedTest {
+protected:
+    void SetUp() override {
+        IsolatedTest::SetUp();
+        // A copy in a folder of its own, so the program's folder can hold a stale log.
+        Program = TempPath(QStringLiteral("bin/glimmerhaven"));
+        WriteFile(Program, ReadFile(QStringLiteral(GH_EXECUTABLE)));
+        QFile::setPermissions(Program, QFile::permissions(QStringLiteral(GH_EXECUTABLE)));
+        QDir().mkpath(RuntimeFolder());
+        QFile::setPermissions(RuntimeFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    ProcessRun Start(const QStringList& arguments) {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), ConfigFolder());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), RuntimeFolder());
+        process.setProcessEnvironment(env);
+        process.start(Program, arguments);
+        ProcessRun run;
+        if (!process.waitForFinished(60000)) {
+            process.kill();
+            process.waitForFinished();
+            ADD_FAILURE() << "timed out: " << arguments.join(' ').toStdString();
+            return run;
+        }
+        run.ExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        run.Out = process.readAllStandardOutput();
+        run.Err = process.readAllStandardError();
+        return run;
+    }
+
+    QString RuntimeFolder() const { return TempPath(QStringLiteral("runtime")); }
+    QString Program;
+};
+
+TEST_F(ProcessTest, SwitchesReachTheirRunModes) {
+    struct Case {
+        QStringList Arguments;
+        int ExitCode;
+        const char* Stderr;  // nullptr: nothing at all
+    };
+    // Windows that this build does not have yet say so and end with status 2.
+    const Case cases[] = {
+        {{}, 2, "glimmerhaven: /C not available in this build\n"},
+        {{"/c:1234"}, 2, "glimmerhaven: /C not available in this build\n"},
+        {{"/C"}, 2, "glimmerhaven: /C not available in this build\n"},
+        {{"/s"}, 2, "glimmerhaven: /S not available in this build\n"},
+        {{"/p", "1234"}, 2, "glimmerhaven: /P not available in this build\n"},
+        {{"/P"}, 2, "glimmerhaven: /P not available in this build\n"},
+        {{"/a", "1234"}, 0, nullptr},
+        {{"/A"}, 0, nullptr},
+        {{"-s"}, 0, nullptr},
+        {{"/X"}, 0, nullptr},
+        {{"S"}, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        const ProcessRun run = Start(c.Arguments);
+        const std::string line = c.Arguments.join(' ').toStdString();
+        EXPECT_EQ(run.ExitCode, c.ExitCode) << line << "\n" << run.Err.toStdString();
+        EXPECT_EQ(run.Out, "") << line;
+        EXPECT_EQ(run.Err, c.Stderr ? QByteArray(c.Stderr) : QByteArray()) << line;
+    }
+    // No run mode writes the settings.
+    EXPECT_FALSE(QFile::exists(ConfigFolder() + "/Glimmerhaven/Glimmerhaven.conf"));
+}
+
+TEST_F(ProcessTest, OldLogInTheProgramFolderIsRemovedAtEveryStart) {
+    const QString log = TempPath(QStringLiteral("bin/Glimmerhaven.log"));
+    for (const char* selector : {"/X", "/A", "/C"}) {
+        WriteFile(log, "old trace\r\n");
+        Start({QString::fromLatin1(selector)});
+        EXPECT_FALSE(QFile::exists(log)) << selector;
+    }
+    // A missing log is no error.
+    EXPECT_EQ(Start({QStringLiteral("/X")}).ExitCode, 0);
+    // Only the log goes: other files in the program's folder stay.
+    WriteFile(TempPath(QStringLiteral("bin/Glimmerhaven.log.keep")), "x");
+    Start({QStringLiteral("/X")});
+    EXPECT_TRUE(QFile::exists(TempPath(QStringLiteral("bin/Glimmerhaven.log.keep"))));
+}
+
+TEST_F(ProcessTest, ShowFileCopyStillStarts) {
+    // A copy of the program with the stand-alone marker appended is a show file; it starts as usual.
+    QFile file(Program);
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write("00000000\r\n00000000\r\nGlimmerhaven\r\n");
+    file.close();
+    EXPECT_EQ(Start({QStringLiteral("/X")}).ExitCode, 0);
+}
+
+}  // namespace
