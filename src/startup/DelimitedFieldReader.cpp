@@ -3,12 +3,30 @@
 #include "platform/PlatformError.h"
 #include "startup/NumberConventions.h"
 
+#include <array>
 #include <cstring>
 
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+bool EndsTextField(char c) { return c == ',' || c == '\r' || c == '\n'; }
+
+// The position of the first byte from start on that ends a field, or size when none does.
+// A table lookup per byte keeps the scan close to the cost of finding line ends alone.
+template <bool Number>
+qsizetype FindEnd(const QByteArray& data, qsizetype start) {
+    static constexpr auto Table = [] {
+        std::array<bool, 256> ends{};
+        ends[','] = ends['\r'] = ends['\n'] = true;
+        if (Number) ends[' '] = ends['\t'] = true;
+        return ends;
+    }();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data.constData());
+    const qsizetype size = data.size();
+    qsizetype i = start;
+    while (i < size && !Table[bytes[i]]) ++i;
+    return i;
+}
 
 }  // namespace
 
@@ -20,23 +38,24 @@ void DelimitedFieldReader::RequireMore() const {
 }
 
 void DelimitedFieldReader::SkipBlanks() {
-    while (Position < Data.size() && IsBlank(Data[Position])) ++Position;
+    const char* bytes = Data.constData();
+    while (Position < Data.size() && IsBlank(bytes[Position])) ++Position;
 }
 
 // Consumes one comma or one line end (CR LF counting as one) at the current position.
 void DelimitedFieldReader::ConsumeDelimiter() {
     if (Position >= Data.size()) return;
-    const char c = Data[Position];
+    const char c = Data.at(Position);
     if (c == ',' || c == '\n') {
         ++Position;
     } else if (c == '\r') {
         ++Position;
-        if (Position < Data.size() && Data[Position] == '\n') ++Position;
+        if (Position < Data.size() && Data.at(Position) == '\n') ++Position;
     }
 }
 
 void DelimitedFieldReader::SkipToDelimiter() {
-    while (Position < Data.size() && Data[Position] != ',' && !IsLineEnd(Data[Position])) ++Position;
+    Position = FindEnd<false>(Data, Position);
     ConsumeDelimiter();
 }
 
@@ -57,9 +76,9 @@ QByteArray DelimitedFieldReader::ReadQuoted() {
 QByteArray DelimitedFieldReader::ReadTextField() {
     RequireMore();
     SkipBlanks();
-    if (Position < Data.size() && Data[Position] == '"') return ReadQuoted();
+    if (Position < Data.size() && Data.at(Position) == '"') return ReadQuoted();
     const qsizetype start = Position;
-    while (Position < Data.size() && Data[Position] != ',' && !IsLineEnd(Data[Position])) ++Position;
+    Position = FindEnd<false>(Data, Position);
     QByteArray field = Data.mid(start, Position - start);
     ConsumeDelimiter();
     return field;
@@ -68,13 +87,12 @@ QByteArray DelimitedFieldReader::ReadTextField() {
 double DelimitedFieldReader::ReadNumberField() {
     RequireMore();
     SkipBlanks();
-    if (Position < Data.size() && Data[Position] == '"') return Numbers::LenientNumber(ReadQuoted());
+    if (Position < Data.size() && Data.at(Position) == '"') return Numbers::LenientNumber(ReadQuoted());
     const qsizetype start = Position;
-    while (Position < Data.size() && Data[Position] != ',' && !IsBlank(Data[Position]) && !IsLineEnd(Data[Position]))
-        ++Position;
+    Position = FindEnd<true>(Data, Position);
     const double value = Numbers::LenientNumber(QByteArrayView(Data.constData() + start, Position - start));
     // Blanks after the number belong to it; then its delimiter, if one follows.
     SkipBlanks();
-    if (Position < Data.size() && (Data[Position] == ',' || IsLineEnd(Data[Position]))) ConsumeDelimiter();
+    if (Position < Data.size() && EndsTextField(Data.at(Position))) ConsumeDelimiter();
     return value;
 }
