@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSaveFile>
 
 namespace Files {
 
@@ -35,20 +36,78 @@ qint64 FileLength(const QString& path) {
     return file.Length();
 }
 
-QStringList ListFiles(const QString& folder, const QString& pattern) {
+namespace {
+
+// "*" and "?" wildcards, letters compared without regard to case. The common "*.ext" form is
+// tested by its ending; any other pattern goes through a regular expression.
+class Wildcard {
+public:
+    explicit Wildcard(const QString& pattern) {
+        const QString tail = pattern.mid(1);
+        if (pattern.startsWith(QLatin1Char('*')) && !tail.contains(QLatin1Char('*')) &&
+            !tail.contains(QLatin1Char('?')) && !tail.contains(QLatin1Char('[')))
+            Ending = tail;
+        else
+            Expression = QRegularExpression(QRegularExpression::wildcardToRegularExpression(pattern),
+                                            QRegularExpression::CaseInsensitiveOption);
+    }
+    bool Matches(const QString& name) const {
+        if (!Ending.isNull()) return name.endsWith(Ending, Qt::CaseInsensitive);
+        return Expression.match(name).hasMatch();
+    }
+
+private:
+    QString Ending;
+    QRegularExpression Expression;
+};
+
+QStringList OrdinaryFiles(const QString& folder) {
     const QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
     if (!dir.exists()) throw PlatformError(QStringLiteral("Path not found: %1").arg(folder));
     if (!QFileInfo(dir.absolutePath()).isReadable())
         throw PlatformError(QStringLiteral("Permission denied: %1").arg(folder));
-    const QRegularExpression match(QRegularExpression::wildcardToRegularExpression(pattern),
-                                   QRegularExpression::CaseInsensitiveOption);
     // Without QDir::Hidden the dot-files stay out, and without QDir::System so do sockets,
     // devices and links that lead nowhere: only ordinary files are listed.
-    QStringList names;
-    for (const QString& name : dir.entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
-        if (match.match(name).hasMatch()) names.append(name);
+    return dir.entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+}
+
+}  // namespace
+
+QList<QStringList> ListFiles(const QString& folder, const QStringList& patterns) {
+    const QStringList names = OrdinaryFiles(folder);
+    QList<QStringList> lists;
+    lists.reserve(patterns.size());
+    for (const QString& pattern : patterns) {
+        const Wildcard wildcard(pattern);
+        QStringList matching;
+        for (const QString& name : names) {
+            if (wildcard.Matches(name)) matching.append(name);
+        }
+        lists.append(matching);
     }
-    return names;
+    return lists;
+}
+
+QStringList ListFiles(const QString& folder, const QString& pattern) {
+    return ListFiles(folder, QStringList{pattern}).constFirst();
+}
+
+QByteArray ReadWholeFile(const QString& path) {
+    BlockFile file(path, BlockFile::Mode::Read);
+    return file.Read(1, file.Length());
+}
+
+void ReplaceFile(const QString& path, const QByteArray& data) {
+    if (QFileInfo(path).isDir()) throw PlatformError(QStringLiteral("Path is a folder: %1").arg(path));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw PlatformError(QStringLiteral("Cannot create %1: %2").arg(path, file.errorString()));
+    if (file.write(data) != data.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        throw PlatformError(QStringLiteral("Cannot write %1: %2").arg(path, reason));
+    }
+    if (!file.commit()) throw PlatformError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
 }
 
 void DeleteFile(const QString& path) {

@@ -21,6 +21,17 @@ qint64 FileLength(const QString& path);
 // A folder that does not exist or cannot be read throws.
 QStringList ListFiles(const QString& folder, const QString& pattern);
 
+// The ordinary files of folder that each pattern matches, one list per pattern in the order given,
+// each as ListFiles would give it; the folder is read once.
+QList<QStringList> ListFiles(const QString& folder, const QStringList& patterns);
+
+// The whole content of a file; throws when it cannot be opened or read.
+QByteArray ReadWholeFile(const QString& path);
+
+// Writes data as the new content of path. The file is replaced only once all of data is written,
+// so a failure at any point leaves the old file as it was.
+void ReplaceFile(const QString& path, const QByteArray& data);
+
 // Deletes an ordinary file; throws when it does not exist or cannot be removed.
 void DeleteFile(const QString& path);
 

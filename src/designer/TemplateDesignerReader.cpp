@@ -1,0 +1,74 @@
+#include "designer/TemplateDesignerReader.h"
+
+#include "designer/PathParser.h"
+#include "designer/TemplateText.h"
+#include "platform/Files.h"
+
+#include <algorithm>
+
+namespace {
+
+bool IsDissolveName(const QString& value, const Brindlewick::DissolveTable& names) {
+    const auto end = names.DissolveNames.begin() + names.DissolveNameCount + 1;
+    return std::find(names.DissolveNames.begin(), end, value) != end;
+}
+
+// The text after the first "=" of the line.
+QString ValueOf(const QString& line) { return line.mid(line.indexOf(QLatin1Char('=')) + 1); }
+
+QString FileNamePart(const QString& value) {
+    PathParser parser;
+    parser.SetFileSpec(value);
+    return parser.FileName;
+}
+
+}  // namespace
+
+DesignerTemplate ReadDesignerTemplate(const QByteArray& text, const QString& templatePath,
+                                      TemplateSoundMode selectedMode, const Brindlewick::DissolveTable& names) {
+    using namespace TemplateText;
+    DesignerTemplate result;
+    result.SoundMode = selectedMode;
+    TemplateItem* current = nullptr;
+
+    for (const QByteArray& bytes : SplitLines(text)) {
+        const QString line = Decode(bytes);
+        if (EqualsKeyword(line, QLatin1StringView("SOUNDSYNC=1"))) {
+            result.SoundMode = TemplateSoundMode::Sync1;
+        } else if (EqualsKeyword(line, QLatin1StringView("SOUNDSYNC=2"))) {
+            result.SoundMode = TemplateSoundMode::Sync2;
+        } else if (EqualsKeyword(line, QLatin1StringView("SOUNDASYNC"))) {
+            result.SoundMode = TemplateSoundMode::Async;
+        } else if (StartsWithKeyword(line, QLatin1StringView("IMAGE="))) {
+            const QString value = ValueOf(line);
+            TemplateItem item;
+            item.ImageName = FileNamePart(value);
+            item.ImagePath = ResolvePath(value, templatePath);
+            result.Items.append(item);
+            current = &result.Items.last();
+        } else if (StartsWithKeyword(line, QLatin1StringView("DISSOLVE="))) {
+            const QString value = ValueOf(line);
+            if (current && IsDissolveName(value, names)) current->Dissolve = value;
+        } else if (StartsWithKeyword(line, QLatin1StringView("SOUND="))) {
+            // In Async mode each sound is an item of its own, unless the current item has none yet;
+            // the mode in force at this very line decides.
+            if (result.SoundMode == TemplateSoundMode::Async && (!current || !current->SoundName.isEmpty())) {
+                result.Items.append(TemplateItem{});
+                current = &result.Items.last();
+            }
+            if (current) {
+                const QString value = ValueOf(line);
+                current->SoundName = FileNamePart(value);
+                current->SoundPath = ResolvePath(value, templatePath);
+            }
+        } else if (!line.isEmpty() && !line.startsWith(QLatin1Char('#')) && current) {
+            current->Comment = current->Comment.isEmpty() ? line : current->Comment + QLatin1Char('^') + line;
+        }
+    }
+    return result;
+}
+
+DesignerTemplate ReadDesignerTemplateFile(const QString& file, const QString& templatePath,
+                                          TemplateSoundMode selectedMode, const Brindlewick::DissolveTable& names) {
+    return ReadDesignerTemplate(Files::ReadWholeFile(file), templatePath, selectedMode, names);
+}

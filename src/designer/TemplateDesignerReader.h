@@ -1,0 +1,24 @@
+#pragma once
+
+#include "designer/TemplateItem.h"
+#include "startup/Brindlewick.h"
+
+#include <QByteArray>
+#include <QString>
+
+// The designer's reading of a template: whole lines, five rules, every item kept.
+struct DesignerTemplate {
+    TemplateSoundMode SoundMode = TemplateSoundMode::Sync1;
+    TemplateItems Items;
+};
+
+// Reads template text. templatePath is the template's folder (ending in a separator), against
+// which bare file names are resolved; selectedMode is the sound mode selected before reading,
+// kept when the text has no header line. Transition names are kept only when they are one of
+// names exactly.
+DesignerTemplate ReadDesignerTemplate(const QByteArray& text, const QString& templatePath,
+                                      TemplateSoundMode selectedMode, const Brindlewick::DissolveTable& names);
+
+// The same from a file; a file that cannot be opened or read throws PlatformError.
+DesignerTemplate ReadDesignerTemplateFile(const QString& file, const QString& templatePath,
+                                          TemplateSoundMode selectedMode, const Brindlewick::DissolveTable& names);

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayList>
+#include <QLatin1StringView>
+#include <QString>
+#include <QStringView>
+
+// The text rules that both template readers share.
+namespace TemplateText {
+
+// 8-bit template text to a string: UTF-8 when the bytes are valid UTF-8, else Windows-1252,
+// so a template written on a Western Windows still shows its accented letters.
+QString Decode(QByteArrayView bytes);
+
+// Cuts text into lines: CR LF, LF alone and CR alone each end a line; a last line without
+// an end is a line too.
+QByteArrayList SplitLines(const QByteArray& text);
+
+// The keyword tests: ASCII letters compared without regard to case, nothing else folded.
+bool StartsWithKeyword(QStringView text, QLatin1StringView keyword);
+bool EqualsKeyword(QStringView text, QLatin1StringView keyword);
+
+// A path as a template names it: a bare file name (no folder part) lies in the template's folder;
+// any other value is used as written.
+QString ResolvePath(const QString& value, const QString& templateFolder);
+
+}  // namespace TemplateText

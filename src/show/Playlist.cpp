@@ -1,0 +1,90 @@
+#include "show/Playlist.h"
+
+#include "designer/TemplateText.h"
+#include "platform/Files.h"
+#include "platform/PlatformError.h"
+#include "startup/DelimitedFieldReader.h"
+#include "startup/SharedRoutines.h"
+
+namespace {
+
+using Brindlewick::TableSize;
+
+// The newest slide and sound of a template being read.
+struct ShowReading {
+    Brindlewick::SlideTable& Slides;
+    const QString& Folder;
+    int Slide = -1;
+
+    void NewSlide(const QString& image) {
+        ++Slide;
+        Slides.ImageNames.append(TemplateText::ResolvePath(image, Folder));
+        Slides.Comments[Slide].clear();
+    }
+
+    void Field(const QString& field) {
+        using TemplateText::EqualsKeyword;
+        using TemplateText::StartsWithKeyword;
+        const auto enclosed = [&](QChar open, QChar close) {
+            return field.size() > 2 && field.front() == open && field.back() == close;
+        };
+        if (EqualsKeyword(field, QLatin1StringView("SOUNDSYNC=1"))) {
+            Slides.SoundMode = 1;
+        } else if (EqualsKeyword(field, QLatin1StringView("SOUNDSYNC=2"))) {
+            Slides.SoundMode = 2;
+        } else if (EqualsKeyword(field, QLatin1StringView("SOUNDASYNC"))) {
+            Slides.SoundMode = 3;
+        } else if (enclosed(QLatin1Char('<'), QLatin1Char('>'))) {
+            NewSlide(field.mid(1, field.size() - 2));
+        } else if (StartsWithKeyword(field, QLatin1StringView("IMAGE="))) {
+            NewSlide(field.mid(6));
+        } else if (enclosed(QLatin1Char('['), QLatin1Char(']'))) {
+            if (Slide >= 0) Slides.Dissolves[Slide] = field.mid(1, field.size() - 2);
+        } else if (StartsWithKeyword(field, QLatin1StringView("DISSOLVE="))) {
+            if (Slide >= 0) Slides.Dissolves[Slide] = field.mid(9);
+        } else if (StartsWithKeyword(field, QLatin1StringView("SOUND="))) {
+            const QString path = TemplateText::ResolvePath(field.mid(6), Folder);
+            if (Slides.SoundMode == 3) {
+                if (Slides.LastSoundIndex < TableSize - 1) Slides.Sounds[++Slides.LastSoundIndex] = path;
+            } else if (Slide >= 0) {
+                Slides.Sounds[Slide] = path;
+            }
+        } else if (!field.isEmpty() && Slide >= 0) {
+            Slides.Comments[Slide] += field + QStringLiteral("\r\n");
+        }
+    }
+};
+
+}  // namespace
+
+void ReadShowTemplate(const QByteArray& text, const QString& templateFolder, Brindlewick::SlideTable& slides) {
+    ShowReading reading{slides, templateFolder};
+    DelimitedFieldReader reader(text);
+    // Once the 501st slide has begun, nothing further in the file counts.
+    while (!reader.AtEnd() && reading.Slide < TableSize - 1) reading.Field(TemplateText::Decode(reader.ReadTextField()));
+}
+
+QString LoadFailureText(const QString& description) {
+    return QStringList{QLatin1String(Brindlewick::AppTitle), QStringLiteral("Brindlewick Inc"),
+                       QLatin1String(Brindlewick::MakerWebSite) + QStringLiteral("/fw/fw.html"), description}
+        .join(QStringLiteral("\r\n"));
+}
+
+void LoadFiles(Brindlewick::SettingsState& settings, Brindlewick::SlideTable& slides) {
+    Trace(QStringLiteral("S: MainForm LoadFiles"));
+    slides.LastSoundIndex = -1;
+    if (!settings.ImagePath.isEmpty()) settings.ImagePath = AddBackslash(settings.ImagePath);
+    try {
+        if (settings.AllImages != 0) {
+            for (const QStringList& names : Files::ListFiles(settings.ImagePath, FolderPatterns())) {
+                for (const QString& name : names) slides.ImageNames.append(settings.ImagePath + name);
+            }
+        } else {
+            ReadShowTemplate(Files::ReadWholeFile(settings.ImagePath + settings.ImageListFile), settings.ImagePath, slides);
+        }
+    } catch (const PlatformError& error) {
+        slides.ImageNames.clear();
+        slides.Comments[0] = LoadFailureText(error.Description);
+    }
+    Trace(QStringLiteral("E: MainForm LoadFiles"));
+}

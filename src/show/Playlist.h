@@ -1,0 +1,27 @@
+#pragma once
+
+#include "startup/Brindlewick.h"
+
+#include <QByteArray>
+#include <QString>
+
+// Building the show's slide table from a folder (Folder Mode) or a template (Template Mode).
+
+// The picture patterns of Folder Mode, in the order their files join the playlist.
+inline const QStringList& FolderPatterns() {
+    static const QStringList patterns{QStringLiteral("*.gif"), QStringLiteral("*.jpe"), QStringLiteral("*.jpg"),
+                                      QStringLiteral("*.bmp"), QStringLiteral("*.wmf"), QStringLiteral("*.jpeg")};
+    return patterns;
+}
+
+// The show's reading of template text into the slide table: fields cut at commas and line ends,
+// at most 501 slides and, in Async mode, 501 sounds. Bare file names lie in templateFolder.
+void ReadShowTemplate(const QByteArray& text, const QString& templateFolder, Brindlewick::SlideTable& slides);
+
+// The four lines that stay on screen when the playlist cannot be read: the product, the maker,
+// the maker's page and the reason.
+QString LoadFailureText(const QString& description);
+
+// Fills the slide table from the folder or template the settings name. ImagePath gets its
+// trailing separator. On failure the playlist is empty and Comments(0) holds LoadFailureText.
+void LoadFiles(Brindlewick::SettingsState& settings, Brindlewick::SlideTable& slides);
