@@ -12,7 +12,7 @@ namespace {
 
 QByteArray TemplateText(int lines) {
     QByteArray text = "SOUNDSYNC=2\r\n";
-    for (int i = 0; text.count('\n') < lines; ++i) {
+    for (int i = 0, count = 1; count < lines; ++i, count += 4) {
         text += "\r\nIMAGE=/home/ann/Pictures/holiday/picture" + QByteArray::number(i) + ".jpg\r\n";
         text += "DISSOLVE=Top To Bottom\r\nEvening at the harbour, the boats come in\r\n";
     }

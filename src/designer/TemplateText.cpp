@@ -45,6 +45,22 @@ QString Decode(QByteArrayView bytes) {
     return DecodeCp1252(bytes);
 }
 
+void AppendDecoded(QString& text, QByteArrayView bytes) {
+    // ASCII, by far the most common, is widened in place in one pass; anything else is decoded whole.
+    const qsizetype start = text.size();
+    text.resize(start + bytes.size());
+    char16_t* out = reinterpret_cast<char16_t*>(text.data()) + start;
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0x80) {
+            text.truncate(start);
+            text.append(Decode(bytes));
+            return;
+        }
+        *out++ = b;
+    }
+}
+
 QByteArrayList SplitLines(const QByteArray& text) {
     QByteArrayList lines;
     const char* p = text.constData();

@@ -13,6 +13,9 @@ namespace TemplateText {
 // so a template written on a Western Windows still shows its accented letters.
 QString Decode(QByteArrayView bytes);
 
+// The same, appended to text without a string of its own in between.
+void AppendDecoded(QString& text, QByteArrayView bytes);
+
 // Cuts text into lines: CR LF, LF alone and CR alone each end a line; a last line without
 // an end is a line too.
 QByteArrayList SplitLines(const QByteArray& text);

@@ -6,6 +6,8 @@
 #include "startup/DelimitedFieldReader.h"
 #include "startup/SharedRoutines.h"
 
+#include <string_view>
+
 namespace {
 
 using Brindlewick::TableSize;
@@ -22,7 +24,21 @@ struct ShowReading {
         Slides.Comments[Slide].clear();
     }
 
-    void Field(const QString& field) {
+    // Most fields are comment lines: a field whose first byte starts no keyword or bracket form is
+    // one, and goes straight onto the comment without the keyword tests or a string of its own.
+    void Field(QByteArrayView bytes) {
+        constexpr std::string_view Starters = "SsIiDd<[";
+        if (bytes.isEmpty() || Starters.find(bytes.front()) == std::string_view::npos) {
+            if (bytes.isEmpty() || Slide < 0) return;
+            QString& comment = Slides.Comments[Slide];
+            TemplateText::AppendDecoded(comment, bytes);
+            comment += QLatin1String("\r\n");
+            return;
+        }
+        KeywordField(TemplateText::Decode(bytes));
+    }
+
+    void KeywordField(const QString& field) {
         using TemplateText::EqualsKeyword;
         using TemplateText::StartsWithKeyword;
         const auto enclosed = [&](QChar open, QChar close) {
@@ -49,8 +65,8 @@ struct ShowReading {
             } else if (Slide >= 0) {
                 Slides.Sounds[Slide] = path;
             }
-        } else if (!field.isEmpty() && Slide >= 0) {
-            Slides.Comments[Slide] += field + QStringLiteral("\r\n");
+        } else if (Slide >= 0) {
+            Slides.Comments[Slide] += field + QLatin1String("\r\n");
         }
     }
 };
@@ -61,7 +77,7 @@ void ReadShowTemplate(const QByteArray& text, const QString& templateFolder, Bri
     ShowReading reading{slides, templateFolder};
     DelimitedFieldReader reader(text);
     // Once the 501st slide has begun, nothing further in the file counts.
-    while (!reader.AtEnd() && reading.Slide < TableSize - 1) reading.Field(TemplateText::Decode(reader.ReadTextField()));
+    while (!reader.AtEnd() && reading.Slide < TableSize - 1) reading.Field(reader.ReadTextFieldView());
 }
 
 QString LoadFailureText(const QString& description) {

@@ -59,30 +59,32 @@ void DelimitedFieldReader::SkipToDelimiter() {
     ConsumeDelimiter();
 }
 
-QByteArray DelimitedFieldReader::ReadQuoted() {
+QByteArrayView DelimitedFieldReader::ReadQuoted() {
     const qsizetype open = Position + 1;
     const void* close = std::memchr(Data.constData() + open, '"', size_t(Data.size() - open));
     if (close == nullptr) {
         // A quote that never closes takes the rest of the text.
         Position = Data.size();
-        return Data.mid(open);
+        return QByteArrayView(Data.constData() + open, Data.size() - open);
     }
     const qsizetype end = static_cast<const char*>(close) - Data.constData();
     Position = end + 1;
     SkipToDelimiter();
-    return Data.mid(open, end - open);
+    return QByteArrayView(Data.constData() + open, end - open);
 }
 
-QByteArray DelimitedFieldReader::ReadTextField() {
+QByteArrayView DelimitedFieldReader::ReadTextFieldView() {
     RequireMore();
     SkipBlanks();
     if (Position < Data.size() && Data.at(Position) == '"') return ReadQuoted();
     const qsizetype start = Position;
     Position = FindEnd<false>(Data, Position);
-    QByteArray field = Data.mid(start, Position - start);
+    const QByteArrayView field(Data.constData() + start, Position - start);
     ConsumeDelimiter();
     return field;
 }
+
+QByteArray DelimitedFieldReader::ReadTextField() { return ReadTextFieldView().toByteArray(); }
 
 double DelimitedFieldReader::ReadNumberField() {
     RequireMore();

@@ -19,13 +19,17 @@ public:
     QByteArray ReadTextField();
     double ReadNumberField();
 
+    // The same text field as a view into the reader's own bytes, valid while the reader lives;
+    // saves a copy per field where the caller decodes the text at once.
+    QByteArrayView ReadTextFieldView();
+
     qsizetype Offset() const { return Position; }
 
 private:
     void SkipBlanks();
     void ConsumeDelimiter();
     void SkipToDelimiter();
-    QByteArray ReadQuoted();
+    QByteArrayView ReadQuoted();
     void RequireMore() const;
 
     QByteArray Data;
