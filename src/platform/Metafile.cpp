@@ -1,0 +1,163 @@
+#include "platform/Metafile.h"
+
+#include "platform/PlatformError.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QString>
+
+#include <libwmf/api.h>
+#include <libwmf/gd.h>
+
+#include <cmath>
+#include <vector>
+
+namespace Metafile {
+
+namespace {
+
+constexpr quint32 PlaceableKey = 0x9AC6CDD7u;
+constexpr int MaxRenderSide = 8192;
+
+quint32 Read32(const QByteArray& b, int at) {
+    return quint32(quint8(b[at])) | quint32(quint8(b[at + 1])) << 8 | quint32(quint8(b[at + 2])) << 16 |
+           quint32(quint8(b[at + 3])) << 24;
+}
+quint16 Read16(const QByteArray& b, int at) { return quint16(quint8(b[at]) | quint8(b[at + 1]) << 8); }
+
+QString Describe(wmf_error_t error) {
+    switch (error) {
+    case wmf_E_InsMem: return QStringLiteral("Picture file is too large to draw");
+    case wmf_E_BadFile: return QStringLiteral("Picture file cannot be read");
+    case wmf_E_EOF: return QStringLiteral("Picture file is damaged: it ends too early");
+    default: return QStringLiteral("Picture file is damaged: the metafile cannot be drawn");
+    }
+}
+
+// The fonts that metafile text is drawn with: the standard PostScript faces, which libwmf maps
+// the common Windows faces onto, taken from the URW base fonts where they are installed.
+struct FontTable {
+    std::vector<QByteArray> Names, Files;
+    std::vector<wmfMapping> Mappings;
+    QByteArray Folder;
+    char* Folders[2] = {nullptr, nullptr};
+
+    FontTable() {
+        static const char* const faces[][2] = {
+            {"Times-Roman", "NimbusRoman-Regular"},      {"Times-Italic", "NimbusRoman-Italic"},
+            {"Times-Bold", "NimbusRoman-Bold"},          {"Times-BoldItalic", "NimbusRoman-BoldItalic"},
+            {"Helvetica", "NimbusSans-Regular"},         {"Helvetica-Oblique", "NimbusSans-Italic"},
+            {"Helvetica-Bold", "NimbusSans-Bold"},       {"Helvetica-BoldOblique", "NimbusSans-BoldItalic"},
+            {"Courier", "NimbusMonoPS-Regular"},         {"Courier-Oblique", "NimbusMonoPS-Italic"},
+            {"Courier-Bold", "NimbusMonoPS-Bold"},       {"Courier-BoldOblique", "NimbusMonoPS-BoldItalic"},
+            {"Symbol", "StandardSymbolsPS"},
+        };
+        const QString folder = QStringLiteral("/usr/share/fonts/type1/urw-base35");
+        Folder = QFile::encodeName(folder);
+        Folders[0] = Folder.data();
+        for (const auto& face : faces) {
+            const QString file = folder + QLatin1Char('/') + QLatin1String(face[1]) + QStringLiteral(".t1");
+            if (!QFileInfo::exists(file)) continue;
+            Names.emplace_back(face[0]);
+            Files.push_back(QFile::encodeName(file));
+        }
+        for (size_t i = 0; i < Names.size(); ++i) {
+            const bool symbol = Names[i] == "Symbol";
+            Mappings.push_back({Names[i].data(), Files[i].data(),
+                                symbol ? FT_ENCODING_ADOBE_CUSTOM : FT_ENCODING_ADOBE_STANDARD});
+        }
+        Mappings.push_back({nullptr, nullptr, FT_ENCODING_NONE});
+    }
+};
+
+FontTable& Fonts() {
+    static FontTable table;
+    return table;
+}
+
+// One libwmf session over a metafile in memory, destroyed with everything it allocated.
+class Session {
+public:
+    explicit Session(const QByteArray& bytes) : Bytes(bytes) {
+        wmfAPI_Options options{};
+        options.function = wmf_gd_function;
+        unsigned long flags = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
+        if (Fonts().Names.size() > 0) {
+            options.fontdirs = Fonts().Folders;
+            options.font.ps = Fonts().Mappings.data();
+            flags |= WMF_OPT_FONTDIRS | WMF_OPT_FONTMAP;
+        }
+        if (wmf_api_create(&Api, flags, &options) != wmf_E_None || Api == nullptr) {
+            Api = nullptr;
+            throw PlatformError(QStringLiteral("Metafiles cannot be drawn here"));
+        }
+        Check(wmf_mem_open(Api, reinterpret_cast<unsigned char*>(Bytes.data()), long(Bytes.size())));
+        Check(wmf_scan(Api, 0, &Box));
+        if (!(Box.BR.x > Box.TL.x) || !(Box.BR.y > Box.TL.y) || !std::isfinite(Box.TL.x) || !std::isfinite(Box.BR.y))
+            throw PlatformError(QStringLiteral("Picture file is damaged: the metafile draws nothing"));
+    }
+    ~Session() {
+        if (Api) wmf_api_destroy(Api);
+    }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    void Check(wmf_error_t error) const {
+        if (error != wmf_E_None) throw PlatformError(Describe(error));
+    }
+
+    QByteArray Bytes;  // libwmf reads from this copy; it must outlive the session
+    wmfAPI* Api = nullptr;
+    wmfD_Rect Box{};
+};
+
+}  // namespace
+
+bool LooksLikeMetafile(const QByteArray& bytes) {
+    if (bytes.size() >= 4 && Read32(bytes, 0) == PlaceableKey) return true;
+    // A plain metafile header: type 1 (memory) or 2 (disk), header size 9 words, version 0x0100 or 0x0300.
+    if (bytes.size() < 18) return false;
+    const quint16 type = Read16(bytes, 0), size = Read16(bytes, 2), version = Read16(bytes, 4);
+    return (type == 1 || type == 2) && size == 9 && (version == 0x0100 || version == 0x0300);
+}
+
+QSize NaturalTwips(const QByteArray& bytes) {
+    Session session(bytes);
+    unsigned int width = 0, height = 0;
+    // At 1440 dots per inch the display size is the size in twips.
+    session.Check(wmf_display_size(session.Api, &width, &height, 1440.0, 1440.0));
+    if (width == 0 || height == 0 || width > 0x7FFFFFFu || height > 0x7FFFFFFu)
+        throw PlatformError(QStringLiteral("Picture file is damaged: the metafile has no size"));
+    return QSize(int(width), int(height));
+}
+
+QImage Render(const QByteArray& bytes, QSize pixels) {
+    if (pixels.isEmpty() || pixels.width() > MaxRenderSide || pixels.height() > MaxRenderSide)
+        throw PlatformError(QStringLiteral("Picture is too large to draw"));
+    Session session(bytes);
+    wmf_gd_t* device = WMF_GD_GetData(session.Api);
+    device->type = wmf_gd_image;
+    device->bbox = session.Box;
+    device->width = unsigned(pixels.width());
+    device->height = unsigned(pixels.height());
+    session.Check(wmf_play(session.Api, 0, &session.Box));
+    if (device->gd_image == nullptr) throw PlatformError(QStringLiteral("Picture file is damaged: nothing was drawn"));
+    const int* source = wmf_gd_image_pixels(device->gd_image);
+    if (source == nullptr) throw PlatformError(QStringLiteral("Picture file is damaged: nothing was drawn"));
+
+    // gd's true-colour pixels: 7 bits of transparency (0 opaque) above 8-bit red, green, blue.
+    QImage image(pixels, QImage::Format_RGB32);
+    for (int y = 0; y < pixels.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        const int* row = source + qsizetype(y) * pixels.width();
+        for (int x = 0; x < pixels.width(); ++x) {
+            const quint32 p = quint32(row[x]);
+            const int alpha = 255 - int((p >> 24) & 0x7F) * 255 / 127;
+            const auto blend = [alpha](int c) { return (c * alpha + 255 * (255 - alpha)) / 255; };
+            line[x] = qRgb(blend((p >> 16) & 0xFF), blend((p >> 8) & 0xFF), blend(p & 0xFF));
+        }
+    }
+    return image;
+}
+
+}  // namespace Metafile

@@ -1,0 +1,115 @@
+#include "platform/Picture.h"
+
+#include "platform/Metafile.h"
+#include "platform/PlatformError.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+void Picture::PrepareForSize(QSize pixels) {
+    if (!Metafile || pixels.isEmpty()) return;
+    if (Raster.size() == pixels) return;
+    Raster = Metafile::Render(*Metafile, pixels);
+}
+
+void Picture::Draw(QPainter& painter, const QRectF& target, const QRectF& sourceTwips) const {
+    if (IsEmpty() || Raster.isNull() || target.isEmpty() || sourceTwips.isEmpty()) return;
+    // Natural twips onto the decoded pixels, whatever size they were decoded at.
+    const double sx = double(Raster.width()) / NaturalSize.width();
+    const double sy = double(Raster.height()) / NaturalSize.height();
+    const QRectF source(sourceTwips.x() * sx, sourceTwips.y() * sy, sourceTwips.width() * sx,
+                        sourceTwips.height() * sy);
+    painter.drawImage(target, Raster, source);
+}
+
+Picture Picture::FromImage(QImage image, double twipsPerPixelX, double twipsPerPixelY) {
+    Picture picture;
+    picture.NaturalSize = QSize(int(std::lround(image.width() * twipsPerPixelX)),
+                                int(std::lround(image.height() * twipsPerPixelY)));
+    picture.Raster = std::move(image);
+    return picture;
+}
+
+QSize DecodeSize(QSize natural, QSize drawSize) {
+    if (drawSize.isEmpty() || natural.isEmpty()) return natural;
+    const double scale = std::min(1.0, std::max(double(drawSize.width()) / natural.width(),
+                                                double(drawSize.height()) / natural.height()));
+    return QSize(std::max(1, int(std::ceil(natural.width() * scale))), std::max(1, int(std::ceil(natural.height() * scale))));
+}
+
+namespace {
+
+QString Unreadable(const QString& path, const QString& reason) {
+    return QStringLiteral("Picture file is damaged: %1 (%2)").arg(QFileInfo(path).fileName(), reason);
+}
+
+}  // namespace
+
+Picture LoadRaster(const QString& path, const QByteArray& bytes, QSize drawSize, double tppX, double tppY) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    // The one place orientation is applied: a phone photo shows upright and measures upright.
+    reader.setAutoTransform(true);
+    reader.setDecideFormatFromContent(true);
+    if (!reader.canRead()) throw PlatformError(QStringLiteral("Unsupported picture format: %1").arg(QFileInfo(path).fileName()));
+
+    QSize natural = reader.size();
+    const bool rotated = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
+    if (natural.isValid() && rotated) natural.transpose();
+    if (natural.isValid()) {
+        if (double(natural.width()) * natural.height() > MaxNaturalMegapixels * 1e6)
+            throw PlatformError(QStringLiteral("Picture is too large: %1 × %2 pixels").arg(natural.width()).arg(natural.height()));
+        const QSize decode = DecodeSize(natural, drawSize);
+        if (decode != natural && reader.supportsOption(QImageIOHandler::ScaledSize))
+            reader.setScaledSize(rotated ? decode.transposed() : decode);
+    }
+    QImage image = reader.read();
+    if (image.isNull()) {
+        if (reader.error() == QImageReader::UnsupportedFormatError)
+            throw PlatformError(QStringLiteral("Unsupported picture format: %1").arg(QFileInfo(path).fileName()));
+        throw PlatformError(Unreadable(path, reader.errorString()));
+    }
+    if (!natural.isValid()) natural = image.size();
+    // Readers without scaled decoding deliver the whole picture; bring it down to what is drawn.
+    const QSize decode = DecodeSize(natural, drawSize);
+    if (image.width() > decode.width() || image.height() > decode.height())
+        image = image.scaled(decode, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+
+    Picture picture = Picture::FromImage(std::move(image), tppX, tppY);
+    picture.NaturalSize = QSize(int(std::lround(natural.width() * tppX)), int(std::lround(natural.height() * tppY)));
+    return picture;
+}
+
+Picture LoadPicture(const QString& path, QSize drawSize, double tppX, double tppY) {
+    QImageReader::setAllocationLimit(PictureAllocationLimitMB);
+    const QFileInfo info(path);
+    if (!info.exists()) throw PlatformError(QStringLiteral("File not found: %1").arg(path));
+    if (!info.isFile()) throw PlatformError(QStringLiteral("Not a picture file: %1").arg(path));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) throw PlatformError(QStringLiteral("Permission denied: %1").arg(path));
+    const QByteArray bytes = file.readAll();
+    if (bytes.isEmpty()) throw PlatformError(Unreadable(path, QStringLiteral("the file is empty")));
+
+    if (Metafile::LooksLikeMetafile(bytes)) {
+        Picture picture;
+        picture.NaturalSize = Metafile::NaturalTwips(bytes);
+        picture.Metafile = std::make_shared<const QByteArray>(bytes);
+        // Ready at its natural size, or at the size it will be drawn when that is smaller.
+        const QSize natural(std::max(1, int(std::lround(picture.NaturalSize.width() / tppX))),
+                            std::max(1, int(std::lround(picture.NaturalSize.height() / tppY))));
+        QSize first = natural;
+        if (!drawSize.isEmpty()) first = first.boundedTo(drawSize);
+        picture.PrepareForSize(first);
+        return picture;
+    }
+    Picture picture = LoadRaster(path, bytes, drawSize, tppX, tppY);
+    return picture;
+}

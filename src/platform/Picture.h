@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QRectF>
+#include <QSize>
+#include <QString>
+
+#include <memory>
+
+class QPainter;
+
+// A loaded picture: its natural size (in twips, the unit every window of the product measures in)
+// and its pixels. Raster pictures are decoded no larger than they will be drawn; metafiles keep
+// their drawing and are rendered at the size they are drawn. Callers always speak natural twips.
+class Picture {
+public:
+    Picture() = default;
+
+    bool IsEmpty() const { return NaturalSize.isEmpty(); }
+
+    // The picture's own size in twips: upright for photos that carry an orientation.
+    QSize NaturalTwips() const { return NaturalSize; }
+
+    // The pixels decoded (may be smaller than the natural size; empty for a metafile not yet prepared).
+    const QImage& Pixels() const { return Raster; }
+
+    bool IsMetafile() const { return Metafile != nullptr; }
+
+    // Makes a metafile ready to be drawn at pixels: it is rendered at that size once.
+    // Raster pictures need nothing.
+    void PrepareForSize(QSize pixels);
+
+    // Paints the part source (natural twips) of the picture into target (the painter's pixels),
+    // scaled to fill it: the product's paint-picture operation.
+    void Draw(QPainter& painter, const QRectF& target, const QRectF& sourceTwips) const;
+
+    // A picture of given pixels whose natural size is pixels × twips per pixel.
+    static Picture FromImage(QImage image, double twipsPerPixelX, double twipsPerPixelY);
+
+private:
+    friend Picture LoadPicture(const QString&, QSize, double, double);
+    friend Picture LoadRaster(const QString&, const QByteArray&, QSize, double, double);
+    QSize NaturalSize;
+    QImage Raster;
+    std::shared_ptr<const QByteArray> Metafile;
+};
+
+// Qt's limit for one decoded image, in megabytes, set explicitly: what is actually decoded, after
+// scaling to the screen, must fit in it.
+constexpr int PictureAllocationLimitMB = 256;
+
+// A picture whose header claims more pixels than this is refused before anything is decoded:
+// a 50-megapixel photo loads (scaled down as it decodes), a file claiming 60 000 × 60 000 does not.
+constexpr double MaxNaturalMegapixels = 256;
+
+// Decodes a raster picture from its bytes (path names it in error messages).
+Picture LoadRaster(const QString& path, const QByteArray& bytes, QSize drawSize, double twipsPerPixelX,
+                   double twipsPerPixelY);
+
+// Loads a picture file. drawSize is the largest size in pixels at which it will be drawn (the
+// screen, for a show); an empty size decodes it whole. Throws PlatformError with a description
+// a user understands when the file is missing, unreadable, of an unknown or damaged format, or too large.
+Picture LoadPicture(const QString& path, QSize drawSize, double twipsPerPixelX, double twipsPerPixelY);
+
+// The size at which a picture of natural pixels is decoded for drawing at no more than drawSize:
+// scaled down only as far as every side still covers what the screen shows (a wide panorama
+// squeezed into the screen's width keeps its full height); never enlarged.
+QSize DecodeSize(QSize natural, QSize drawSize);

@@ -1,0 +1,186 @@
+// Loading pictures: natural sizes, orientation, scaled decoding, metafiles and bad files.
+#include "platform/Picture.h"
+
+#include "TestSupport.h"
+#include "platform/BuiltInPictures.h"
+#include "platform/PlatformError.h"
+
+#include <QDir>
+#include <QPainter>
+#include <QtEndian>
+
+namespace {
+
+const QString TestData = QStringLiteral(GH_SHARED_TESTDATA);
+
+#define SKIP_WITHOUT_TESTDATA()                                                        \
+    if (!QDir(TestData).exists()) GTEST_SKIP() << "no shared test data at " << TestData.toStdString()
+
+// A picture of four coloured quarters, to see which part of it is drawn where.
+QImage Quarters(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    QPainter p(&image);
+    p.fillRect(0, 0, width / 2, height / 2, Qt::red);
+    p.fillRect(width / 2, 0, width - width / 2, height / 2, Qt::green);
+    p.fillRect(0, height / 2, width / 2, height - height / 2, Qt::blue);
+    p.fillRect(width / 2, height / 2, width - width / 2, height - height / 2, Qt::yellow);
+    return image;
+}
+
+QString ErrorOf(const QString& path, QSize drawSize = {}) {
+    try {
+        LoadPicture(path, drawSize, 15, 15);
+    } catch (const PlatformError& e) {
+        return e.Description;
+    }
+    return QString();
+}
+
+class PictureTest : public IsolatedTest {};
+
+TEST(DecodeSize, CoversTheScreenWithoutEnlarging) {
+    const std::tuple<QSize, QSize, QSize> cases[] = {
+        {{6000, 4000}, {1920, 1080}, {1920, 1280}},  // every side still covers the screen
+        {{4000, 1000}, {1920, 1080}, {4000, 1000}},  // a panorama squeezed in width keeps its height
+        {{800, 600}, {1920, 1080}, {800, 600}},      // never enlarged
+        {{8000, 6000}, {}, {8000, 6000}},             // no draw size: whole
+        {{3000, 4000}, {1920, 1080}, {1920, 2560}},
+    };
+    for (const auto& [natural, draw, expected] : cases) EXPECT_EQ(DecodeSize(natural, draw), expected);
+}
+
+TEST_F(PictureTest, EveryQtFormatLoadsAtItsNaturalSize) {
+    const QImage source = Quarters(40, 30);
+    // Qt writes no GIF; the GIF reader is proven on the real files of the conformance test.
+    for (const char* format : {"bmp", "jpg", "png", "ico"}) {
+        const QString path = TempPath(QStringLiteral("quarters.") + format);
+        ASSERT_TRUE(source.save(path, format)) << format;
+        const Picture picture = LoadPicture(path, {}, 15, 15);
+        EXPECT_EQ(picture.NaturalTwips(), QSize(600, 450)) << format;
+        EXPECT_EQ(picture.Pixels().size(), QSize(40, 30)) << format;
+        EXPECT_FALSE(picture.IsMetafile());
+    }
+    // Twips follow the screen's resolution.
+    EXPECT_EQ(LoadPicture(TempPath("quarters.png"), {}, 12, 10).NaturalTwips(), QSize(480, 300));
+    // The format comes from the content, not from the name.
+    QFile::copy(TempPath("quarters.png"), TempPath("really-a-png.jpg"));
+    EXPECT_EQ(LoadPicture(TempPath("really-a-png.jpg"), {}, 15, 15).NaturalTwips(), QSize(600, 450));
+}
+
+TEST_F(PictureTest, LargePhotoIsDecodedAtTheSizeItIsDrawnButMeasuresWhole) {
+    const QString path = TempPath(QStringLiteral("big.jpg"));
+    ASSERT_TRUE(Quarters(4000, 3000).save(path, "jpg", 90));
+    const Picture picture = LoadPicture(path, QSize(1920, 1080), 15, 15);
+    EXPECT_EQ(picture.NaturalTwips(), QSize(60000, 45000));
+    EXPECT_LE(picture.Pixels().width(), 2000);
+    EXPECT_GE(picture.Pixels().width(), 1920);
+    EXPECT_GE(picture.Pixels().height(), 1080);
+
+    // Drawing speaks natural twips: the bottom-right quarter lands where it is asked to.
+    QImage target(100, 100, QImage::Format_RGB32);
+    target.fill(Qt::black);
+    QPainter painter(&target);
+    picture.Draw(painter, QRectF(0, 0, 100, 100), QRectF(30000, 22500, 30000, 22500));
+    painter.end();
+    const QColor centre = target.pixelColor(50, 50);
+    EXPECT_GT(centre.red(), 200);
+    EXPECT_GT(centre.green(), 200);
+    EXPECT_LT(centre.blue(), 60);
+}
+
+TEST_F(PictureTest, FailuresHaveDescriptionsAUserUnderstands) {
+    EXPECT_TRUE(ErrorOf(TempPath("missing.jpg")).startsWith("File not found")) << ErrorOf(TempPath("missing.jpg")).toStdString();
+    EXPECT_FALSE(ErrorOf(Temp.path()).isEmpty());
+    WriteFile(TempPath("empty.jpg"), "");
+    EXPECT_TRUE(ErrorOf(TempPath("empty.jpg")).startsWith("Picture file is damaged"));
+    WriteFile(TempPath("notes.jpg"), "this is not a picture at all\r\n");
+    EXPECT_TRUE(ErrorOf(TempPath("notes.jpg")).startsWith("Unsupported picture format"));
+    // A JPEG cut off after its header.
+    ASSERT_TRUE(Quarters(64, 64).save(TempPath("whole.jpg"), "jpg"));
+    WriteFile(TempPath("cut.jpg"), ReadFile(TempPath("whole.jpg")).left(200));
+    try {
+        LoadPicture(TempPath("cut.jpg"), {}, 15, 15);  // a partial picture is acceptable
+    } catch (const PlatformError& e) {
+        EXPECT_FALSE(e.Description.isEmpty());
+    }
+}
+
+TEST_F(PictureTest, HeaderClaimingAHugePictureIsRefusedBeforeDecoding) {
+    // A BMP header claiming 60 000 × 60 000 pixels of 24 bits, with no pixels behind it.
+    QByteArray bmp(54, '\0');
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    qToLittleEndian<quint32>(54 + 100, bmp.data() + 2);
+    qToLittleEndian<quint32>(54, bmp.data() + 10);
+    qToLittleEndian<quint32>(40, bmp.data() + 14);
+    qToLittleEndian<qint32>(60000, bmp.data() + 18);
+    qToLittleEndian<qint32>(60000, bmp.data() + 22);
+    qToLittleEndian<quint16>(1, bmp.data() + 26);
+    qToLittleEndian<quint16>(24, bmp.data() + 28);
+    WriteFile(TempPath("huge.bmp"), bmp + QByteArray(100, '\x7f'));
+    const QString error = ErrorOf(TempPath("huge.bmp"), QSize(1920, 1080));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(error.contains("too large") || error.startsWith("Picture file is damaged")) << error.toStdString();
+}
+
+TEST_F(PictureTest, BuiltInPictures) {
+    const Picture fallback = BuiltInPictures::FallbackPicture(15, 15);
+    EXPECT_FALSE(fallback.IsEmpty());
+    EXPECT_EQ(fallback.NaturalTwips(), QSize(fallback.Pixels().width() * 15, fallback.Pixels().height() * 15));
+    EXPECT_EQ(BuiltInPictures::Logo().size(), QSize(93, 53));
+}
+
+TEST_F(PictureTest, ExifOrientationIsAppliedAndMeasuredUpright) {
+    SKIP_WITHOUT_TESTDATA();
+    // Every example shows the same upright picture, whatever orientation its pixels are stored in.
+    const QString folder = TestData + "/exif-orientation-examples/";
+    for (const char* shape : {"Landscape", "Portrait"}) {
+        const QImage reference = LoadPicture(folder + shape + "_1.jpg", {}, 15, 15).Pixels();
+        for (int orientation = 0; orientation <= 8; ++orientation) {
+            const QString path = folder + QStringLiteral("%1_%2.jpg").arg(QLatin1String(shape)).arg(orientation);
+            const Picture picture = LoadPicture(path, {}, 15, 15);
+            EXPECT_EQ(picture.Pixels().size(), reference.size()) << path.toStdString();
+            EXPECT_EQ(picture.NaturalTwips(), reference.size() * 15) << path.toStdString();
+            // Compare a coarse thumbnail: the same picture, up to JPEG noise.
+            const QImage a = picture.Pixels().scaled(8, 8, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            const QImage b = reference.scaled(8, 8, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            int difference = 0;
+            for (int y = 0; y < 8; ++y)
+                for (int x = 0; x < 8; ++x) difference += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y)));
+            EXPECT_LT(difference / 64, 24) << path.toStdString();
+        }
+    }
+    // A phone photo rotated by its orientation, decoded for a screen: upright size, scaled pixels.
+    const Picture phone = LoadPicture(TestData + "/large-photos/Xiaomi_Mi_9T_KeyError.jpg", QSize(1920, 1080), 15, 15);
+    EXPECT_EQ(phone.NaturalTwips(), QSize(3000 * 15, 4000 * 15));
+    EXPECT_LT(phone.Pixels().width(), phone.Pixels().height());
+}
+
+TEST_F(PictureTest, MetafilesRenderAtTheSizeTheyAreDrawn) {
+    SKIP_WITHOUT_TESTDATA();
+    const QString path = TestData + "/wmf-samples/libwmf-examples/sample.wmf";
+    Picture picture = LoadPicture(path, QSize(1920, 1080), 15, 15);
+    EXPECT_TRUE(picture.IsMetafile());
+    EXPECT_FALSE(picture.NaturalTwips().isEmpty());
+    ASSERT_FALSE(picture.Pixels().isNull());
+    picture.PrepareForSize(QSize(1600, 1000));
+    EXPECT_EQ(picture.Pixels().size(), QSize(1600, 1000));
+    // Not blank: some pixels differ from the first.
+    const QImage& pixels = picture.Pixels();
+    bool varied = false;
+    for (int y = 0; y < pixels.height() && !varied; y += 7)
+        for (int x = 0; x < pixels.width() && !varied; x += 7) varied = pixels.pixel(x, y) != pixels.pixel(0, 0);
+    EXPECT_TRUE(varied);
+}
+
+TEST_F(PictureTest, MetafilesLibwmfRefusesFailCleanly) {
+    SKIP_WITHOUT_TESTDATA();
+    for (const char* name : {"/wmf-samples/libuemf/test_libuemf_ref.wmf", "/wmf-samples/wmf2svg/fulltest.wmf"}) {
+        const QString error = ErrorOf(TestData + name);
+        EXPECT_FALSE(error.isEmpty()) << name;
+    }
+    WriteFile(TempPath("cut.wmf"), ReadFile(TestData + "/wmf-samples/libwmf-examples/sample.wmf").left(60));
+    EXPECT_FALSE(ErrorOf(TempPath("cut.wmf")).isEmpty());
+}
+
+}  // namespace
