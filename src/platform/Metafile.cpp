@@ -4,12 +4,15 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QString>
 
 #include <libwmf/api.h>
 #include <libwmf/gd.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace Metafile {
@@ -75,10 +78,21 @@ FontTable& Fonts() {
     return table;
 }
 
+// libwmf sizes its buffers from the header's largest record before reading any record: a header
+// that claims a record larger than the whole file is refused here, before it can ask for gigabytes.
+void CheckHeader(const QByteArray& bytes) {
+    const int header = bytes.size() >= 4 && Read32(bytes, 0) == PlaceableKey ? 22 : 0;
+    if (bytes.size() < header + 18) throw PlatformError(QStringLiteral("Picture file is damaged: the metafile is cut short"));
+    const quint64 largestRecordBytes = quint64(Read32(bytes, header + 12)) * 2;
+    if (largestRecordBytes > quint64(bytes.size()))
+        throw PlatformError(QStringLiteral("Picture file is damaged: the metafile's records do not fit in it"));
+}
+
 // One libwmf session over a metafile in memory, destroyed with everything it allocated.
 class Session {
 public:
     explicit Session(const QByteArray& bytes) : Bytes(bytes) {
+        CheckHeader(Bytes);
         wmfAPI_Options options{};
         options.function = wmf_gd_function;
         unsigned long flags = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
@@ -88,16 +102,26 @@ public:
             flags |= WMF_OPT_FONTDIRS | WMF_OPT_FONTMAP;
         }
         if (wmf_api_create(&Api, flags, &options) != wmf_E_None || Api == nullptr) {
-            Api = nullptr;
+            Release();
             throw PlatformError(QStringLiteral("Metafiles cannot be drawn here"));
         }
-        Check(wmf_mem_open(Api, reinterpret_cast<unsigned char*>(Bytes.data()), long(Bytes.size())));
-        Check(wmf_scan(Api, 0, &Box));
-        if (!(Box.BR.x > Box.TL.x) || !(Box.BR.y > Box.TL.y) || !std::isfinite(Box.TL.x) || !std::isfinite(Box.BR.y))
-            throw PlatformError(QStringLiteral("Picture file is damaged: the metafile draws nothing"));
+        // A destructor does not run for a constructor that throws: a refused metafile releases here.
+        try {
+            Check(wmf_mem_open(Api, reinterpret_cast<unsigned char*>(Bytes.data()), long(Bytes.size())));
+            Check(wmf_scan(Api, 0, &Box));
+            if (!(Box.BR.x > Box.TL.x) || !(Box.BR.y > Box.TL.y) || !std::isfinite(Box.TL.x) ||
+                !std::isfinite(Box.BR.y))
+                throw PlatformError(QStringLiteral("Picture file is damaged: the metafile draws nothing"));
+        } catch (...) {
+            Release();
+            throw;
+        }
     }
-    ~Session() {
+    ~Session() { Release(); }
+
+    void Release() {
         if (Api) wmf_api_destroy(Api);
+        Api = nullptr;
     }
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -134,30 +158,33 @@ QSize NaturalTwips(const QByteArray& bytes) {
 QImage Render(const QByteArray& bytes, QSize pixels) {
     if (pixels.isEmpty() || pixels.width() > MaxRenderSide || pixels.height() > MaxRenderSide)
         throw PlatformError(QStringLiteral("Picture is too large to draw"));
-    Session session(bytes);
-    wmf_gd_t* device = WMF_GD_GetData(session.Api);
-    device->type = wmf_gd_image;
-    device->bbox = session.Box;
-    device->width = unsigned(pixels.width());
-    device->height = unsigned(pixels.height());
-    session.Check(wmf_play(session.Api, 0, &session.Box));
-    if (device->gd_image == nullptr) throw PlatformError(QStringLiteral("Picture file is damaged: nothing was drawn"));
-    const int* source = wmf_gd_image_pixels(device->gd_image);
-    if (source == nullptr) throw PlatformError(QStringLiteral("Picture file is damaged: nothing was drawn"));
-
-    // gd's true-colour pixels: 7 bits of transparency (0 opaque) above 8-bit red, green, blue.
-    QImage image(pixels, QImage::Format_RGB32);
-    for (int y = 0; y < pixels.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        const int* row = source + qsizetype(y) * pixels.width();
-        for (int x = 0; x < pixels.width(); ++x) {
-            const quint32 p = quint32(row[x]);
-            const int alpha = 255 - int((p >> 24) & 0x7F) * 255 / 127;
-            const auto blend = [alpha](int c) { return (c * alpha + 255 * (255 - alpha)) / 255; };
-            line[x] = qRgb(blend((p >> 16) & 0xFF), blend((p >> 8) & 0xFF), blend(p & 0xFF));
-        }
+    // libwmf hands its drawing over as a PNG stream and frees its own canvas when it does; the
+    // stream goes into memory, never to disk.
+    char* png = nullptr;
+    size_t length = 0;
+    FILE* stream = open_memstream(&png, &length);
+    if (stream == nullptr) throw PlatformError(QStringLiteral("Out of memory drawing a metafile"));
+    const auto release = qScopeGuard([&] {
+        if (stream) std::fclose(stream);
+        std::free(png);
+    });
+    {
+        Session session(bytes);
+        wmf_gd_t* device = WMF_GD_GetData(session.Api);
+        device->type = wmf_gd_png;
+        device->flags |= WMF_GD_OUTPUT_FILE;
+        device->file = stream;
+        device->bbox = session.Box;
+        device->width = unsigned(pixels.width());
+        device->height = unsigned(pixels.height());
+        session.Check(wmf_play(session.Api, 0, &session.Box));
     }
-    return image;
+    std::fclose(stream);
+    stream = nullptr;
+    QImage image;
+    if (length == 0 || !image.loadFromData(reinterpret_cast<const uchar*>(png), qsizetype(length), "PNG"))
+        throw PlatformError(QStringLiteral("Picture file is damaged: nothing was drawn"));
+    return image.convertToFormat(QImage::Format_RGB32);
 }
 
 }  // namespace Metafile

@@ -11,7 +11,7 @@ trap 'rm -rf "$work"' EXIT
 cd "$work"
 mkdir found
 set +e
-"$target" -max_total_time="$seconds" -timeout=2 -rss_limit_mb=2048 -max_len=65536 \
+LSAN_OPTIONS="suppressions=$(dirname "$(realpath "$0")")/lsan.supp:${LSAN_OPTIONS:-}" "$target" -max_total_time="$seconds" -timeout=2 -rss_limit_mb=2048 -max_len=65536 \
   -print_final_stats=1 found "${corpora[@]}" > log 2>&1
 rc=$?
 set -e

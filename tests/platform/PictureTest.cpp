@@ -173,6 +173,18 @@ TEST_F(PictureTest, MetafilesRenderAtTheSizeTheyAreDrawn) {
     EXPECT_TRUE(varied);
 }
 
+TEST_F(PictureTest, MetafileHeaderClaimingHugeRecordsIsRefused) {
+    // A plain disk metafile header whose largest record would be 4 GB, in a file of 36 bytes.
+    QByteArray wmf(36, '\0');
+    qToLittleEndian<quint16>(2, wmf.data());
+    qToLittleEndian<quint16>(9, wmf.data() + 2);
+    qToLittleEndian<quint16>(0x0300, wmf.data() + 4);
+    qToLittleEndian<quint32>(18, wmf.data() + 6);
+    qToLittleEndian<quint32>(0x7FFFFFFF, wmf.data() + 12);
+    WriteFile(TempPath("claims.wmf"), wmf);
+    EXPECT_TRUE(ErrorOf(TempPath("claims.wmf")).startsWith("Picture file is damaged"));
+}
+
 TEST_F(PictureTest, MetafilesLibwmfRefusesFailCleanly) {
     SKIP_WITHOUT_TESTDATA();
     for (const char* name : {"/wmf-samples/libuemf/test_libuemf_ref.wmf", "/wmf-samples/wmf2svg/fulltest.wmf"}) {

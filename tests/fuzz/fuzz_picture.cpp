@@ -1,0 +1,28 @@
+// The picture loader over any bytes: Qt's readers, and libwmf for what looks like a metafile.
+// A picture may come out or an error; nothing else may happen.
+#include "platform/Metafile.h"
+#include "platform/Picture.h"
+#include "platform/PlatformError.h"
+
+#include <QGuiApplication>
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    // The image format plugins are found through the application's library paths.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication app(*argc, *argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    try {
+        if (Metafile::LooksLikeMetafile(bytes)) {
+            Metafile::NaturalTwips(bytes);
+            Metafile::Render(bytes, QSize(64, 48));
+        } else {
+            LoadRaster(QStringLiteral("fuzz"), bytes, QSize(256, 256), 15, 15);
+        }
+    } catch (const PlatformError&) {
+    }
+    return 0;
+}
