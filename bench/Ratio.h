@@ -14,6 +14,17 @@ struct Benchmark {
     std::function<long()> Ours;   // returns something derived from the work, so it is not optimised away
     std::function<long()> Floor;
     double Goal = 1.5;            // the ratio we aim to stay below
+    std::function<std::string()> Note;  // printed under the ratio, when set (peak memory, say)
+};
+
+// Work a benchmark runs in a child process of its own, so its peak memory can be told apart:
+// the benchmarks binary started as "benchmarks --child NAME ARGS..." runs ChildModes()[NAME].
+std::vector<std::pair<std::string, std::function<int(int, char**)>>>& ChildModes();
+
+struct RegisterChildMode {
+    RegisterChildMode(std::string name, std::function<int(int, char**)> run) {
+        ChildModes().emplace_back(std::move(name), std::move(run));
+    }
 };
 
 std::vector<Benchmark>& Benchmarks();

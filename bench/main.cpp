@@ -3,13 +3,25 @@
 #include <QCoreApplication>
 
 #include <cstdlib>
+#include <string>
 
 std::vector<Benchmark>& Benchmarks() {
     static std::vector<Benchmark> all;
     return all;
 }
 
+std::vector<std::pair<std::string, std::function<int(int, char**)>>>& ChildModes() {
+    static std::vector<std::pair<std::string, std::function<int(int, char**)>>> all;
+    return all;
+}
+
 int main(int argc, char* argv[]) {
+    if (argc >= 3 && std::string(argv[1]) == "--child") {
+        for (const auto& [name, run] : ChildModes()) {
+            if (name == argv[2]) return run(argc - 3, argv + 3);
+        }
+        return 64;
+    }
     QCoreApplication app(argc, argv);
     const int rounds = std::getenv("GH_BENCH_ROUNDS") ? std::atoi(std::getenv("GH_BENCH_ROUNDS")) : 7;
     long sink = 0;
@@ -21,6 +33,7 @@ int main(int argc, char* argv[]) {
         const double ours = BestSeconds(b.Ours, rounds, sink);
         std::printf("%-44s %12.2f %12.2f %7.2fx %5.1fx%s\n", b.Name.c_str(), ours * 1e3, floor * 1e3, ours / floor, b.Goal,
                     ours / floor > b.Goal ? "  over goal" : "");
+        if (b.Note) std::printf("    %s\n", b.Note().c_str());
     }
     return sink == 42 ? 1 : 0;
 }
