@@ -1,5 +1,7 @@
 #include "startup/RunMode.h"
 
+#include "show/MainForm.h"
+
 #include <cstdio>
 
 namespace {
@@ -17,7 +19,12 @@ RunModeHandler NotAvailable(const char* mode) {
 RunModeHandlers DefaultRunModeHandlers() {
     RunModeHandlers handlers;
     handlers.Settings = NotAvailable("/C");
-    handlers.Show = NotAvailable("/S");
+    handlers.Show = [] {
+        // The show window lives until the process ends: its unload handler ends it.
+        auto* show = new MainForm();
+        show->Form_Load();
+        return RunOutcome{true, 0};
+    };
     handlers.Preview = NotAvailable("/P");
     return handlers;
 }

@@ -25,13 +25,17 @@ protected:
         QFile::setPermissions(RuntimeFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
-    ProcessRun Start(const QStringList& arguments) {
-        QProcess process;
+    QProcessEnvironment Environment() const {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), ConfigFolder());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), RuntimeFolder());
-        process.setProcessEnvironment(env);
+        return env;
+    }
+
+    ProcessRun Start(const QStringList& arguments) {
+        QProcess process;
+        process.setProcessEnvironment(Environment());
         process.start(Program, arguments);
         ProcessRun run;
         if (!process.waitForFinished(60000)) {
@@ -61,7 +65,6 @@ TEST_F(ProcessTest, SwitchesReachTheirRunModes) {
         {{}, 2, "glimmerhaven: /C not available in this build\n"},
         {{"/c:1234"}, 2, "glimmerhaven: /C not available in this build\n"},
         {{"/C"}, 2, "glimmerhaven: /C not available in this build\n"},
-        {{"/s"}, 2, "glimmerhaven: /S not available in this build\n"},
         {{"/p", "1234"}, 2, "glimmerhaven: /P not available in this build\n"},
         {{"/P"}, 2, "glimmerhaven: /P not available in this build\n"},
         {{"/a", "1234"}, 0, nullptr},
@@ -79,6 +82,17 @@ TEST_F(ProcessTest, SwitchesReachTheirRunModes) {
     }
     // No run mode writes the settings.
     EXPECT_FALSE(QFile::exists(ConfigFolder() + "/Glimmerhaven/Glimmerhaven.conf"));
+}
+
+TEST_F(ProcessTest, ShowRunsUntilItIsEnded) {
+    // On the offscreen platform no input can reach it: it is still running a second later.
+    QProcess process;
+    process.setProcessEnvironment(Environment());
+    process.start(Program, {QStringLiteral("/s")});
+    ASSERT_TRUE(process.waitForStarted());
+    EXPECT_FALSE(process.waitForFinished(1000));
+    process.kill();
+    process.waitForFinished();
 }
 
 TEST_F(ProcessTest, OldLogInTheProgramFolderIsRemovedAtEveryStart) {

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "platform/MediaPlayer.h"
+#include "platform/PasswordCheck.h"
+#include "platform/Picture.h"
+#include "platform/PointerDisplay.h"
+#include "show/MouseMoves.h"
+#include "show/Pacing.h"
+#include "show/PictureBox.h"
+
+#include <QImage>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QLabel;
+
+// The full-screen show window: it loads the playlist, hides the pointer, paces the slides with its
+// two timers and ends the show on a key, a click or enough mouse movement, after the password
+// check where one is switched on.
+class MainForm : public QWidget {
+    Q_OBJECT
+public:
+    // What the window takes from the desktop; tests put in their own.
+    struct Services {
+        std::unique_ptr<MediaPlayerControl> Player;
+        PasswordCheck::Verifier VerifyPassword;
+        std::function<double()> SecondsSinceMidnight;
+        std::function<void()> EndProgram;  // ends the process at once
+    };
+    static Services DefaultServices();
+
+    explicit MainForm(Services services = DefaultServices());
+
+    // The load handler: prepares the playlist and the window, hides the pointer, starts Timer1.
+    void Form_Load();
+
+    // The slide timer's tick: waits while a slide is still being prepared, then shows the next.
+    void Timer1_Timer();
+    // Shows the next slide (the show's sequencing).
+    void LoadImage();
+
+    // Password protection applies on this platform family when the user's switch is on.
+    bool PasswordApplies() const;
+
+    // The window's parts.
+    PictureBox* Picture1 = nullptr;
+    Picture Image1;
+    Picture Image2;
+    QImage pctBlank;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QTimer Timer1;
+    QTimer Timer2;
+    std::unique_ptr<MediaPlayerControl> MediaPlayer1;
+    WaveSound SlideSound;
+    PointerDisplay Pointer;
+
+    qint16 Exiting = 0;
+    qint16 Busy = 0;
+    qint16 AsyncSoundPending = 0;
+    qint16 AsyncSoundIndex = -1;
+    qint16 UsePassword = 0;
+    MouseMoveCounter Moves;
+    Pacing Pace;
+
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    // Any request to close: the query-unload handler, then, once accepted, the unload handler.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void MouseMoved();
+    void AskToClose();
+    void Form_Unload();
+
+    Services Desktop;
+    bool Verifying = false;
+};
+
+// The temporary picture file of a self-contained show, in the user's private folder.
+QString TempPictureFile();

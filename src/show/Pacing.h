@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <functional>
+
+class QEventLoop;
+class QTimer;
+
+// The show's pacing: Pause slows a transition down between its steps while the window stays
+// responsive, and the timer pair stops the show's two timers around long work.
+class Pacing {
+public:
+    // Which timers DisableTimers found running, for EnableTimers to start again.
+    struct Restart {
+        qint16 Restart1 = 0;
+        qint16 Restart2 = 0;
+    };
+
+    Pacing(QTimer& timer1, QTimer& timer2, const qint16& dissolveDelay, const qint16& exiting);
+
+    // Waits DissolveDelay / divisor milliseconds (rounded, halves to even), handling every window
+    // event meanwhile. It sleeps in the event loop rather than spinning, and returns after one pass
+    // of the loop when the wait is 0 or the show is exiting.
+    void Pause(qint16 divisor);
+
+    // Ends a Pause in progress at once: called when the show starts exiting.
+    void Interrupt();
+
+    Restart DisableTimers();
+    void EnableTimers(const Restart& restart);
+
+    // The clock Pause measures with (milliseconds); tests put their own in.
+    std::function<qint64()> TickCount;
+
+private:
+    QTimer& Timer1;
+    QTimer& Timer2;
+    const qint16& DissolveDelay;
+    const qint16& Exiting;
+    QEventLoop* Waiting = nullptr;
+};

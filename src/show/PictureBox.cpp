@@ -1,0 +1,36 @@
+#include "show/PictureBox.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void PictureBox::Clear() {
+    Image.fill(Background);
+    update();
+}
+
+void PictureBox::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    painter.drawImage(event->rect(), Image, event->rect());
+}
+
+void PictureBox::resizeEvent(QResizeEvent*) {
+    QImage resized(size(), QImage::Format_RGB32);
+    resized.fill(Background);
+    if (!Image.isNull()) {
+        QPainter painter(&resized);
+        painter.drawImage(0, 0, Image);
+    }
+    Image = resized;
+}
+
+void PictureBox::mousePressEvent(QMouseEvent*) { emit MouseDown(); }
+void PictureBox::mouseReleaseEvent(QMouseEvent*) { emit Clicked(); }
+void PictureBox::mouseDoubleClickEvent(QMouseEvent*) { emit DoubleClicked(); }
+void PictureBox::mouseMoveEvent(QMouseEvent*) { emit MouseMoved(); }
+void PictureBox::keyPressEvent(QKeyEvent*) { emit KeyPressed(); }

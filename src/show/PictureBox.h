@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+// A picture box with a persistent picture: what is painted into it stays until it is emptied,
+// and a repaint shows the stored picture. Its input goes to its owner's handlers.
+class PictureBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit PictureBox(QWidget* parent = nullptr);
+
+    // The persistent picture, as large as the box.
+    QImage& Surface() { return Image; }
+    void Clear();
+
+signals:
+    void Clicked();
+    void DoubleClicked();
+    void MouseDown();
+    void MouseMoved();
+    void KeyPressed();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QImage Image;
+    QColor Background = Qt::black;
+};

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# The show on a real X server: "/S" maps a black window titled "Screen Saver Main Form" that covers
+# the screen, a second "/S" ends at once, a key press ends the show within a second, and a
+# temporary picture left in the private folder is gone afterwards.
+set -euo pipefail
+program=$1
+helpers=$2
+work=$(mktemp -d)
+show_pid=
+trap '[ -n "$show_pid" ] && kill $show_pid 2>/dev/null; rm -rf "$work"' EXIT
+export XDG_CONFIG_HOME=$work/config
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR" "$XDG_RUNTIME_DIR/glimmerhaven"
+echo "left from an earlier show" > "$XDG_RUNTIME_DIR/glimmerhaven/Glimmerhaven.pic"
+# An empty picture folder: the show has nothing to show but its own black window.
+mkdir -p "$XDG_CONFIG_HOME/Glimmerhaven" "$work/pictures"
+printf '[Settings]\nAllImages=1\nImagePath=%s\nImageInterval=60\n' "$work/pictures" > "$XDG_CONFIG_HOME/Glimmerhaven/Glimmerhaven.conf"
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+"$program" /S > "$work/out" 2> "$work/err" &
+show_pid=$!
+window=
+for _ in $(seq 1 100); do
+  window=$(xdotool search --name '^Screen Saver Main Form$' 2>/dev/null | head -n 1 || true)
+  [ -n "$window" ] && break
+  sleep 0.05
+done
+[ -n "$window" ] || fail "no window titled 'Screen Saver Main Form' appeared"
+sleep 0.5
+geometry=$(xdotool getwindowgeometry "$window")
+echo "$geometry"
+echo "$geometry" | grep -q 'Position: 0,0' || fail "show window is not at the screen's corner"
+echo "$geometry" | grep -q 'Geometry: 1280x1024' || fail "show window does not cover the screen"
+shot=$("$helpers/titled_window" --shot "$work/shot.png")
+echo "$shot"
+black=$(echo "$shot" | sed 's/.*black=//')
+awk -v b="$black" 'BEGIN { exit !(b > 0.99) }' || fail "the screen is not black under the show: $shot"
+
+set +e; timeout 10 "$program" /S; rc=$?; set -e
+[ $rc -eq 0 ] || fail "a second show should end at once, got $rc"
+kill -0 $show_pid || fail "the first show ended too"
+
+xdotool key --window "$window" space
+for _ in $(seq 1 20); do
+  kill -0 $show_pid 2>/dev/null || break
+  sleep 0.05
+done
+if kill -0 $show_pid 2>/dev/null; then fail "the show did not end within a second of a key press"; fi
+set +e; wait $show_pid; rc=$?; set -e
+show_pid=
+[ $rc -eq 0 ] || fail "the show ended with status $rc: $(cat "$work/err")"
+[ ! -e "$XDG_RUNTIME_DIR/glimmerhaven/Glimmerhaven.pic" ] || fail "the temporary picture was left behind"
+echo "show_window: ok"
