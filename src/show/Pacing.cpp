@@ -24,9 +24,12 @@ qint64 MonotonicMs() {
 Pacing::Pacing(QTimer& timer1, QTimer& timer2, const qint16& dissolveDelay, const qint16& exiting)
     : TickCount(MonotonicMs), Timer1(timer1), Timer2(timer2), DissolveDelay(dissolveDelay), Exiting(exiting) {}
 
+qint64 Pacing::PauseMilliseconds(qint16 dissolveDelay, qint16 divisor) {
+    return divisor == 0 ? 0 : qint64(Numbers::RoundHalfEven(double(dissolveDelay) / divisor));
+}
+
 void Pacing::Pause(qint16 divisor) {
-    const qint64 wait = divisor == 0 ? 0 : qint64(Numbers::RoundHalfEven(double(DissolveDelay) / divisor));
-    const qint64 end = TickCount() + wait;
+    const qint64 end = TickCount() + PauseMilliseconds(DissolveDelay, divisor);
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     // Sleep in the event loop until the end time: input, paint and close events are handled as they
     // come, and no core is spent waiting. Interrupt() ends the sleep when the show starts exiting.

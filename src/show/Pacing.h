@@ -24,6 +24,9 @@ public:
     // of the loop when the wait is 0 or the show is exiting.
     void Pause(qint16 divisor);
 
+    // How long a pause waits: DissolveDelay / divisor, rounded with halves to the even neighbour.
+    static qint64 PauseMilliseconds(qint16 dissolveDelay, qint16 divisor);
+
     // Ends a Pause in progress at once: called when the show starts exiting.
     void Interrupt();
 

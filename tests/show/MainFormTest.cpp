@@ -1,0 +1,301 @@
+// The show window on the offscreen platform: input that ends the show, the password check,
+// the pointer, the pacing and the clean-up.
+#include "show/MainForm.h"
+
+#include "FakeMediaPlayer.h"
+#include "TestSupport.h"
+#include "platform/Registry.h"
+#include "startup/Brindlewick.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTimer>
+
+namespace {
+
+class MainFormTest : public IsolatedTest {
+protected:
+    void SetUp() override {
+        IsolatedTest::SetUp();
+        SavedRuntime = qgetenv("XDG_RUNTIME_DIR");
+        QDir().mkpath(TempPath("runtime"));
+        QFile::setPermissions(TempPath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(TempPath("runtime")));
+        Brindlewick::Settings.AllImages = 1;
+        Brindlewick::Settings.ImagePath = TempPath("pictures");
+        QDir().mkpath(TempPath("pictures"));
+    }
+    void TearDown() override {
+        Form.reset();
+        qputenv("XDG_RUNTIME_DIR", SavedRuntime);
+        IsolatedTest::TearDown();
+    }
+
+    MainForm& Open() {
+        MainForm::Services services;
+        auto player = std::make_unique<FakeMediaPlayer>();
+        Player = player.get();
+        services.Player = std::move(player);
+        services.VerifyPassword = [this](QWidget*) {
+            ++PasswordAsked;
+            return PasswordAnswer;
+        };
+        services.SecondsSinceMidnight = [this] { return Clock; };
+        services.EndProgram = [this] { ++Ended; };
+        Form = std::make_unique<MainForm>(std::move(services));
+        Form->Form_Load();
+        return *Form;
+    }
+
+    void Move() {
+        QMouseEvent move(QEvent::MouseMove, QPointF(10, 10), QPointF(10, 10), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(Form.get(), &move);
+    }
+    void Key() {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QCoreApplication::sendEvent(Form.get(), &key);
+    }
+    void PasswordSwitchOn() { WriteFile(Registry::StandInFile(), "[Control Panel\\Desktop]\nScreenSaveUsePassword=dword:00000001\n"); }
+
+    std::unique_ptr<MainForm> Form;
+    FakeMediaPlayer* Player = nullptr;
+    bool PasswordAnswer = true;
+    int PasswordAsked = 0;
+    int Ended = 0;
+    double Clock = 3600;
+    QByteArray SavedRuntime;
+};
+
+TEST_F(MainFormTest, LoadPreparesTheWindow) {
+    Brindlewick::Settings.ImageInterval = 90;
+    MainForm& form = Open();
+    EXPECT_EQ(form.windowTitle(), "Screen Saver Main Form");
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(form.Timer1.isActive());
+    EXPECT_EQ(form.Timer1.interval(), 90000);
+    EXPECT_FALSE(form.Timer2.isActive());
+    EXPECT_EQ(form.Timer2.interval(), 1000);
+    EXPECT_LT(form.Pointer.Counter(), -5);
+    EXPECT_EQ(form.Label2->text(), "hi!");
+    EXPECT_EQ(Brindlewick::Slides.CurrentImage, -1);
+    EXPECT_EQ(form.Exiting, 0);
+    EXPECT_EQ(form.pctBlank.size(), QSize(64, 64));
+    EXPECT_FALSE(form.Image2.IsEmpty());
+    EXPECT_FALSE(form.MediaPlayer1->Visible);
+}
+
+TEST_F(MainFormTest, SoundModeTwoTicksEveryHalfSecond) {
+    WriteFile(TempPath("pictures/show.txt"), "SOUNDSYNC=2\r\nIMAGE=a.jpg\r\n");
+    Brindlewick::Settings.AllImages = 0;
+    Brindlewick::Settings.ImageListFile = QStringLiteral("show.txt");
+    MainForm& form = Open();
+    EXPECT_EQ(Brindlewick::Slides.SoundMode, 2);
+    EXPECT_EQ(form.Timer1.interval(), 500);
+    EXPECT_TRUE(form.MediaPlayer1->AutoRewind);
+}
+
+TEST_F(MainFormTest, TheMouseSensitivityThMoveEndsTheShow) {
+    Brindlewick::Settings.MouseSensitivity = 10;
+    MainForm& form = Open();
+    for (int i = 0; i < 9; ++i) Move();
+    EXPECT_EQ(Ended, 0);
+    EXPECT_EQ(form.Moves.MouseMoves, 9);
+    Move();
+    EXPECT_EQ(Ended, 1);
+    EXPECT_EQ(form.Exiting, -1);
+    EXPECT_GT(form.Pointer.Counter(), 5);
+}
+
+TEST_F(MainFormTest, IgnoreMouseIgnoresMovesButNotKeys) {
+    Brindlewick::Settings.MouseSensitivity = 10;
+    Brindlewick::Settings.IgnoreMouse = 1;
+    MainForm& form = Open();
+    for (int i = 0; i < 100; ++i) Move();
+    EXPECT_EQ(Ended, 0);
+    EXPECT_EQ(form.Moves.MouseMoves, 0);
+    Key();
+    EXPECT_EQ(Ended, 1);
+}
+
+TEST_F(MainFormTest, ClicksAndKeysEndTheShowAtOnceAlsoOnThePicture) {
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+        Ended = 0;
+        MainForm& form = Open();
+        QMouseEvent click(type, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(form.Picture1, &click);
+        EXPECT_EQ(Ended, 1) << type;
+    }
+    Ended = 0;
+    MainForm& form = Open();
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
+    QCoreApplication::sendEvent(form.Picture1, &key);
+    EXPECT_EQ(Ended, 1);
+}
+
+TEST_F(MainFormTest, WrongPasswordKeepsTheShowHidesThePointerAndResetsTheMoves) {
+    PasswordSwitchOn();
+    Brindlewick::Settings.MouseSensitivity = 10;
+    PasswordAnswer = false;
+    MainForm& form = Open();
+    EXPECT_TRUE(form.PasswordApplies());
+    for (int i = 0; i < 10; ++i) Move();
+    EXPECT_EQ(PasswordAsked, 1);
+    EXPECT_EQ(Ended, 0);
+    EXPECT_EQ(form.Exiting, 0);
+    EXPECT_EQ(form.Moves.MouseMoves, 0);
+    EXPECT_LT(form.Pointer.Counter(), -5);
+    EXPECT_TRUE(form.isVisible());
+    // Ten further moves are needed; this time the password is right.
+    PasswordAnswer = true;
+    for (int i = 0; i < 9; ++i) Move();
+    EXPECT_EQ(PasswordAsked, 1);
+    Move();
+    EXPECT_EQ(PasswordAsked, 2);
+    EXPECT_EQ(Ended, 1);
+}
+
+TEST_F(MainFormTest, NoPasswordCheckWithoutTheSwitchOrOnTheOtherFamily) {
+    MainForm& form = Open();
+    EXPECT_FALSE(form.PasswordApplies());
+    Key();
+    EXPECT_EQ(PasswordAsked, 0);
+    EXPECT_EQ(Ended, 1);
+    PasswordSwitchOn();
+    Ended = 0;
+    MainForm& second = Open();
+    Brindlewick::Startup.PlatformId = 2;
+    EXPECT_FALSE(second.PasswordApplies());
+}
+
+TEST_F(MainFormTest, MovesSpreadOverMoreThan2000SecondsStartTheCountAgain) {
+    Brindlewick::Settings.MouseSensitivity = 10;
+    MainForm& form = Open();
+    Clock = 100.4;
+    for (int i = 0; i < 9; ++i) Move();
+    EXPECT_EQ(form.Moves.FirstMoveTime, 100);
+    Clock = 2100.5;  // more than 2000 seconds after the first counted move
+    Move();
+    EXPECT_EQ(Ended, 1);  // the tenth move still asks to close before the reset
+    Ended = 0;
+    MainForm& again = Open();
+    Clock = 100;
+    for (int i = 0; i < 5; ++i) Move();
+    Clock = 2100.5;
+    Move();  // the sixth: counted, then the count starts again
+    EXPECT_EQ(again.Moves.MouseMoves, 0);
+    EXPECT_EQ(again.Moves.FirstMoveTime, 0);
+    for (int i = 0; i < 9; ++i) Move();
+    EXPECT_EQ(Ended, 0);
+    Move();
+    EXPECT_EQ(Ended, 1);
+}
+
+TEST_F(MainFormTest, UnloadStopsSoundsAndDeletesTheTemporaryPicture) {
+    // The private folder must be closed to others, or the show will not touch it.
+    QDir().mkpath(TempPath("runtime/glimmerhaven"));
+    QFile::setPermissions(TempPath("runtime/glimmerhaven"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    WriteFile(TempPath("runtime/glimmerhaven/Glimmerhaven.pic"), "old picture");
+    MainForm& form = Open();
+    Brindlewick::Slides.SoundMode = 3;
+    Key();
+    EXPECT_EQ(Ended, 1);
+    EXPECT_FALSE(QFile::exists(TempPath("runtime/glimmerhaven/Glimmerhaven.pic")));
+    EXPECT_TRUE(Player->Calls.contains("stop"));
+    EXPECT_GT(form.Pointer.Counter(), 5);
+}
+
+TEST_F(MainFormTest, FailedPlaylistStillOpensTheShow) {
+    Brindlewick::Settings.AllImages = 0;
+    Brindlewick::Settings.ImageListFile = QStringLiteral("missing.txt");
+    MainForm& form = Open();
+    EXPECT_TRUE(form.Timer1.isActive());
+    EXPECT_TRUE(Brindlewick::Slides.Comments[0].startsWith("Glimmerhaven\r\nBrindlewick Inc\r\n"));
+}
+
+// Pacing on its own: the pause and the timer pair.
+class PacingTest : public ::testing::Test {
+protected:
+    QTimer Timer1, Timer2;
+    qint16 Delay = 0, Exiting = 0;
+    Pacing Pace{Timer1, Timer2, Delay, Exiting};
+};
+
+TEST_F(PacingTest, PauseWaitsAtLeastItsTime) {
+    Delay = 200;
+    QElapsedTimer clock;
+    for (const auto& [divisor, wait] : {std::pair<qint16, qint64>{1, 200}, {5, 40}, {10, 20}, {2, 100}}) {
+        clock.start();
+        Pace.Pause(divisor);
+        EXPECT_GE(clock.elapsed(), wait) << divisor;
+    }
+}
+
+TEST(PauseMilliseconds, RoundsHalvesToEven) {
+    EXPECT_EQ(Pacing::PauseMilliseconds(200, 10), 20);
+    EXPECT_EQ(Pacing::PauseMilliseconds(200, 1), 200);
+    EXPECT_EQ(Pacing::PauseMilliseconds(200, 5), 40);
+    EXPECT_EQ(Pacing::PauseMilliseconds(200, 2), 100);
+    EXPECT_EQ(Pacing::PauseMilliseconds(25, 10), 2);
+    EXPECT_EQ(Pacing::PauseMilliseconds(35, 10), 4);
+    EXPECT_EQ(Pacing::PauseMilliseconds(0, 10), 0);
+}
+
+TEST_F(PacingTest, PauseWithNoDelayReturnsAfterOnePassAndExitingEndsAWait) {
+    Delay = 0;
+    bool handled = false;
+    QTimer::singleShot(0, [&] { handled = true; });
+    Pace.Pause(1);
+    EXPECT_TRUE(handled);  // pending events were handled in that one pass
+
+    // A clock that never moves: only the show's exit can end this pause.
+    Delay = 200;
+    Pace.TickCount = [] { return qint64(0); };
+    QTimer::singleShot(10, [&] {
+        Exiting = -1;
+        Pace.Interrupt();
+    });
+    Pace.Pause(1);
+    EXPECT_EQ(Exiting, -1);
+}
+
+TEST_F(PacingTest, TimerPairRestoresWhatItFoundAlsoNested) {
+    Timer1.setInterval(10000);
+    Timer2.setInterval(1000);
+    Timer1.start();
+    const Pacing::Restart outer = Pace.DisableTimers();
+    EXPECT_EQ(outer.Restart1, -1);
+    EXPECT_EQ(outer.Restart2, 0);
+    EXPECT_FALSE(Timer1.isActive());
+    const Pacing::Restart inner = Pace.DisableTimers();
+    EXPECT_EQ(inner.Restart1, 0);
+    Pace.EnableTimers(inner);
+    EXPECT_FALSE(Timer1.isActive());
+    Pace.EnableTimers(outer);
+    EXPECT_TRUE(Timer1.isActive());
+    EXPECT_FALSE(Timer2.isActive());
+}
+
+TEST(PointerDisplay, CountsLikeTheDesktopCounter) {
+    PointerDisplay pointer;
+    EXPECT_EQ(pointer.ShowCursor(false), -1);
+    pointer.HideFully();
+    EXPECT_EQ(pointer.Counter(), -6);
+    pointer.ShowFully();
+    EXPECT_EQ(pointer.Counter(), 6);
+}
+
+TEST(MediaPlayer, EmptyOrMissingFileReadsAsNotPlaying) {
+    MediaPlayer player;
+    player.SetFileName(QString());
+    EXPECT_NE(player.PlayState(), MediaPlayerControl::Playing);
+    player.SetFileName(QStringLiteral("/no/such/sound.wav"));
+    player.Play();
+    EXPECT_NE(player.PlayState(), MediaPlayerControl::Playing);
+    player.Stop();
+}
+
+}  // namespace
