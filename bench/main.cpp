@@ -29,6 +29,10 @@ int main(int argc, char* argv[]) {
     const char* filter = std::getenv("GH_BENCH_FILTER");
     for (const Benchmark& b : Benchmarks()) {
         if (filter && b.Name.find(filter) == std::string::npos) continue;
+        if (!b.Ours) {  // a benchmark that reports its own figures
+            std::printf("%s\n    %s\n", b.Name.c_str(), b.Note().c_str());
+            continue;
+        }
         const double floor = BestSeconds(b.Floor, rounds, sink);
         const double ours = BestSeconds(b.Ours, rounds, sink);
         std::printf("%-44s %12.2f %12.2f %7.2fx %5.1fx%s\n", b.Name.c_str(), ours * 1e3, floor * 1e3, ours / floor, b.Goal,
