@@ -16,6 +16,8 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QLabel>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QTime>
 
 namespace {
@@ -65,6 +67,10 @@ MainForm::MainForm(Services services)
 
     pctBlank = QImage(64, 64, QImage::Format_RGB32);
     pctBlank.fill(Qt::black);
+    const double tppX = Brindlewick::Startup.TwipsPerPixelX, tppY = Brindlewick::Startup.TwipsPerPixelY;
+    Blank = Picture::FromImage(pctBlank, tppX, tppY);
+    Picture1Surface = std::make_unique<ImageSurface>(*Picture1, Picture1->Surface(), tppX, tppY);
+    FormSurface = std::make_unique<ImageSurface>(*this, FormImage, tppX, tppY);
     Image2 = BuiltInPictures::FallbackPicture(Brindlewick::Startup.TwipsPerPixelX, Brindlewick::Startup.TwipsPerPixelY);
 
     MediaPlayer1 = std::move(Desktop.Player);
@@ -142,6 +148,34 @@ void MainForm::MouseMoved() {
 void MainForm::AskToClose() {
     if (Verifying) return;  // the password prompt is already asking
     close();
+}
+
+TransitionContext MainForm::Transition() {
+    return TransitionContext{*Picture1Surface,
+                             *FormSurface,
+                             Image1,
+                             Blank,
+                             Geometry,
+                             Brindlewick::Settings.Blocks,
+                             Exiting,
+                             [this](qint16 divisor) { Pace.Pause(divisor); },
+                             [] { return Brindlewick::Rnd(); },
+                             [this](const QString& text) { Label2->setText(text); }};
+}
+
+void MainForm::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    painter.fillRect(event->rect(), Qt::black);
+    painter.drawImage(event->rect(), FormImage, event->rect());
+}
+
+void MainForm::resizeEvent(QResizeEvent*) {
+    QImage resized(size(), QImage::Format_RGB32);
+    resized.fill(Qt::black);
+    QPainter painter(&resized);
+    if (!FormImage.isNull()) painter.drawImage(0, 0, FormImage);
+    painter.end();
+    FormImage = resized;
 }
 
 void MainForm::mouseMoveEvent(QMouseEvent*) { MouseMoved(); }

@@ -7,6 +7,8 @@
 #include "show/MouseMoves.h"
 #include "show/Pacing.h"
 #include "show/PictureBox.h"
+#include "show/transitions/ImageSurface.h"
+#include "show/transitions/Transitions.h"
 
 #include <QImage>
 #include <QTimer>
@@ -66,12 +68,23 @@ public:
     MouseMoveCounter Moves;
     Pacing Pace;
 
+    // The transitions: the geometry of the slide's grid, the window's own persistent picture that
+    // the slides draw on, and the two surfaces they draw through.
+    TransitionGeometry Geometry;
+    QImage FormImage;
+    std::unique_ptr<ImageSurface> Picture1Surface;
+    std::unique_ptr<ImageSurface> FormSurface;
+    TransitionContext Transition();
+    Picture Blank;  // pctBlank as a picture, drawn stretched
+
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     // Any request to close: the query-unload handler, then, once accepted, the unload handler.
     void closeEvent(QCloseEvent* event) override;
 

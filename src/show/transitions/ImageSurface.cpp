@@ -1,0 +1,62 @@
+#include "show/transitions/ImageSurface.h"
+
+#include "platform/Picture.h"
+
+#include <QPainter>
+#include <QWidget>
+
+#include <cmath>
+
+ImageSurface::ImageSurface(QWidget& widget, QImage& image, double twipsPerPixelX, double twipsPerPixelY)
+    : Widget(widget), Image(image), TppX(twipsPerPixelX), TppY(twipsPerPixelY) {}
+
+const QImage* ImageSurface::StretchedCopy(const Picture& picture) {
+    if (picture.Pixels().isNull() || Image.isNull()) return nullptr;
+    const qint64 key = picture.Pixels().cacheKey() ^ (qint64(Image.width()) << 32) ^ Image.height();
+    if (Stretched.isNull() || StretchedKey != key) {
+        Stretched = picture.Pixels().scaled(Image.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        StretchedKey = key;
+    }
+    return &Stretched;
+}
+
+void ImageSurface::PaintPicture(const Picture& picture, const QRect& destination, const QRect& source) {
+    if (picture.IsEmpty() || destination.isEmpty() || source.isEmpty()) return;
+    const QRectF target(destination.x() / TppX, destination.y() / TppY, destination.width() / TppX,
+                        destination.height() / TppY);
+    const QRect pixels = target.toAlignedRect().intersected(Image.rect());
+    if (pixels.isEmpty()) return;
+    QPainter painter(&Image);
+    // The cells of a block or curtain transition all share the scale of the whole picture onto the
+    // whole surface: they are copied from one stretched copy, which is smooth and leaves no seams.
+    const QSizeF natural = picture.NaturalTwips();
+    const double scaleX = Image.width() / natural.width(), scaleY = Image.height() / natural.height();
+    const bool onWholeScale = std::abs(source.x() * scaleX - target.x()) < 1.0 &&
+                              std::abs(source.y() * scaleY - target.y()) < 1.0 &&
+                              target.width() >= source.width() * scaleX - 1.0 &&
+                              target.width() <= source.width() * scaleX + 2.0 &&
+                              target.height() >= source.height() * scaleY - 1.0 &&
+                              target.height() <= source.height() * scaleY + 2.0;
+    if (onWholeScale && !picture.IsMetafile()) {
+        if (const QImage* stretched = StretchedCopy(picture)) {
+            painter.drawImage(pixels.topLeft(), *stretched, pixels);
+            Dirty |= pixels;
+            return;
+        }
+    }
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    picture.Draw(painter, target, source);
+    Dirty |= pixels;
+}
+
+void ImageSurface::Refresh() {
+    if (Dirty.isEmpty()) return;
+    Widget.repaint(Dirty);
+    Dirty = QRect();
+}
+
+void ImageSurface::SetVisible(bool visible) { Widget.setVisible(visible); }
+
+int ImageSurface::WidthTwips() const { return int(std::lround(Widget.width() * TppX)); }
+
+int ImageSurface::HeightTwips() const { return int(std::lround(Widget.height() * TppY)); }

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "show/transitions/DrawingSurface.h"
+
+#include <QImage>
+#include <QRect>
+
+class QWidget;
+
+// A drawing surface over a widget and its persistent picture: paints go into the picture, and a
+// refresh repaints only the part of the widget that changed since the last one.
+class ImageSurface : public DrawingSurface {
+public:
+    ImageSurface(QWidget& widget, QImage& image, double twipsPerPixelX, double twipsPerPixelY);
+
+    void PaintPicture(const Picture& picture, const QRect& destination, const QRect& source) override;
+    void Refresh() override;
+    void SetVisible(bool visible) override;
+    int WidthTwips() const override;
+    int HeightTwips() const override;
+
+private:
+    // The picture scaled once to fill the whole surface, for cells that share that one scale.
+    const QImage* StretchedCopy(const Picture& picture);
+
+    QWidget& Widget;
+    QImage& Image;
+    double TppX, TppY;
+    QRect Dirty;
+    QImage Stretched;
+    qint64 StretchedKey = 0;
+};

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "show/transitions/DrawingSurface.h"
+#include "show/transitions/TransitionGeometry.h"
+
+#include <QString>
+
+#include <functional>
+
+class Picture;
+
+// Everything a transition reads and draws with. The show window fills one for every slide.
+struct TransitionContext {
+    DrawingSurface& Picture1;   // the picture box the block and curtain transitions draw into
+    DrawingSurface& Form;       // the show window itself, which the slides draw on
+    const Picture& Image1;      // the slide's picture at its natural size
+    const Picture& Blank;       // pctBlank: a small all-black picture, drawn stretched
+    const TransitionGeometry& Geometry;
+    qint16 Blocks = 10;
+    const qint16& Exiting;
+    std::function<void(qint16)> Pause;
+    std::function<double()> Rnd;                  // uniform on [0, 1)
+    std::function<void(const QString&)> SetLabel2;  // the hidden status label
+};
+
+// Block and curtain transitions, into Picture1.
+void NormalDisplay(TransitionContext& c);
+void DisplayBlock(TransitionContext& c, qint16 x, qint16 y);
+void DisplayCurtain(TransitionContext& c, qint16 x, qint16 y, qint16 orientation);
+void NormalCurtainPaint(TransitionContext& c, qint16 orientation, qint16 direction);
+void DeluxeCurtainPaint(TransitionContext& c, qint16 orientation);
+void RandomBlockPaint(TransitionContext& c);
+void RandomCurtainPaint(TransitionContext& c, qint16 orientation);
+
+// Slide transitions, onto the show window.
+void SlideBottom2Center(TransitionContext& c);
+void SlideTop2Center(TransitionContext& c);
+void SlideLeft2Center(TransitionContext& c);
+void SlideRight2Center(TransitionContext& c);
+
+// Runs the transition named name, compared exactly; any other name, "Normal" included, is
+// NormalDisplay.
+void RunTransition(const QString& name, TransitionContext& c);
