@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTimer>
 
 namespace {
@@ -214,6 +215,69 @@ TEST_F(MainFormTest, FailedPlaylistStillOpensTheShow) {
     MainForm& form = Open();
     EXPECT_TRUE(form.Timer1.isActive());
     EXPECT_TRUE(Brindlewick::Slides.Comments[0].startsWith("Glimmerhaven\r\nBrindlewick Inc\r\n"));
+}
+
+// The transitions on the real window: after each one, Picture1 shows the picture wherever the
+// grid reached and what it showed before elsewhere; a slide leaves the picture near the middle.
+QImage FourColours(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    QPainter p(&image);
+    p.fillRect(0, 0, width / 2, height / 2, Qt::red);
+    p.fillRect(width / 2, 0, width - width / 2, height / 2, Qt::green);
+    p.fillRect(0, height / 2, width / 2, height - height / 2, Qt::blue);
+    p.fillRect(width / 2, height / 2, width - width / 2, height - height / 2, Qt::yellow);
+    return image;
+}
+
+TEST_F(MainFormTest, EveryTransitionDrawsThePictureOnTheRealWindow) {
+    Brindlewick::Settings.DissolveDelay = 0;
+    Brindlewick::Settings.Blocks = 50;
+    const QColor old(255, 0, 255);
+    for (int index = 1; index <= 14; ++index) {
+        const QString name = QStringList{"Random", "Normal", "Random Blocks", "Top To Bottom", "Bottom To Top",
+                                         "Top/Bottom To Center", "Random Horizontal", "Left To Right", "Right To Left",
+                                         "Left/Right To Center", "Random Vertical", "Slide Bottom To Center",
+                                         "Slide Top To Center", "Slide Right To Center", "Slide Left To Center"}[index];
+        MainForm& form = Open();
+        const bool slide = name.startsWith("Slide");
+        form.Image1 = Picture::FromImage(FourColours(320, 240), 15, 15);
+        // Stretched into a box whose size 50 does not divide: the grid ends 2 pixels short.
+        form.Picture1->setGeometry(slide ? QRect(0, 0, 320, 240) : QRect(0, 0, 643, 483));
+        form.Picture1->Surface().fill(old);
+        form.Geometry.SetSource(form.Image1.NaturalTwips(), 50);
+        form.Geometry.SetTarget(form.Picture1->size() * 15, 50);
+        TransitionContext context = form.Transition();
+        RunTransition(name, context);
+        if (slide) {
+            EXPECT_FALSE(form.Picture1->isVisible()) << name.toStdString();
+            const QPoint middle(form.width() / 2, form.height() / 2);
+            const QImage& screen = form.FormImage;
+            EXPECT_EQ(screen.pixelColor(middle + QPoint(-40, -40)), QColor(Qt::red)) << name.toStdString();
+            EXPECT_EQ(screen.pixelColor(middle + QPoint(40, -40)), QColor(Qt::green)) << name.toStdString();
+            EXPECT_EQ(screen.pixelColor(middle + QPoint(-40, 40)), QColor(Qt::blue)) << name.toStdString();
+            EXPECT_EQ(screen.pixelColor(middle + QPoint(40, 40)), QColor(Qt::yellow)) << name.toStdString();
+            EXPECT_EQ(screen.pixelColor(middle + QPoint(0, -200)), QColor(Qt::black)) << name.toStdString();
+            continue;
+        }
+        const QImage& box = form.Picture1->Surface();
+        EXPECT_TRUE(form.Picture1->isVisible());
+        EXPECT_EQ(box.pixelColor(100, 100), QColor(Qt::red)) << name.toStdString();
+        EXPECT_EQ(box.pixelColor(540, 100), QColor(Qt::green)) << name.toStdString();
+        EXPECT_EQ(box.pixelColor(100, 380), QColor(Qt::blue)) << name.toStdString();
+        EXPECT_EQ(box.pixelColor(540, 380), QColor(Qt::yellow)) << name.toStdString();
+        // No seam between cells: a whole row across the red quarter is red.
+        for (int x = 0; x < 300; ++x) ASSERT_EQ(box.pixelColor(x, 50), QColor(Qt::red)) << name.toStdString() << " x " << x;
+        // Beyond the grid the box keeps what it showed before: past the last column of cells or
+        // vertical strips, and below the last row of cells or horizontal strips (a strip spans the box).
+        const bool horizontalStrips = name == "Top To Bottom" || name == "Bottom To Top" ||
+                                      name == "Top/Bottom To Center" || name == "Random Horizontal";
+        const bool verticalStrips = name == "Left To Right" || name == "Right To Left" ||
+                                    name == "Left/Right To Center" || name == "Random Vertical";
+        if (name != "Normal") {
+            EXPECT_EQ(box.pixelColor(642, 100) == old, !horizontalStrips) << name.toStdString();
+            EXPECT_EQ(box.pixelColor(100, 482) == old, !verticalStrips) << name.toStdString();
+        }
+    }
 }
 
 // Pacing on its own: the pause and the timer pair.
