@@ -1,6 +1,6 @@
 #include "Ratio.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 
 #include <cstdlib>
 #include <string>
@@ -22,7 +22,9 @@ int main(int argc, char* argv[]) {
         }
         return 64;
     }
-    QCoreApplication app(argc, argv);
+    // Widgets are measured on the offscreen platform unless a display is asked for.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     const int rounds = std::getenv("GH_BENCH_ROUNDS") ? std::atoi(std::getenv("GH_BENCH_ROUNDS")) : 7;
     long sink = 0;
     std::printf("%-44s %12s %12s %8s %6s\n", "benchmark", "ours (ms)", "floor (ms)", "ratio", "goal");

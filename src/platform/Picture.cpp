@@ -20,11 +20,24 @@ void Picture::PrepareForSize(QSize pixels) {
 
 void Picture::Draw(QPainter& painter, const QRectF& target, const QRectF& sourceTwips) const {
     if (IsEmpty() || Raster.isNull() || target.isEmpty() || sourceTwips.isEmpty()) return;
+    if (Solid) {
+        painter.fillRect(target, *Solid);
+        return;
+    }
     // Natural twips onto the decoded pixels, whatever size they were decoded at.
     const double sx = double(Raster.width()) / NaturalSize.width();
     const double sy = double(Raster.height()) / NaturalSize.height();
     const QRectF source(sourceTwips.x() * sx, sourceTwips.y() * sy, sourceTwips.width() * sx,
                         sourceTwips.height() * sy);
+    // Drawn at its own scale (a slide, a picture at natural size), it is a plain copy of whole
+    // pixels: no resampling, and no blur from a fraction of a pixel's offset.
+    if (std::abs(source.width() - target.width()) < 0.75 && std::abs(source.height() - target.height()) < 0.75) {
+        const QPoint at(int(std::lround(target.x())), int(std::lround(target.y())));
+        const QRect from(int(std::floor(source.x())), int(std::floor(source.y())), int(std::lround(target.width())),
+                         int(std::lround(target.height())));
+        painter.drawImage(at, Raster, from);
+        return;
+    }
     painter.drawImage(target, Raster, source);
 }
 
@@ -33,6 +46,13 @@ Picture Picture::FromImage(QImage image, double twipsPerPixelX, double twipsPerP
     picture.NaturalSize = QSize(int(std::lround(image.width() * twipsPerPixelX)),
                                 int(std::lround(image.height() * twipsPerPixelY)));
     picture.Raster = std::move(image);
+    if (picture.Raster.width() * picture.Raster.height() <= 64 * 64 && !picture.Raster.isNull()) {
+        const QRgb first = picture.Raster.pixel(0, 0);
+        bool same = true;
+        for (int y = 0; y < picture.Raster.height() && same; ++y)
+            for (int x = 0; x < picture.Raster.width() && same; ++x) same = picture.Raster.pixel(x, y) == first;
+        if (same) picture.Solid = QColor::fromRgba(first);
+    }
     return picture;
 }
 

@@ -6,7 +6,10 @@
 #include <QSize>
 #include <QString>
 
+#include <QColor>
+
 #include <memory>
+#include <optional>
 
 class QPainter;
 
@@ -43,6 +46,8 @@ private:
     friend Picture LoadRaster(const QString&, const QByteArray&, QSize, double, double);
     QSize NaturalSize;
     QImage Raster;
+    // A small picture of one colour (the black erasing picture) is drawn as a fill, at any size.
+    std::optional<QColor> Solid;
     std::shared_ptr<const QByteArray> Metafile;
 };
 
