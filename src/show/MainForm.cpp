@@ -8,6 +8,7 @@
 #include "platform/Registry.h"
 #include "platform/TempFolder.h"
 #include "show/Playlist.h"
+#include "show/Sequencing.h"
 #include "startup/Brindlewick.h"
 #include "startup/NumberConventions.h"
 #include "startup/SharedRoutines.h"
@@ -19,6 +20,9 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTime>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -78,6 +82,7 @@ MainForm::MainForm(Services services)
     Timer1.setTimerType(Qt::CoarseTimer);
     Timer2.setInterval(1000);
     connect(&Timer1, &QTimer::timeout, this, &MainForm::Timer1_Timer);
+    connect(&Timer2, &QTimer::timeout, this, &MainForm::Timer2_Timer);
 }
 
 void MainForm::Form_Load() {
@@ -135,9 +140,170 @@ void MainForm::Timer1_Timer() {
     LoadImage();
 }
 
+QSize MainForm::WindowTwips() const {
+    return QSize(width() * Brindlewick::Startup.TwipsPerPixelX, height() * Brindlewick::Startup.TwipsPerPixelY);
+}
+
+void MainForm::SetPicture1Twips(const QRect& twips) {
+    const double tppX = Brindlewick::Startup.TwipsPerPixelX, tppY = Brindlewick::Startup.TwipsPerPixelY;
+    Picture1->setGeometry(int(std::lround(twips.x() / tppX)), int(std::lround(twips.y() / tppY)),
+                          std::max(1, int(std::lround(twips.width() / tppX))),
+                          std::max(1, int(std::lround(twips.height() / tppY))));
+}
+
 void MainForm::LoadImage() {
-    // The slides themselves (choice, picture, transition, comment, sound) come with the show's
-    // sequencing; the window, its pacing and its exit are ready for them.
+    if (Exiting) return;
+    Trace(QStringLiteral("S: MainForm LoadImage"));
+    try {
+        ShowSlide();
+    } catch (const PlatformError& error) {
+        ShowFailure(error.Description);
+    }
+    Busy = Numbers::False;
+    Trace(QStringLiteral("E: MainForm LoadImage"));
+}
+
+void MainForm::ShowSlide() {
+    using namespace Brindlewick;
+    // In sound mode 2 the slide stays until its sound has ended.
+    if (Slides.SoundMode == 2 && MediaPlayer1->PlayState() == MediaPlayerControl::Playing) return;
+    Busy = Numbers::True;
+    Label1->hide();
+    Label1->clear();
+    if (!Startup.StandAloneMode) {
+        FormImage.fill(Qt::black);
+        update();
+    }
+
+    const int count = int(Slides.ImageNames.size());
+    const double tppX = Startup.TwipsPerPixelX, tppY = Startup.TwipsPerPixelY;
+    if (count == 0) {
+        Picture1->Clear();
+        Image1 = Image2;
+        Slides.CurrentImage = 0;
+    } else {
+        Slides.CurrentImage = qint16(Sequencing::NextSlide(count, Slides.CurrentImage, Settings.ImageOrderRandom == 1, Rnd));
+        // A self-contained show's own pictures come with its reader; until then only the sound runs.
+        if (Startup.StandAloneMode) {
+            if (!Exiting) StartSlideSound();
+            return;
+        }
+        Picture1->Clear();
+        const QString entry = Slides.ImageNames[Slides.CurrentImage];
+        Image1 = LoadPicture(entry, size(), tppX, tppY);
+        Label2->setText(entry);
+    }
+
+    const QSize window = WindowTwips();
+    const QSize picture = Image1.NaturalTwips();
+    const double r1 = Rnd(), r2 = Rnd();
+    const qint32 rx = Sequencing::RandomOffset(window.width(), picture.width(), r1);
+    const qint32 ry = Sequencing::RandomOffset(window.height(), picture.height(), r2);
+    Geometry.SetSource(picture, Settings.Blocks);
+
+    const QString name = Sequencing::TransitionName(Slides.Dissolves[size_t(Slides.CurrentImage)], Settings.DissolveType,
+                                                    Dissolve, Rnd);
+    const bool stretched = Settings.FullScreen == 1 && !name.startsWith(QLatin1String("Slide"));
+    SetPicture1Twips(Sequencing::PlacePicture1(window, picture, stretched, Settings.ImagePositionRandom != 0, rx, ry));
+    Geometry.FudgeX = Numbers::ToInt32(tppX);
+    Geometry.FudgeY = Numbers::ToInt32(tppY);
+    Geometry.SetTarget(QSize(Picture1->width() * tppX, Picture1->height() * tppY), Settings.Blocks);
+    Image1.PrepareForSize(stretched ? Picture1->size() : QSize(int(picture.width() / tppX), int(picture.height() / tppY)));
+
+    const Pacing::Restart restart = Pace.DisableTimers();
+    try {
+        TransitionContext context = Transition();
+        RunTransition(name, context);
+    } catch (...) {
+        // One bad slide must not freeze the show: the timers run again whatever happened.
+        Pace.EnableTimers(restart);
+        throw;
+    }
+    Pace.EnableTimers(restart);
+    Label2->setText(QStringLiteral("Dissolve=") + name);
+
+    ShowComment(Slides.Comments[size_t(Slides.CurrentImage)]);
+    if (!Exiting) StartSlideSound();
+}
+
+void MainForm::ShowComment(const QString& comment) {
+    if (comment.isEmpty()) {
+        Label1->hide();
+        return;
+    }
+    Label1->hide();
+    // Line breaks in any of the stored forms: "^", CR LF from a template.
+    QString text = UnModifyComment(comment);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    while (text.endsWith(QLatin1Char('\n'))) text.chop(1);
+    Label1->setText(text);
+    QFont font = Label1->font();
+    font.setPixelSize(std::max(14, height() / 40));
+    Label1->setFont(font);
+    Label1->adjustSize();
+    Label1->move(int(std::lround(5.0 / Brindlewick::Startup.TwipsPerPixelX)), height() - Label1->height());
+    Label1->show();
+    Label1->raise();
+    Label1->repaint();
+}
+
+void MainForm::ShowFailure(const QString& description) {
+    using namespace Brindlewick;
+    Image1 = Image2;
+    Label1->setText(description);
+    QFont font = Label1->font();
+    font.setPixelSize(std::max(14, height() / 40));
+    Label1->setFont(font);
+    Label1->adjustSize();
+    Label1->move(int(std::lround(5.0 / Startup.TwipsPerPixelX)), height() - Label1->height());
+    Label1->show();
+    Label1->raise();
+    const QSize window = WindowTwips();
+    const QSize picture = Image2.NaturalTwips();
+    SetPicture1Twips(QRect((window.width() - picture.width()) / 2, (window.height() - picture.height()) / 2,
+                           picture.width(), picture.height()));
+    Label2->setText(Slides.ImageNames.value(Slides.CurrentImage) + QStringLiteral(" / ") + TempPictureFile());
+    TransitionContext context = Transition();
+    NormalDisplay(context);
+    Busy = Numbers::False;
+}
+
+void MainForm::StartSlideSound() {
+    using namespace Brindlewick;
+    const QString sound = Slides.Sounds[size_t(std::clamp<int>(Slides.CurrentImage, 0, TableSize - 1))];
+    switch (Slides.SoundMode) {
+    case 1:
+        // A slide without a sound stops the one before it.
+        if (!Startup.StandAloneMode) SlideSound.PlaySound(sound);
+        break;
+    case 2:
+        if (!Startup.StandAloneMode) {
+            MediaPlayer1->SetFileName(sound);
+            MediaPlayer1->Play();
+            Label2->setText(QStringLiteral("Play"));
+        }
+        break;
+    case 3:
+        if (AsyncSoundPending) {
+            Timer2.start();
+            AsyncSoundPending = Numbers::False;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void MainForm::Timer2_Timer() {
+    using namespace Brindlewick;
+    if (Exiting || Slides.SoundMode != 3) return;
+    const int state = MediaPlayer1->PlayState();
+    Label2->setText(QStringLiteral("Media Player=%1").arg(state));
+    if (state != MediaPlayerControl::Stopped && state != MediaPlayerControl::Paused && state != MediaPlayerControl::Closed)
+        return;
+    AsyncSoundIndex = qint16(AsyncSoundIndex + 1);
+    if (AsyncSoundIndex > Slides.LastSoundIndex) AsyncSoundIndex = 0;
+    MediaPlayer1->SetFileName(Slides.Sounds[size_t(AsyncSoundIndex)]);
 }
 
 void MainForm::MouseMoved() {

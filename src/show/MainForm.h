@@ -41,8 +41,11 @@ public:
 
     // The slide timer's tick: waits while a slide is still being prepared, then shows the next.
     void Timer1_Timer();
-    // Shows the next slide (the show's sequencing).
+    // Shows the next slide: chooses it, loads its picture, places Picture1, runs its transition,
+    // shows its comment and starts its sound.
     void LoadImage();
+    // The sound-list timer of sound mode 3.
+    void Timer2_Timer();
 
     // Password protection applies on this platform family when the user's switch is on.
     bool PasswordApplies() const;
@@ -89,6 +92,12 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void ShowSlide();
+    void ShowFailure(const QString& description);
+    void StartSlideSound();
+    void ShowComment(const QString& comment);
+    QSize WindowTwips() const;
+    void SetPicture1Twips(const QRect& twips);
     void MouseMoved();
     void AskToClose();
     void Form_Unload();
