@@ -6,9 +6,11 @@
 #include "TestSupport.h"
 #include "platform/Registry.h"
 #include "startup/Brindlewick.h"
+#include "startup/Settings.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
@@ -278,6 +280,146 @@ TEST_F(MainFormTest, EveryTransitionDrawsThePictureOnTheRealWindow) {
             EXPECT_EQ(box.pixelColor(100, 482) == old, !verticalStrips) << name.toStdString();
         }
     }
+}
+
+// Slides on the real window, offscreen.
+class SlideShowTest : public MainFormTest {
+protected:
+    void SetUp() override {
+        MainFormTest::SetUp();
+        Brindlewick::Seed(5);
+        Brindlewick::Settings.DissolveDelay = 0;
+        Brindlewick::Settings.DissolveType = QStringLiteral("Normal");
+        FillDissolveNames(Brindlewick::Dissolve);
+    }
+    void Colour(const char* name, QColor colour) {
+        QImage image(160, 120, QImage::Format_RGB32);
+        image.fill(colour);
+        ASSERT_TRUE(image.save(TempPath(QStringLiteral("pictures/") + name)));
+    }
+    QColor Centre(MainForm& form) {
+        return form.Picture1->isVisible() ? form.Picture1->Surface().pixelColor(form.Picture1->width() / 2, form.Picture1->height() / 2)
+                                          : form.FormImage.pixelColor(form.width() / 2, form.height() / 2);
+    }
+};
+
+TEST_F(SlideShowTest, TicksShowTheSlidesInOrderAndWrap) {
+    Colour("a.bmp", Qt::red);
+    Colour("b.bmp", Qt::green);
+    Colour("c.bmp", Qt::blue);
+    MainForm& form = Open();
+    std::vector<int> shown;
+    std::vector<QColor> colours;
+    for (int i = 0; i < 5; ++i) {
+        form.LoadImage();
+        shown.push_back(Brindlewick::Slides.CurrentImage);
+        colours.push_back(Centre(form));
+    }
+    EXPECT_EQ(shown, (std::vector<int>{0, 1, 2, 0, 1}));
+    EXPECT_EQ(colours, (std::vector<QColor>{Qt::red, Qt::green, Qt::blue, Qt::red, Qt::green}));
+    EXPECT_EQ(form.Label2->text(), "Dissolve=Normal");
+    EXPECT_EQ(form.Busy, 0);
+    // Centred at its natural size (160 × 120 pixels).
+    EXPECT_EQ(form.Picture1->size(), QSize(160, 120));
+    EXPECT_EQ(form.Picture1->pos(), QPoint((form.width() - 160) / 2, (form.height() - 120) / 2));
+}
+
+TEST_F(SlideShowTest, StretchedUnlessTheTransitionIsASlide) {
+    Colour("a.bmp", Qt::red);
+    Brindlewick::Settings.FullScreen = 1;
+    MainForm& form = Open();
+    form.LoadImage();
+    EXPECT_EQ(form.Picture1->geometry(), form.rect());
+    Brindlewick::Settings.DissolveType = QStringLiteral("Slide Top To Center");
+    form.LoadImage();
+    EXPECT_EQ(form.Picture1->size(), QSize(160, 120));
+    EXPECT_EQ(form.FormImage.pixelColor(form.width() / 2, form.height() / 2 + 30), QColor(Qt::red));
+}
+
+TEST_F(SlideShowTest, EmptyPlaylistShowsTheFallbackWithTheFailureText) {
+    Brindlewick::Settings.AllImages = 0;
+    Brindlewick::Settings.ImageListFile = QStringLiteral("missing.txt");
+    MainForm& form = Open();
+    form.LoadImage();
+    EXPECT_EQ(Brindlewick::Slides.CurrentImage, 0);
+    EXPECT_EQ(form.Image1.NaturalTwips(), form.Image2.NaturalTwips());
+    EXPECT_TRUE(form.Label1->isVisible());
+    EXPECT_TRUE(form.Label1->text().startsWith("Glimmerhaven\nBrindlewick Inc\n")) << form.Label1->text().toStdString();
+    EXPECT_EQ(form.Label1->y() + form.Label1->height(), form.height());
+}
+
+TEST_F(SlideShowTest, UnreadablePictureShowsTheFallbackAndTheNextTickMovesOn) {
+    WriteFile(TempPath("pictures/a.bmp"), "not a picture");
+    Colour("b.bmp", Qt::green);
+    MainForm& form = Open();
+    form.LoadImage();
+    EXPECT_EQ(Brindlewick::Slides.CurrentImage, 0);
+    EXPECT_TRUE(form.Label1->isVisible());
+    EXPECT_TRUE(form.Label1->text().contains("a.bmp")) << form.Label1->text().toStdString();
+    EXPECT_EQ(form.Picture1->size(), form.Image2.Pixels().size());
+    EXPECT_TRUE(form.Timer1.isActive());
+    form.LoadImage();
+    EXPECT_EQ(Brindlewick::Slides.CurrentImage, 1);
+    EXPECT_FALSE(form.Label1->isVisible());
+    EXPECT_EQ(Centre(form), QColor(Qt::green));
+}
+
+TEST_F(SlideShowTest, CommentsShowAsLinesAtTheBottomLeft) {
+    Colour("a.bmp", Qt::red);
+    WriteFile(TempPath("pictures/show.txt"), "IMAGE=a.bmp\r\nLine one\r\nLine two\r\n");
+    Brindlewick::Settings.AllImages = 0;
+    Brindlewick::Settings.ImageListFile = QStringLiteral("show.txt");
+    MainForm& form = Open();
+    form.LoadImage();
+    EXPECT_EQ(form.Label1->text(), "Line one\nLine two");
+    EXPECT_TRUE(form.Label1->isVisible());
+    EXPECT_EQ(form.Label1->x(), 0);
+    EXPECT_EQ(form.Label1->y() + form.Label1->height(), form.height());
+    // The stored one-line form does the same.
+    Brindlewick::Slides.Comments[0] = QStringLiteral("Line one^Line two");
+    form.LoadImage();
+    EXPECT_EQ(form.Label1->text(), "Line one\nLine two");
+}
+
+TEST_F(SlideShowTest, SoundModeTwoHoldsTheSlideWhileItsSoundPlays) {
+    Colour("a.bmp", Qt::red);
+    Colour("b.bmp", Qt::green);
+    WriteFile(TempPath("pictures/show.txt"), "SOUNDSYNC=2\r\nIMAGE=a.bmp\r\nSOUND=one.wav\r\nIMAGE=b.bmp\r\n");
+    Brindlewick::Settings.AllImages = 0;
+    Brindlewick::Settings.ImageListFile = QStringLiteral("show.txt");
+    MainForm& form = Open();
+    form.LoadImage();
+    EXPECT_EQ(Player->Name, TempPath("pictures/one.wav"));
+    EXPECT_EQ(Player->Calls.last(), "play");
+    EXPECT_EQ(Player->State, MediaPlayerControl::Playing);
+    form.LoadImage();  // still playing: the slide stays
+    EXPECT_EQ(Brindlewick::Slides.CurrentImage, 0);
+    Player->State = MediaPlayerControl::Stopped;
+    form.LoadImage();
+    EXPECT_EQ(Brindlewick::Slides.CurrentImage, 1);
+    EXPECT_EQ(Player->Name, "");  // a slide without a sound
+}
+
+TEST_F(SlideShowTest, SoundModeThreeCyclesTheListIndependently) {
+    Colour("a.bmp", Qt::red);
+    WriteFile(TempPath("pictures/show.txt"),
+              "SOUNDASYNC\r\nSOUND=0.wav\r\nSOUND=1.wav\r\nSOUND=2.wav\r\nIMAGE=a.bmp\r\n");
+    Brindlewick::Settings.AllImages = 0;
+    Brindlewick::Settings.ImageListFile = QStringLiteral("show.txt");
+    MainForm& form = Open();
+    EXPECT_FALSE(form.Timer2.isActive());
+    form.LoadImage();
+    EXPECT_TRUE(form.Timer2.isActive());
+    EXPECT_EQ(form.AsyncSoundPending, 0);
+    QStringList played;
+    for (int i = 0; i < 4; ++i) {
+        form.Timer2_Timer();
+        played << QFileInfo(Player->Name).fileName();
+        form.Timer2_Timer();  // still playing: nothing changes
+        Player->State = MediaPlayerControl::Stopped;
+    }
+    EXPECT_EQ(played, (QStringList{"0.wav", "1.wav", "2.wav", "0.wav"}));
+    EXPECT_TRUE(form.Label2->text().startsWith("Media Player="));
 }
 
 // Pacing on its own: the pause and the timer pair.
