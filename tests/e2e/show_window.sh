@@ -34,7 +34,7 @@ echo "$geometry" | grep -q 'Position: 0,0' || fail "show window is not at the sc
 echo "$geometry" | grep -q 'Geometry: 1280x1024' || fail "show window does not cover the screen"
 shot=$("$helpers/titled_window" --shot "$work/shot.png")
 echo "$shot"
-black=$(echo "$shot" | sed 's/.*black=//')
+black=$(echo "$shot" | sed "s/.*black=//; s/ .*//")
 awk -v b="$black" 'BEGIN { exit !(b > 0.99) }' || fail "the screen is not black under the show: $shot"
 
 set +e; timeout 10 "$program" /S; rc=$?; set -e
