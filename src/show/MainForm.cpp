@@ -190,7 +190,10 @@ void MainForm::ShowSlide() {
         }
         Picture1->Clear();
         const QString entry = Slides.ImageNames[Slides.CurrentImage];
-        Image1 = LoadPicture(entry, size(), tppX, tppY);
+        if (std::optional<Picture> ready = NextPicture.Take(entry, size()))
+            Image1 = std::move(*ready);
+        else
+            Image1 = LoadPicture(entry, size(), tppX, tppY);
         Label2->setText(entry);
     }
 
@@ -224,6 +227,16 @@ void MainForm::ShowSlide() {
 
     ShowComment(Slides.Comments[size_t(Slides.CurrentImage)]);
     if (!Exiting) StartSlideSound();
+    PreloadNextSlide();
+}
+
+void MainForm::PreloadNextSlide() {
+    using namespace Brindlewick;
+    // Only where the next slide is already known: list order, or a single slide.
+    const int count = int(Slides.ImageNames.size());
+    if (count == 0 || Startup.StandAloneMode || (Settings.ImageOrderRandom == 1 && count > 1)) return;
+    const int next = Sequencing::NextSlide(count, Slides.CurrentImage, false, {});
+    NextPicture.Request(Slides.ImageNames[next], size(), Startup.TwipsPerPixelX, Startup.TwipsPerPixelY);
 }
 
 void MainForm::ShowComment(const QString& comment) {
@@ -262,10 +275,13 @@ void MainForm::ShowFailure(const QString& description) {
     const QSize picture = Image2.NaturalTwips();
     SetPicture1Twips(QRect((window.width() - picture.width()) / 2, (window.height() - picture.height()) / 2,
                            picture.width(), picture.height()));
-    Label2->setText(Slides.ImageNames.value(Slides.CurrentImage) + QStringLiteral(" / ") + TempPictureFile());
+    QString temporary;
+    Skippable([&] { temporary = TempPictureFile(); });
+    Label2->setText(Slides.ImageNames.value(Slides.CurrentImage) + QStringLiteral(" / ") + temporary);
     TransitionContext context = Transition();
     NormalDisplay(context);
     Busy = Numbers::False;
+    PreloadNextSlide();
 }
 
 void MainForm::StartSlideSound() {

@@ -7,6 +7,7 @@
 #include "show/MouseMoves.h"
 #include "show/Pacing.h"
 #include "show/PictureBox.h"
+#include "show/Preloader.h"
 #include "show/transitions/ImageSurface.h"
 #include "show/transitions/Transitions.h"
 
@@ -79,6 +80,7 @@ public:
     std::unique_ptr<ImageSurface> FormSurface;
     TransitionContext Transition();
     Picture Blank;  // pctBlank as a picture, drawn stretched
+    Preloader NextPicture;  // the next slide's picture, decoded while this one is on screen
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -95,6 +97,7 @@ private:
     void ShowSlide();
     void ShowFailure(const QString& description);
     void StartSlideSound();
+    void PreloadNextSlide();
     void ShowComment(const QString& comment);
     QSize WindowTwips() const;
     void SetPicture1Twips(const QRect& twips);

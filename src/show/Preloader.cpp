@@ -1,0 +1,40 @@
+#include "show/Preloader.h"
+
+#include "platform/PlatformError.h"
+
+#include <QFileInfo>
+#include <QtConcurrent/QtConcurrentRun>
+
+Preloader::~Preloader() {
+    if (Next) Next->Work.waitForFinished();
+}
+
+void Preloader::Request(const QString& path, QSize drawSize, double tppX, double tppY) {
+    if (Next && Next->Path == path && Next->DrawSize == drawSize) return;
+    if (path.endsWith(QLatin1String(".wmf"), Qt::CaseInsensitive)) return;
+    if (Next) Next->Work.waitForFinished();
+    const QFileInfo info(path);
+    Pending pending{path, drawSize, info.lastModified(), info.size(), {}};
+    pending.Work = QtConcurrent::run([path, drawSize, tppX, tppY] {
+        Result result;
+        try {
+            result.Decoded = LoadPicture(path, drawSize, tppX, tppY);
+        } catch (const PlatformError& error) {
+            result.Error = error.Description;
+        }
+        return result;
+    });
+    Next = std::move(pending);
+}
+
+std::optional<Picture> Preloader::Take(const QString& path, QSize drawSize) {
+    if (!Next || Next->Path != path || Next->DrawSize != drawSize) return std::nullopt;
+    Pending pending = std::move(*Next);
+    Next.reset();
+    const Result result = pending.Work.result();
+    // A file replaced since the request is read afresh.
+    const QFileInfo info(path);
+    if (info.lastModified() != pending.Modified || info.size() != pending.Size) return std::nullopt;
+    if (!result.Error.isEmpty()) throw PlatformError(result.Error);
+    return result.Decoded;
+}
