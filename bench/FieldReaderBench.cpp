@@ -45,6 +45,6 @@ long SplitLines() {
     return total;
 }
 
-const RegisterBenchmark Registered({"field reader, 100 000-line template", ReadFields, SplitLines, 1.5, {}});
+const RegisterBenchmark Registered({"field reader, 100 000-line template", ReadFields, SplitLines, 1.5, {}, {}});
 
 }  // namespace

@@ -68,6 +68,6 @@ std::string Report() {
     return text;
 }
 
-const RegisterBenchmark Registered({"show pacing: CPU between slides and in paused transitions", {}, {}, 0.02, Report});
+const RegisterBenchmark Registered({"show pacing: CPU between slides and in paused transitions", {}, {}, 0.02, Report, {}});
 
 }  // namespace

@@ -106,7 +106,7 @@ const RegisterChildMode Child("load-picture", [](int argc, char** argv) {
     return 0;
 });
 
-const RegisterBenchmark AgainstDjpeg({"24 MP JPEG for 1920x1080, against djpeg", Ours, Djpeg, 1.2, PeakMemory});
-const RegisterBenchmark AgainstFullDecode({"24 MP JPEG for 1920x1080, against full decode", Ours, FullDecodeAndScale, 1.0, {}});
+const RegisterBenchmark AgainstDjpeg({"24 MP JPEG for 1920x1080, against djpeg", Ours, Djpeg, 1.2, PeakMemory, {}});
+const RegisterBenchmark AgainstFullDecode({"24 MP JPEG for 1920x1080, against full decode", Ours, FullDecodeAndScale, 1.0, {}, {}});
 
 }  // namespace

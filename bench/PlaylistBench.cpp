@@ -82,7 +82,7 @@ long FolderMode() {
 
 long FolderListing() { return QDir(Data().PictureFolder).entryList(QDir::Files).size(); }
 
-const RegisterBenchmark ReadTemplate({"show reading of a 100 000-line template", ShowTemplate, TemplateLines, 1.5, {}});
-const RegisterBenchmark ListFolder({"Folder Mode over 20 000 files", FolderMode, FolderListing, 1.5, {}});
+const RegisterBenchmark ReadTemplate({"show reading of a 100 000-line template", ShowTemplate, TemplateLines, 1.5, {}, {}});
+const RegisterBenchmark ListFolder({"Folder Mode over 20 000 files", FolderMode, FolderListing, 1.5, {}, {}});
 
 }  // namespace

@@ -15,6 +15,7 @@ struct Benchmark {
     std::function<long()> Floor;
     double Goal = 1.5;            // the ratio we aim to stay below
     std::function<std::string()> Note;  // printed under the ratio, when set (peak memory, say)
+    std::function<void()> BeforeOurs;   // untimed, before each timed round of ours
 };
 
 // Work a benchmark runs in a child process of its own, so its peak memory can be told apart:
@@ -33,9 +34,11 @@ struct RegisterBenchmark {
     explicit RegisterBenchmark(Benchmark b) { Benchmarks().push_back(std::move(b)); }
 };
 
-inline double BestSeconds(const std::function<long()>& work, int rounds, long& sink) {
+inline double BestSeconds(const std::function<long()>& work, int rounds, long& sink,
+                          const std::function<void()>& before = {}) {
     double best = 1e300;
     for (int i = 0; i < rounds; ++i) {
+        if (before) before();
         const auto start = std::chrono::steady_clock::now();
         sink += work();
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -115,7 +115,7 @@ long FloorSlide() {
     return target.pixel(960, 540);
 }
 
-const RegisterBenchmark Blocks({"RandomBlockPaint, 2500 cells, 1920x1080", OursBlocks, FloorBlocks, 2.0, {}});
-const RegisterBenchmark Slide({"SlideBottom2Center, 1280x720 on 1920x1080", OursSlide, FloorSlide, 2.0, {}});
+const RegisterBenchmark Blocks({"RandomBlockPaint, 2500 cells, 1920x1080", OursBlocks, FloorBlocks, 2.0, {}, {}});
+const RegisterBenchmark Slide({"SlideBottom2Center, 1280x720 on 1920x1080", OursSlide, FloorSlide, 2.0, {}, {}});
 
 }  // namespace

@@ -36,7 +36,7 @@ int main(int argc, char* argv[]) {
             continue;
         }
         const double floor = BestSeconds(b.Floor, rounds, sink);
-        const double ours = BestSeconds(b.Ours, rounds, sink);
+        const double ours = BestSeconds(b.Ours, rounds, sink, b.BeforeOurs);
         std::printf("%-44s %12.2f %12.2f %7.2fx %5.1fx%s\n", b.Name.c_str(), ours * 1e3, floor * 1e3, ours / floor, b.Goal,
                     ours / floor > b.Goal ? "  over goal" : "");
         if (b.Note) std::printf("    %s\n", b.Note().c_str());

@@ -57,9 +57,9 @@ private:
 class WaveSound {
 public:
     WaveSound();
-    ~WaveSound();
-    void PlaySound(const QString& path);
-    bool IsPlaying() const;
+    virtual ~WaveSound();
+    virtual void PlaySound(const QString& path);
+    virtual bool IsPlaying() const;
 
 private:
     struct Effect;

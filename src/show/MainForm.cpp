@@ -42,6 +42,7 @@ QString TempPictureFile() { return TempFolder::PrivateFolder() + QStringLiteral(
 MainForm::Services MainForm::DefaultServices() {
     Services services;
     services.Player = std::make_unique<MediaPlayer>();
+    services.Wave = std::make_unique<WaveSound>();
     services.VerifyPassword = PasswordCheck::VerifyScreenSavePwd;
     services.SecondsSinceMidnight = [] { return QTime::currentTime().msecsSinceStartOfDay() / 1000.0; };
     services.EndProgram = [] { EndProcessNow(0); };
@@ -78,6 +79,7 @@ MainForm::MainForm(Services services)
     Image2 = BuiltInPictures::FallbackPicture(Brindlewick::Startup.TwipsPerPixelX, Brindlewick::Startup.TwipsPerPixelY);
 
     MediaPlayer1 = std::move(Desktop.Player);
+    SlideSound = Desktop.Wave ? std::move(Desktop.Wave) : std::make_unique<WaveSound>();
     MediaPlayer1->Visible = false;
     Timer1.setTimerType(Qt::CoarseTimer);
     Timer2.setInterval(1000);
@@ -290,7 +292,7 @@ void MainForm::StartSlideSound() {
     switch (Slides.SoundMode) {
     case 1:
         // A slide without a sound stops the one before it.
-        if (!Startup.StandAloneMode) SlideSound.PlaySound(sound);
+        if (!Startup.StandAloneMode) SlideSound->PlaySound(sound);
         break;
     case 2:
         if (!Startup.StandAloneMode) {
@@ -391,7 +393,7 @@ void MainForm::Form_Unload() {
     using namespace Brindlewick;
     Trace(QStringLiteral("S: MainForm Form_Unload"));
     if (Slides.SoundMode == 3) MediaPlayer1->Stop();
-    if (Slides.SoundMode == 1) SlideSound.PlaySound(QString());
+    if (Slides.SoundMode == 1) SlideSound->PlaySound(QString());
     Pointer.ShowFully();
     if (PasswordApplies()) Startup.ApiResult = DesktopSession::ScreenSaverRunning(false);
     Skippable([] {

@@ -29,6 +29,7 @@ public:
     // What the window takes from the desktop; tests put in their own.
     struct Services {
         std::unique_ptr<MediaPlayerControl> Player;
+        std::unique_ptr<WaveSound> Wave;
         PasswordCheck::Verifier VerifyPassword;
         std::function<double()> SecondsSinceMidnight;
         std::function<void()> EndProgram;  // ends the process at once
@@ -61,7 +62,7 @@ public:
     QTimer Timer1;
     QTimer Timer2;
     std::unique_ptr<MediaPlayerControl> MediaPlayer1;
-    WaveSound SlideSound;
+    std::unique_ptr<WaveSound> SlideSound;
     PointerDisplay Pointer;
 
     qint16 Exiting = 0;

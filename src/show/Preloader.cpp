@@ -38,3 +38,7 @@ std::optional<Picture> Preloader::Take(const QString& path, QSize drawSize) {
     if (!result.Error.isEmpty()) throw PlatformError(result.Error);
     return result.Decoded;
 }
+
+void Preloader::Wait() {
+    if (Next) Next->Work.waitForFinished();
+}

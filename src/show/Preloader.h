@@ -24,6 +24,9 @@ public:
     // such request was made or the file has changed since. A failed decode throws its PlatformError.
     std::optional<Picture> Take(const QString& path, QSize drawSize);
 
+    // Waits until a decode under way has finished.
+    void Wait();
+
 private:
     struct Result {
         Picture Decoded;

@@ -43,6 +43,9 @@ protected:
         auto player = std::make_unique<FakeMediaPlayer>();
         Player = player.get();
         services.Player = std::move(player);
+        auto wave = std::make_unique<RecordingWave>();
+        Wave = wave.get();
+        services.Wave = std::move(wave);
         services.VerifyPassword = [this](QWidget*) {
             ++PasswordAsked;
             return PasswordAnswer;
@@ -66,6 +69,12 @@ protected:
 
     std::unique_ptr<MainForm> Form;
     FakeMediaPlayer* Player = nullptr;
+    struct RecordingWave : WaveSound {
+        void PlaySound(const QString& path) override { Played << path; }
+        bool IsPlaying() const override { return false; }
+        QStringList Played;
+    };
+    RecordingWave* Wave = nullptr;
     bool PasswordAnswer = true;
     int PasswordAsked = 0;
     int Ended = 0;
@@ -379,6 +388,22 @@ TEST_F(SlideShowTest, CommentsShowAsLinesAtTheBottomLeft) {
     Brindlewick::Slides.Comments[0] = QStringLiteral("Line one^Line two");
     form.LoadImage();
     EXPECT_EQ(form.Label1->text(), "Line one\nLine two");
+}
+
+TEST_F(SlideShowTest, SoundModeOneStartsEachSlidesSoundAndSilenceStopsIt) {
+    Colour("a.bmp", Qt::red);
+    Colour("b.bmp", Qt::green);
+    WriteFile(TempPath("pictures/show.txt"), "SOUNDSYNC=1\r\nIMAGE=a.bmp\r\nSOUND=one.wav\r\nIMAGE=b.bmp\r\n");
+    Brindlewick::Settings.AllImages = 0;
+    Brindlewick::Settings.ImageListFile = QStringLiteral("show.txt");
+    MainForm& form = Open();
+    form.LoadImage();
+    form.LoadImage();
+    // The second slide has no sound: its call carries no name, which stops the first slide's sound.
+    EXPECT_EQ(Wave->Played, (QStringList{TempPath("pictures/one.wav"), QString()}));
+    EXPECT_TRUE(Player->Calls.isEmpty());
+    Key();
+    EXPECT_EQ(Wave->Played.last(), QString());  // the end of the show stops it too
 }
 
 TEST_F(SlideShowTest, SoundModeTwoHoldsTheSlideWhileItsSoundPlays) {

@@ -1,0 +1,77 @@
+// Preparing a slide: from the tick to the transition, for a 24-megapixel JPEG shown full screen on
+// 1920 × 1080 (LoadImage with the plain transition), against the picture loader alone decoding the
+// same file for the same screen. Cold: nothing prepared in advance. Warm: the picture was decoded in
+// the background while the slide before it was on screen, as it is in a running show.
+#include "Ratio.h"
+
+#include "platform/Picture.h"
+#include "show/MainForm.h"
+#include "startup/Settings.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+
+namespace {
+
+const QSize Screen(1920, 1080);
+
+struct Show {
+    QTemporaryDir Temp;
+    QString Photo;
+    std::unique_ptr<MainForm> Form;
+    Show() {
+        QDir(Temp.path()).mkdir("pictures");
+        Photo = Temp.path() + "/pictures/photo.jpg";
+        QImage image(6000, 4000, QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x) line[x] = qRgb((x / 24) % 256, (y / 16) % 256, ((x ^ y) & 63) + 96);
+        }
+        image.save(Photo, "jpg", 90);
+        // A second slide, so that in random order the next picture is not known in advance.
+        QFile::copy(Photo, Temp.path() + "/pictures/photo2.jpg");
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(Temp.path() + "/config"));
+        FillDissolveNames(Brindlewick::Dissolve);
+        Brindlewick::Settings.AllImages = 1;
+        Brindlewick::Settings.ImagePath = Temp.path() + "/pictures";
+        Brindlewick::Settings.FullScreen = 1;
+        Brindlewick::Settings.DissolveType = QStringLiteral("Normal");
+        Brindlewick::Settings.DissolveDelay = 0;
+        MainForm::Services services = MainForm::DefaultServices();
+        services.EndProgram = [] {};
+        Form = std::make_unique<MainForm>(std::move(services));
+        Form->Form_Load();
+        Form->Timer1.stop();
+        Form->resize(Screen);
+    }
+    // The window outlives the application object at exit; the process ends without destroying it.
+    ~Show() { (void)Form.release(); }
+};
+
+Show& Data() {
+    static Show show;
+    return show;
+}
+
+long Cold() {
+    Show& show = Data();
+    Brindlewick::Settings.ImageOrderRandom = 1;  // nothing can be prepared in advance
+    show.Form->LoadImage();
+    return show.Form->Image1.Pixels().width();
+}
+
+long Warm() {
+    Show& show = Data();
+    Brindlewick::Settings.ImageOrderRandom = 0;
+    show.Form->LoadImage();  // the slide before queues this one's picture, as a running show does
+    return show.Form->Image1.Pixels().width();
+}
+
+long LoaderAlone() { return LoadPicture(Data().Photo, Screen, 15, 15).Pixels().width(); }
+
+const RegisterBenchmark ColdSlide({"slide preparation, 24 MP JPEG, cold", Cold, LoaderAlone, 1.2, {}, {}});
+// Between two ticks a show waits its interval: the background decode has finished by then.
+const RegisterBenchmark WarmSlide({"slide preparation, 24 MP JPEG, preloaded", Warm, LoaderAlone, 1.2, {},
+                                   [] { Data().Form->NextPicture.Wait(); }});
+
+}  // namespace
