@@ -5,15 +5,15 @@
 #include <cmath>
 
 void TransitionGeometry::SetSource(QSize imageTwips, qint16 blocks) {
-    SourceBlockWidth = Numbers::ToInt16(std::floor(double(imageTwips.width()) / blocks));
-    SourceBlockHeight = Numbers::ToInt16(std::floor(double(imageTwips.height()) / blocks));
-    SourceWidth = Numbers::ToInt16(imageTwips.width());
-    SourceHeight = Numbers::ToInt16(imageTwips.height());
+    SourceBlockWidth = Numbers::ToInt32(std::floor(double(imageTwips.width()) / blocks));
+    SourceBlockHeight = Numbers::ToInt32(std::floor(double(imageTwips.height()) / blocks));
+    SourceWidth = Numbers::ToInt32(imageTwips.width());
+    SourceHeight = Numbers::ToInt32(imageTwips.height());
 }
 
 void TransitionGeometry::SetTarget(QSize picture1Twips, qint16 blocks) {
-    TargetBlockWidth = Numbers::ToInt16(std::floor(double(picture1Twips.width()) / blocks));
-    TargetBlockHeight = Numbers::ToInt16(std::floor(double(picture1Twips.height()) / blocks));
-    TargetWidth = Numbers::ToInt16(picture1Twips.width());
-    TargetHeight = Numbers::ToInt16(picture1Twips.height());
+    TargetBlockWidth = Numbers::ToInt32(std::floor(double(picture1Twips.width()) / blocks));
+    TargetBlockHeight = Numbers::ToInt32(std::floor(double(picture1Twips.height()) / blocks));
+    TargetWidth = Numbers::ToInt32(picture1Twips.width());
+    TargetHeight = Numbers::ToInt32(picture1Twips.height());
 }

@@ -121,6 +121,16 @@ TEST(BlockTransitions, SizesThatDoNotDivideAreFloored) {
     EXPECT_EQ(run.Pauses, (std::vector<qint16>{10, 1}));
 }
 
+TEST(BlockTransitions, FourKScreensKeepTheirGeometry) {
+    TransitionGeometry g;
+    g.SetTarget(QSize(3840 * 15, 2160 * 15), 10);
+    g.SetSource(QSize(6000 * 15, 4000 * 15), 10);
+    EXPECT_EQ(g.TargetWidth, 57600);
+    EXPECT_EQ(g.TargetBlockWidth, 5760);
+    EXPECT_EQ(g.SourceWidth, 90000);
+    EXPECT_EQ(g.SourceBlockHeight, 6000);
+}
+
 TEST(BlockTransitions, CurtainOrders) {
     for (const qint16 blocks : {qint16(10), qint16(11)}) {
         TransitionRun down;
