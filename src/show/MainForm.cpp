@@ -9,6 +9,8 @@
 #include "platform/TempFolder.h"
 #include "show/Playlist.h"
 #include "show/Sequencing.h"
+#include "showfile/ShowReader.h"
+#include "platform/RunningProgram.h"
 #include "startup/Brindlewick.h"
 #include "startup/NumberConventions.h"
 #include "startup/SharedRoutines.h"
@@ -108,9 +110,10 @@ void MainForm::Form_Load() {
     });
     Skippable([&] { Slides.CurrentImage = -1; });
     Skippable([&] {
-        // A self-contained show reads its own show data; until its reader is built here the
-        // playlist stays empty and the built-in picture is shown.
-        if (!Startup.StandAloneMode) LoadFiles(Settings, Slides);
+        if (Startup.StandAloneMode)
+            ReadSCR(RunningProgram::RunningFile(), Slides, Positions);
+        else
+            LoadFiles(Settings, Slides);
     });
     Skippable([&] { Busy = Numbers::False; });
     Skippable([&] {
@@ -185,18 +188,36 @@ void MainForm::ShowSlide() {
         Slides.CurrentImage = 0;
     } else {
         Slides.CurrentImage = qint16(Sequencing::NextSlide(count, Slides.CurrentImage, Settings.ImageOrderRandom == 1, Rnd));
-        // A self-contained show's own pictures come with its reader; until then only the sound runs.
         if (Startup.StandAloneMode) {
-            if (!Exiting) StartSlideSound();
-            return;
+            // The slide's picture comes out of the running file; a slide without one keeps the
+            // previous picture on the screen and only plays its sound.
+            const QString picture = TempPictureFile();
+            const Pacing::Restart restart = Pace.DisableTimers();
+            bool copied = false;
+            try {
+                copied = LoadImbeddedImage(RunningProgram::RunningFile(), Positions, Slides.CurrentImage, picture, Exiting);
+            } catch (...) {
+                Pace.EnableTimers(restart);
+                throw;
+            }
+            Pace.EnableTimers(restart);
+            if (!copied) {
+                if (!Exiting) StartSlideSound();
+                return;
+            }
+            Picture1->Clear();
+            FormImage.fill(Qt::black);
+            Image1 = LoadPicture(picture, size(), tppX, tppY);
+            Label2->setText(Slides.ImageNames[Slides.CurrentImage]);
+        } else {
+            Picture1->Clear();
+            const QString entry = Slides.ImageNames[Slides.CurrentImage];
+            if (std::optional<Picture> ready = NextPicture.Take(entry, size()))
+                Image1 = std::move(*ready);
+            else
+                Image1 = LoadPicture(entry, size(), tppX, tppY);
+            Label2->setText(entry);
         }
-        Picture1->Clear();
-        const QString entry = Slides.ImageNames[Slides.CurrentImage];
-        if (std::optional<Picture> ready = NextPicture.Take(entry, size()))
-            Image1 = std::move(*ready);
-        else
-            Image1 = LoadPicture(entry, size(), tppX, tppY);
-        Label2->setText(entry);
     }
 
     const QSize window = WindowTwips();
@@ -291,11 +312,19 @@ void MainForm::StartSlideSound() {
     const QString sound = Slides.Sounds[size_t(std::clamp<int>(Slides.CurrentImage, 0, TableSize - 1))];
     switch (Slides.SoundMode) {
     case 1:
-        // A slide without a sound stops the one before it.
-        if (!Startup.StandAloneMode) SlideSound->PlaySound(sound);
-        break;
     case 2:
-        if (!Startup.StandAloneMode) {
+        if (Startup.StandAloneMode) {
+            // Both modes play an embedded sound through the player; they differ only in the wait.
+            const QString embedded = ExtractSound(Slides.CurrentImage);
+            if (!embedded.isEmpty()) {
+                MediaPlayer1->Stop();
+                MediaPlayer1->SetFileName(embedded);
+                MediaPlayer1->Play();
+            }
+        } else if (Slides.SoundMode == 1) {
+            // A slide without a sound stops the one before it.
+            SlideSound->PlaySound(sound);
+        } else {
             MediaPlayer1->SetFileName(sound);
             MediaPlayer1->Play();
             Label2->setText(QStringLiteral("Play"));
@@ -321,7 +350,34 @@ void MainForm::Timer2_Timer() {
         return;
     AsyncSoundIndex = qint16(AsyncSoundIndex + 1);
     if (AsyncSoundIndex > Slides.LastSoundIndex) AsyncSoundIndex = 0;
-    MediaPlayer1->SetFileName(Slides.Sounds[size_t(AsyncSoundIndex)]);
+    if (!Startup.StandAloneMode) {
+        MediaPlayer1->SetFileName(Slides.Sounds[size_t(AsyncSoundIndex)]);
+        return;
+    }
+    try {
+        const QString embedded = ExtractSound(AsyncSoundIndex);
+        if (!embedded.isEmpty()) MediaPlayer1->SetFileName(embedded);
+    } catch (const PlatformError&) {
+        // An unreadable embedded sound is skipped; the list goes on at the next tick.
+    }
+}
+
+QString MainForm::ExtractSound(int index) {
+    // The player lets go of the previous temporary sound before it is written again.
+    MediaPlayer1->Visible = false;
+    MediaPlayer1->Stop();
+    MediaPlayer1->SetFileName(QString());
+    const Pacing::Restart restart = Pace.DisableTimers();
+    QString path;
+    try {
+        path = LoadImbeddedSound(RunningProgram::RunningFile(), Brindlewick::Positions, index, TempFolder::PrivateFolder(),
+                                 Exiting);
+    } catch (...) {
+        Pace.EnableTimers(restart);
+        throw;
+    }
+    Pace.EnableTimers(restart);
+    return path;
 }
 
 void MainForm::MouseMoved() {

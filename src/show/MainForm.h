@@ -99,6 +99,7 @@ private:
     void ShowFailure(const QString& description);
     void StartSlideSound();
     void PreloadNextSlide();
+    QString ExtractSound(int index);  // an embedded sound into the private folder; "" when none
     void ShowComment(const QString& comment);
     QSize WindowTwips() const;
     void SetPicture1Twips(const QRect& twips);

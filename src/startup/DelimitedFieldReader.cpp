@@ -61,6 +61,24 @@ void DelimitedFieldReader::SkipToDelimiter() {
 
 QByteArrayView DelimitedFieldReader::ReadQuoted() {
     const qsizetype open = Position + 1;
+    if (DoubledQuotes) {
+        Unquoted.clear();
+        qsizetype at = open;
+        while (at < Data.size()) {
+            if (Data.at(at) == '"') {
+                if (at + 1 < Data.size() && Data.at(at + 1) == '"') {
+                    Unquoted += '"';
+                    at += 2;
+                    continue;
+                }
+                break;
+            }
+            Unquoted += Data.at(at++);
+        }
+        Position = qMin(at + 1, Data.size());
+        if (at < Data.size()) SkipToDelimiter();
+        return Unquoted;
+    }
     const void* close = std::memchr(Data.constData() + open, '"', size_t(Data.size() - open));
     if (close == nullptr) {
         // A quote that never closes takes the rest of the text.

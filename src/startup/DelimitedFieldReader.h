@@ -12,6 +12,10 @@ class DelimitedFieldReader {
 public:
     explicit DelimitedFieldReader(QByteArray data, qsizetype start = 0);
 
+    // In a show directory a quoted text may hold a double quote, written doubled (""): read back
+    // as one. Templates keep the plain rule, where a quote always ends the field.
+    bool DoubledQuotes = false;
+
     // True when every byte has been read.
     bool AtEnd() const { return Position >= Data.size(); }
 
@@ -33,5 +37,6 @@ private:
     void RequireMore() const;
 
     QByteArray Data;
+    QByteArray Unquoted;  // a quoted field with doubled quotes, made whole
     qsizetype Position = 0;
 };

@@ -1,0 +1,85 @@
+#include "showfile/ShowReader.h"
+
+#include "designer/TemplateText.h"
+#include "platform/Files.h"
+#include "platform/PlatformError.h"
+#include "showfile/ShowLayout.h"
+#include "startup/DelimitedFieldReader.h"
+#include "startup/NumberConventions.h"
+
+#include <algorithm>
+
+namespace {
+
+using Brindlewick::TableSize;
+
+// A range [start, end) of the file that is really there; anything else is no data.
+bool Valid(qint64 start, qint64 end, qint64 length) { return start >= 1 && end > start && end - 1 <= length; }
+
+// Copies [start, end) of file into target in large pieces, stopping when the show exits.
+void CopyRange(const QString& file, qint64 start, qint64 end, const QString& target, const qint16& exiting) {
+    Files::BlockFile in(file, Files::BlockFile::Mode::Read);
+    Files::BlockFile out(target, Files::BlockFile::Mode::Write);
+    constexpr qint64 Chunk = 1 << 20;
+    for (qint64 at = start; at < end && !exiting; at += Chunk) out.Append(in.Read(at, qMin(Chunk, end - at)));
+    out.Close();
+}
+
+}  // namespace
+
+bool ReadSCR(const QString& file, Brindlewick::SlideTable& slides, Brindlewick::PositionTables& positions) {
+    slides.ImageNames.clear();
+    Files::BlockFile in(file, Files::BlockFile::Mode::Read);
+    const qint64 m = in.Length();
+    if (m < ShowLayout::TrailerLength) return false;
+    const QByteArray trailer = in.Read(m - ShowLayout::TrailerLength + 1, ShowLayout::TrailerLength);
+    if (DelimitedFieldReader(trailer, 20).ReadTextField() != Brindlewick::StandAloneMarker) return false;
+    const double n = DelimitedFieldReader(trailer, 10).ReadNumberField();
+    const double d = DelimitedFieldReader(trailer, 0).ReadNumberField();
+    if (!(d >= 1 && d <= double(m - ShowLayout::TrailerLength + 1)))
+        throw PlatformError(QStringLiteral("The show data is damaged: its directory lies outside the file"));
+    // A count beyond what the tables hold reads the first 501 items.
+    const qint64 items = n >= 1 ? qint64(std::min(n, double(TableSize))) : 0;
+    slides.LastSoundIndex = qint16(items - 1);
+
+    const qint64 start = qint64(d);
+    DelimitedFieldReader directory(in.Read(start, m - ShowLayout::TrailerLength + 1 - start));
+    directory.DoubledQuotes = true;
+    slides.SoundMode = Numbers::ToInt16(directory.ReadNumberField());
+    const auto position = [&](double value) {
+        return value >= 1 && value <= double(m) && value <= 0x7FFFFFFF ? qint32(value) : qint32(0);
+    };
+    for (qint64 k = 0; k < items; ++k) {
+        const size_t i = size_t(k);
+        positions.ImageStarts[i] = position(directory.ReadNumberField());
+        positions.ImageEnds[i] = position(directory.ReadNumberField());
+        slides.Dissolves[i] = TemplateText::Decode(directory.ReadTextFieldView());
+        slides.Comments[i] = TemplateText::Decode(directory.ReadTextFieldView());
+        positions.SoundStarts[i] = position(directory.ReadNumberField());
+        positions.SoundEnds[i] = position(directory.ReadNumberField());
+        positions.SoundExtensions[i] = TemplateText::Decode(directory.ReadTextFieldView()).trimmed();
+        if (!Valid(positions.ImageStarts[i], positions.ImageEnds[i], m)) positions.ImageStarts[i] = positions.ImageEnds[i] = 0;
+        if (!Valid(positions.SoundStarts[i], positions.SoundEnds[i], m)) positions.SoundStarts[i] = positions.SoundEnds[i] = 0;
+        slides.ImageNames.append(QStringLiteral("Imbedded Image"));
+    }
+    return true;
+}
+
+bool LoadImbeddedImage(const QString& file, const Brindlewick::PositionTables& positions, int index,
+                       const QString& pictureFile, const qint16& exiting) {
+    if (index < 0 || index >= TableSize || positions.ImageStarts[size_t(index)] == 0) return false;
+    CopyRange(file, positions.ImageStarts[size_t(index)], positions.ImageEnds[size_t(index)], pictureFile, exiting);
+    return true;
+}
+
+QString LoadImbeddedSound(const QString& file, const Brindlewick::PositionTables& positions, int index,
+                          const QString& folder, const qint16& exiting) {
+    if (index < 0 || index >= TableSize || positions.SoundStarts[size_t(index)] == 0) return QString();
+    // The type comes from the file; only letters and digits make it into a file name.
+    QString type;
+    for (const QChar c : positions.SoundExtensions[size_t(index)])
+        if (c.isLetterOrNumber()) type += c;
+    const QString target = folder + QStringLiteral("/Glimmerhaven.") + (type.isEmpty() ? QStringLiteral("snd") : type);
+    CopyRange(file, positions.SoundStarts[size_t(index)], positions.SoundEnds[size_t(index)], target, exiting);
+    return target;
+}

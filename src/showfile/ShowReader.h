@@ -1,0 +1,20 @@
+#pragma once
+
+#include "startup/Brindlewick.h"
+
+#include <QString>
+
+// Reading the show data at the end of a self-contained show file.
+
+// Fills the slide table and the position tables from the directory of file: true when the file
+// carries show data. A damaged directory ends the reading early; the slides read up to there stay.
+// At most 501 items are read, and positions outside the file count as none.
+bool ReadSCR(const QString& file, Brindlewick::SlideTable& slides, Brindlewick::PositionTables& positions);
+
+// Copies slide index's picture into pictureFile; false when the slide carries none.
+bool LoadImbeddedImage(const QString& file, const Brindlewick::PositionTables& positions, int index,
+                       const QString& pictureFile, const qint16& exiting);
+
+// Copies item index's sound into folder/Glimmerhaven.<type>; the path, or "" when it carries none.
+QString LoadImbeddedSound(const QString& file, const Brindlewick::PositionTables& positions, int index,
+                          const QString& folder, const qint16& exiting);

@@ -1,0 +1,115 @@
+#include "showfile/ShowWriter.h"
+
+#include "platform/PlatformError.h"
+#include "showfile/ShowLayout.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+constexpr qint64 CopyChunk = 1 << 20;  // the 1025-byte layout is written in large pieces
+
+class Output {
+public:
+    explicit Output(const QString& target) : File(target) {
+        if (!File.open(QIODevice::WriteOnly))
+            throw PlatformError(QStringLiteral("Cannot create %1: %2").arg(target, File.errorString()));
+    }
+    qint64 Position() const { return Written + 1; }
+    void Write(const QByteArray& bytes) {
+        if (File.write(bytes) != bytes.size())
+            throw PlatformError(QStringLiteral("Cannot write %1: %2").arg(File.fileName(), File.errorString()));
+        Written += bytes.size();
+    }
+    // Appends a file as it is; returns its length. A file that is not there adds nothing when it
+    // need not exist (a sound is then stored empty).
+    qint64 Append(const QString& path, WriteProgress* progress, bool mustExist) {
+        QFile source(path);
+        if (!source.open(QIODevice::ReadOnly)) {
+            if (mustExist || QFileInfo::exists(path))
+                throw PlatformError(QStringLiteral("Cannot read %1: %2").arg(path, source.errorString()));
+            return 0;
+        }
+        qint64 length = 0;
+        while (!source.atEnd()) {
+            const QByteArray chunk = source.read(CopyChunk);
+            if (chunk.isEmpty() && source.error() != QFileDevice::NoError)
+                throw PlatformError(QStringLiteral("Cannot read %1: %2").arg(path, source.errorString()));
+            Write(chunk);
+            length += chunk.size();
+            if (progress) progress->Yield();
+        }
+        return length;
+    }
+    // Appends a picture or sound in whole blocks, the last one filled with zeros; returns its start.
+    qint64 AppendBlocks(const QString& path, WriteProgress* progress, bool mustExist) {
+        const qint64 start = Position();
+        const qint64 length = Append(path, progress, mustExist);
+        Write(QByteArray(ShowLayout::BlockedLength(length) - length, '\0'));
+        return start;
+    }
+    void Commit() {
+        if (!File.commit()) throw PlatformError(QStringLiteral("Cannot write %1: %2").arg(File.fileName(), File.errorString()));
+    }
+
+private:
+    QSaveFile File;
+    qint64 Written = 0;
+};
+
+}  // namespace
+
+void WriteSCR(const QString& executable, const TemplateItems& items, qint16 soundMode, const QString& target,
+              Brindlewick::PositionTables& positions, WriteProgress* progress) {
+    if (items.size() > ShowLayout::MaxItems) throw PlatformError(QStringLiteral("A show file can hold at most 500 items."));
+    for (const TemplateItem& item : items) {
+        if (!item.ImageName.isEmpty() && !QFileInfo(item.ImagePath).isFile())
+            throw PlatformError(QStringLiteral("Unable to locate image: ") + item.ImagePath);
+    }
+    Output out(target);
+    if (progress) progress->Status(QStringLiteral("Writing Executable File"));
+    out.Append(executable, progress, true);
+
+    const auto position32 = [](qint64 p) {
+        if (p > 0x7FFFFFFF) throw PlatformError(QStringLiteral("A show file cannot be larger than 2 GB."));
+        return qint32(p);
+    };
+    const int n = int(items.size());
+    for (int i = 1; i <= n; ++i) {
+        const TemplateItem& item = items[i - 1];
+        positions.ImageStarts[size_t(i)] = positions.ImageEnds[size_t(i)] = 0;
+        positions.SoundStarts[size_t(i)] = positions.SoundEnds[size_t(i)] = 0;
+        if (!item.ImageName.isEmpty()) {
+            if (progress) progress->Status(QStringLiteral("Appending Images"));
+            positions.ImageStarts[size_t(i)] = position32(out.AppendBlocks(item.ImagePath, progress, true));
+            positions.ImageEnds[size_t(i)] = position32(out.Position());
+        }
+        if (!item.SoundName.isEmpty()) {
+            if (progress) progress->Status(QStringLiteral("Appending Sounds"));
+            positions.SoundStarts[size_t(i)] = position32(out.AppendBlocks(item.SoundPath, progress, false));
+            positions.SoundEnds[size_t(i)] = position32(out.Position());
+        }
+        if (progress) progress->UpdateThinking(i, n);
+    }
+    const qint64 directory = out.Position();
+    if (directory > 99999999) throw PlatformError(QStringLiteral("A show file's pictures and sounds must stay under 100 MB."));
+
+    QByteArray text = ShowLayout::NumberLine(soundMode);
+    for (int i = 1; i <= n; ++i) {
+        const TemplateItem& item = items[i - 1];
+        text += ShowLayout::NumberLine(positions.ImageStarts[size_t(i)]);
+        text += ShowLayout::NumberLine(positions.ImageEnds[size_t(i)]);
+        text += ShowLayout::TextLine(item.Dissolve);
+        text += ShowLayout::TextLine(item.Comment);
+        text += ShowLayout::NumberLine(positions.SoundStarts[size_t(i)]);
+        text += ShowLayout::NumberLine(positions.SoundEnds[size_t(i)]);
+        text += ShowLayout::SoundType(item.SoundName.isEmpty() ? QString() : item.SoundPath) + "\r\n";
+    }
+    text += ShowLayout::Trailer(directory, n);
+    out.Write(text);
+    out.Commit();
+    // Written as the running program is: a show file runs at once.
+    QFile::setPermissions(target, QFile::permissions(executable));
+}
