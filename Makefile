@@ -1,9 +1,9 @@
-# Glimmerhaven: make test (what CI runs), make bench.
+# Glimmerhaven: make demo (the demo show), make test (what CI runs), make bench.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(if $(CI),-DGH_WERROR=ON,)
 
-.PHONY: deps configure build test bench clean
+.PHONY: deps configure build test bench demo clean
 
 deps:
 	@scripts/install-deps
@@ -16,6 +16,9 @@ build: configure
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
+
+demo: build
+	@scripts/run-demo $(BUILD)
 
 bench: build
 	@cmake --build $(BUILD) -j $(JOBS) --target benchmarks

@@ -1,6 +1,8 @@
-// Draws Glimmerhaven's own built-in pictures: the fallback picture of the show and the
-// 93 × 53 logo of the preview. Run once; the PNGs it writes are kept in assets/.
-//   make_artwork OUTPUT_FOLDER
+// Draws Glimmerhaven's own pictures.
+//   make_artwork OUTPUT_FOLDER         the fallback picture of the show and the 93 × 53 logo of the
+//                                      preview (run once; the PNGs are kept in assets/)
+//   make_artwork --demo OUTPUT_FOLDER  the demo show: scenes, a chime and the template naming them
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
@@ -76,12 +78,82 @@ QImage Logo() {
     return image;
 }
 
+// A landscape of rolling hills under a sky, in the given colours.
+QImage Scene(QColor sky, QColor sun, QColor hills, int seed) {
+    QImage image(960, 640, QImage::Format_RGB32);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient gradient(0, 0, 0, 640);
+    gradient.setColorAt(0, sky.darker(160));
+    gradient.setColorAt(0.7, sky);
+    p.fillRect(image.rect(), gradient);
+    p.setPen(Qt::NoPen);
+    p.setBrush(sun);
+    p.drawEllipse(QPointF(220 + seed * 130, 180), 70, 70);
+    for (int layer = 0; layer < 3; ++layer) {
+        QPainterPath hill;
+        hill.moveTo(0, 640);
+        for (int x = 0; x <= 960; x += 20)
+            hill.lineTo(x, 420 + layer * 70 + 40 * std::sin((x + seed * 90 + layer * 200) / (110.0 + layer * 30)));
+        hill.lineTo(960, 640);
+        p.setBrush(hills.darker(100 + layer * 35));
+        p.drawPath(hill);
+    }
+    Sparkle(p, QPointF(760 - seed * 60, 110), 26, QColor(255, 250, 220));
+    return image;
+}
+
+// A short chime: two notes that fade, 16-bit mono WAV at 22 050 Hz.
+QByteArray Chime() {
+    const int rate = 22050, samples = rate * 6 / 10;
+    QByteArray pcm;
+    for (int i = 0; i < samples; ++i) {
+        const double t = double(i) / rate;
+        const double note = t < 0.25 ? 880.0 : 1318.5;
+        const double fade = std::exp(-6.0 * (t < 0.25 ? t : t - 0.25));
+        const auto v = qint16(9000 * fade * std::sin(2 * M_PI * note * t));
+        pcm.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF));
+    }
+    const auto le32 = [](quint32 v) {
+        QByteArray b(4, '\0');
+        for (int i = 0; i < 4; ++i) b[i] = char((v >> (8 * i)) & 0xFF);
+        return b;
+    };
+    const auto le16 = [](quint16 v) {
+        QByteArray b(2, '\0');
+        b[0] = char(v & 0xFF);
+        b[1] = char(v >> 8);
+        return b;
+    };
+    return "RIFF" + le32(36 + pcm.size()) + "WAVEfmt " + le32(16) + le16(1) + le16(1) + le32(rate) + le32(rate * 2) +
+           le16(2) + le16(16) + "data" + le32(pcm.size()) + pcm;
+}
+
+bool Demo(const QString& folder) {
+    bool ok = Scene(QColor(90, 150, 220), QColor(255, 220, 120), QColor(60, 140, 70), 0).save(folder + "/meadow.jpg", "jpg", 90);
+    ok = ok && Scene(QColor(230, 120, 80), QColor(255, 240, 200), QColor(120, 60, 90), 1).save(folder + "/dusk.jpg", "jpg", 90);
+    ok = ok && Scene(QColor(30, 40, 90), QColor(240, 240, 255), QColor(40, 60, 110), 2).save(folder + "/night.png");
+    ok = ok && Fallback().save(folder + "/harbour.bmp");
+    QFile chime(folder + "/chime.wav");
+    ok = ok && chime.open(QIODevice::WriteOnly) && chime.write(Chime()) > 0;
+    chime.close();
+    QFile show(folder + "/demo.txt");
+    ok = ok && show.open(QIODevice::WriteOnly);
+    show.write("SOUNDSYNC=1\r\n"
+               "\r\nIMAGE=meadow.jpg\r\nSOUND=chime.wav\r\nDISSOLVE=Random Blocks\r\nWelcome to Glimmerhaven\r\n"
+               "\r\nIMAGE=dusk.jpg\r\nDISSOLVE=Top/Bottom To Center\r\nEvening over the hills\r\nthe second line of a comment\r\n"
+               "\r\nIMAGE=night.png\r\nSOUND=chime.wav\r\nDISSOLVE=Slide Left To Center\r\nNight falls\r\n"
+               "\r\nIMAGE=harbour.bmp\r\nDISSOLVE=Left To Right\r\nThe harbour of light\r\n");
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     if (argc < 2) return 64;
+    if (argc == 3 && QByteArray(argv[1]) == "--demo") return Demo(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
     const QString folder = QString::fromLocal8Bit(argv[1]);
     return Fallback().save(folder + "/fallback.png") && Logo().save(folder + "/logo.png") ? 0 : 1;
 }
