@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# A self-contained show file, copied to another folder under another name, runs its own show:
+# its first picture comes on the screen, from inside the file itself.
+set -euo pipefail
+program=$1
+helpers=$2
+demo=$(dirname "$program")/../demo.scr
+work=$(mktemp -d)
+show_pid=
+trap '[ -n "$show_pid" ] && kill $show_pid 2>/dev/null; rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+[ -f "$demo" ] || fail "no demo show at $demo"
+export XDG_CONFIG_HOME=$work/config
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+mkdir -p "$XDG_CONFIG_HOME/Glimmerhaven" "$work/elsewhere"
+# Settings that would show a folder: a show file ignores them and shows its own pictures.
+printf '[Settings]\nAllImages=1\nImagePath=/nonexistent\nImageInterval=1\n' > "$XDG_CONFIG_HOME/Glimmerhaven/Glimmerhaven.conf"
+cp -p "$demo" "$work/elsewhere/holiday.scr"
+
+"$work/elsewhere/holiday.scr" /S > "$work/out" 2> "$work/err" &
+show_pid=$!
+picture=0
+for _ in $(seq 1 40); do
+  shot=$("$helpers/titled_window" --shot)
+  black=$(echo "$shot" | sed 's/.*black=//; s/ .*//')
+  # The demo's first picture fills the middle of the screen with colour.
+  if awk -v b="$black" 'BEGIN { exit !(b < 0.8) }'; then picture=1; break; fi
+  sleep 0.2
+done
+[ $picture -eq 1 ] || fail "the show file's first picture did not appear: $shot"
+xdotool key space
+for _ in $(seq 1 40); do kill -0 $show_pid 2>/dev/null || break; sleep 0.05; done
+if kill -0 $show_pid 2>/dev/null; then fail "the show did not end on a key"; fi
+show_pid=
+echo "show_file: ok"
