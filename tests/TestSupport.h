@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -20,6 +21,9 @@ protected:
 private:
     QByteArray SavedConfigHome;
 };
+
+// A picture of four coloured quarters (red, green / blue, yellow), to see which part is drawn where.
+QImage FourQuarters(int width, int height);
 
 // Writes bytes to a file, creating its folders.
 void WriteFile(const QString& path, const QByteArray& bytes);

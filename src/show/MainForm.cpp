@@ -272,6 +272,12 @@ void MainForm::ShowComment(const QString& comment) {
     QString text = UnModifyComment(comment);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     while (text.endsWith(QLatin1Char('\n'))) text.chop(1);
+    ShowLabel1(text);
+    Label1->repaint();
+}
+
+void MainForm::ShowLabel1(const QString& text) {
+    // Light text at the bottom left, as high as its lines, readable at any screen size.
     Label1->setText(text);
     QFont font = Label1->font();
     font.setPixelSize(std::max(14, height() / 40));
@@ -280,20 +286,12 @@ void MainForm::ShowComment(const QString& comment) {
     Label1->move(int(std::lround(5.0 / Brindlewick::Startup.TwipsPerPixelX)), height() - Label1->height());
     Label1->show();
     Label1->raise();
-    Label1->repaint();
 }
 
 void MainForm::ShowFailure(const QString& description) {
     using namespace Brindlewick;
     Image1 = Image2;
-    Label1->setText(description);
-    QFont font = Label1->font();
-    font.setPixelSize(std::max(14, height() / 40));
-    Label1->setFont(font);
-    Label1->adjustSize();
-    Label1->move(int(std::lround(5.0 / Startup.TwipsPerPixelX)), height() - Label1->height());
-    Label1->show();
-    Label1->raise();
+    ShowLabel1(description);
     const QSize window = WindowTwips();
     const QSize picture = Image2.NaturalTwips();
     SetPicture1Twips(QRect((window.width() - picture.width()) / 2, (window.height() - picture.height()) / 2,

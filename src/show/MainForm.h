@@ -101,6 +101,7 @@ private:
     void PreloadNextSlide();
     QString ExtractSound(int index);  // an embedded sound into the private folder; "" when none
     void ShowComment(const QString& comment);
+    void ShowLabel1(const QString& text);
     QSize WindowTwips() const;
     void SetPicture1Twips(const QRect& twips);
     void MouseMoved();

@@ -2,18 +2,10 @@
 # A self-contained show file, copied to another folder under another name, runs its own show:
 # its first picture comes on the screen, from inside the file itself.
 set -euo pipefail
-program=$1
-helpers=$2
+source "$(dirname "$0")/common.sh" "$@"
 demo=$(dirname "$program")/../demo.scr
-work=$(mktemp -d)
-show_pid=
-trap '[ -n "$show_pid" ] && kill $show_pid 2>/dev/null; rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
 [ -f "$demo" ] || fail "no demo show at $demo"
-export XDG_CONFIG_HOME=$work/config
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-mkdir -p "$XDG_CONFIG_HOME/Glimmerhaven" "$work/elsewhere"
+mkdir -p "$work/elsewhere"
 # Settings that would show a folder: a show file ignores them and shows its own pictures.
 printf '[Settings]\nAllImages=1\nImagePath=/nonexistent\nImageInterval=1\n' > "$XDG_CONFIG_HOME/Glimmerhaven/Glimmerhaven.conf"
 cp -p "$demo" "$work/elsewhere/holiday.scr"

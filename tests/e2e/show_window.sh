@@ -3,20 +3,13 @@
 # the screen, a second "/S" ends at once, a key press ends the show within a second, and a
 # temporary picture left in the private folder is gone afterwards.
 set -euo pipefail
-program=$1
-helpers=$2
-work=$(mktemp -d)
-show_pid=
-trap '[ -n "$show_pid" ] && kill $show_pid 2>/dev/null; rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME=$work/config
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR" "$XDG_RUNTIME_DIR/glimmerhaven"
+source "$(dirname "$0")/common.sh" "$@"
+mkdir -m 700 "$XDG_RUNTIME_DIR/glimmerhaven"
 echo "left from an earlier show" > "$XDG_RUNTIME_DIR/glimmerhaven/Glimmerhaven.pic"
 # An empty picture folder: the show has nothing to show but its own black window.
-mkdir -p "$XDG_CONFIG_HOME/Glimmerhaven" "$work/pictures"
+mkdir -p "$work/pictures"
 printf '[Settings]\nAllImages=1\nImagePath=%s\nImageInterval=60\n' "$work/pictures" > "$XDG_CONFIG_HOME/Glimmerhaven/Glimmerhaven.conf"
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
 "$program" /S > "$work/out" 2> "$work/err" &
 show_pid=$!

@@ -2,17 +2,8 @@
 # A second show must end at once while a window titled "Screen Saver Main Form" exists on the
 # X server, whichever program owns it; a window with another title does not stop a show.
 set -euo pipefail
-program=$1
-helpers=$2
-work=$(mktemp -d)
-helper_pid=
-show_pid=
-trap '[ -n "$helper_pid" ] && kill $helper_pid 2>/dev/null; [ -n "$show_pid" ] && kill $show_pid 2>/dev/null; rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME=$work/config
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+source "$(dirname "$0")/common.sh" "$@"
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
 start_helper() {
   "$helpers/titled_window" "$1" > "$work/helper.out" 2>&1 &

@@ -3,16 +3,8 @@
 # damaged picture among them, one second a slide. Screenshots see the pictures in order, the comment
 # at the bottom left and the built-in picture for the damaged one, and the show goes on to the end.
 set -euo pipefail
-program=$1
-helpers=$2
-work=$(mktemp -d)
-show_pid=
-trap '[ -n "$show_pid" ] && kill $show_pid 2>/dev/null; rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME=$work/config
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-mkdir -p "$XDG_CONFIG_HOME/Glimmerhaven" "$work/show"
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/common.sh" "$@"
+mkdir -p "$work/show"
 
 "$helpers/titled_window" --picture '#ff0000' 640 480 "$work/show/red.bmp"
 "$helpers/titled_window" --picture '#00ff00' 640 480 "$work/show/green.bmp"

@@ -16,17 +16,6 @@ const QString TestData = QStringLiteral(GH_SHARED_TESTDATA);
 #define SKIP_WITHOUT_TESTDATA()                                                        \
     if (!QDir(TestData).exists()) GTEST_SKIP() << "no shared test data at " << TestData.toStdString()
 
-// A picture of four coloured quarters, to see which part of it is drawn where.
-QImage Quarters(int width, int height) {
-    QImage image(width, height, QImage::Format_RGB32);
-    QPainter p(&image);
-    p.fillRect(0, 0, width / 2, height / 2, Qt::red);
-    p.fillRect(width / 2, 0, width - width / 2, height / 2, Qt::green);
-    p.fillRect(0, height / 2, width / 2, height - height / 2, Qt::blue);
-    p.fillRect(width / 2, height / 2, width - width / 2, height - height / 2, Qt::yellow);
-    return image;
-}
-
 QString ErrorOf(const QString& path, QSize drawSize = {}) {
     try {
         LoadPicture(path, drawSize, 15, 15);
@@ -50,7 +39,7 @@ TEST(DecodeSize, CoversTheScreenWithoutEnlarging) {
 }
 
 TEST_F(PictureTest, EveryQtFormatLoadsAtItsNaturalSize) {
-    const QImage source = Quarters(40, 30);
+    const QImage source = FourQuarters(40, 30);
     // Qt writes no GIF; the GIF reader is proven on the real files of the conformance test.
     for (const char* format : {"bmp", "jpg", "png", "ico"}) {
         const QString path = TempPath(QStringLiteral("quarters.") + format);
@@ -69,7 +58,7 @@ TEST_F(PictureTest, EveryQtFormatLoadsAtItsNaturalSize) {
 
 TEST_F(PictureTest, LargePhotoIsDecodedAtTheSizeItIsDrawnButMeasuresWhole) {
     const QString path = TempPath(QStringLiteral("big.jpg"));
-    ASSERT_TRUE(Quarters(4000, 3000).save(path, "jpg", 90));
+    ASSERT_TRUE(FourQuarters(4000, 3000).save(path, "jpg", 90));
     const Picture picture = LoadPicture(path, QSize(1920, 1080), 15, 15);
     EXPECT_EQ(picture.NaturalTwips(), QSize(60000, 45000));
     EXPECT_LE(picture.Pixels().width(), 2000);
@@ -96,7 +85,7 @@ TEST_F(PictureTest, FailuresHaveDescriptionsAUserUnderstands) {
     WriteFile(TempPath("notes.jpg"), "this is not a picture at all\r\n");
     EXPECT_TRUE(ErrorOf(TempPath("notes.jpg")).startsWith("Unsupported picture format"));
     // A JPEG cut off after its header.
-    ASSERT_TRUE(Quarters(64, 64).save(TempPath("whole.jpg"), "jpg"));
+    ASSERT_TRUE(FourQuarters(64, 64).save(TempPath("whole.jpg"), "jpg"));
     WriteFile(TempPath("cut.jpg"), ReadFile(TempPath("whole.jpg")).left(200));
     try {
         LoadPicture(TempPath("cut.jpg"), {}, 15, 15);  // a partial picture is acceptable

@@ -230,16 +230,6 @@ TEST_F(MainFormTest, FailedPlaylistStillOpensTheShow) {
 
 // The transitions on the real window: after each one, Picture1 shows the picture wherever the
 // grid reached and what it showed before elsewhere; a slide leaves the picture near the middle.
-QImage FourColours(int width, int height) {
-    QImage image(width, height, QImage::Format_RGB32);
-    QPainter p(&image);
-    p.fillRect(0, 0, width / 2, height / 2, Qt::red);
-    p.fillRect(width / 2, 0, width - width / 2, height / 2, Qt::green);
-    p.fillRect(0, height / 2, width / 2, height - height / 2, Qt::blue);
-    p.fillRect(width / 2, height / 2, width - width / 2, height - height / 2, Qt::yellow);
-    return image;
-}
-
 TEST_F(MainFormTest, EveryTransitionDrawsThePictureOnTheRealWindow) {
     Brindlewick::Settings.DissolveDelay = 0;
     Brindlewick::Settings.Blocks = 50;
@@ -251,7 +241,7 @@ TEST_F(MainFormTest, EveryTransitionDrawsThePictureOnTheRealWindow) {
                                          "Slide Top To Center", "Slide Right To Center", "Slide Left To Center"}[index];
         MainForm& form = Open();
         const bool slide = name.startsWith("Slide");
-        form.Image1 = Picture::FromImage(FourColours(320, 240), 15, 15);
+        form.Image1 = Picture::FromImage(FourQuarters(320, 240), 15, 15);
         // Stretched into a box whose size 50 does not divide: the grid ends 2 pixels short.
         form.Picture1->setGeometry(slide ? QRect(0, 0, 320, 240) : QRect(0, 0, 643, 483));
         form.Picture1->Surface().fill(old);
