@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The password prompt over the show: the user's name, a masked field, OK and Cancel. It is
+// accepted only once PAM has accepted the password; after a wrong one it says so and takes no new
+// attempt for two seconds. The password is never shown, logged or kept.
+class PasswordPrompt : public QDialog {
+    Q_OBJECT
+public:
+    explicit PasswordPrompt(QWidget* owner = nullptr);
+    QLineEdit* Password = nullptr;
+    QLabel* Message = nullptr;
+    QPushButton* Ok = nullptr;
+    QPushButton* Cancel = nullptr;
+
+private:
+    void Check();
+};
