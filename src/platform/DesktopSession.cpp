@@ -54,10 +54,19 @@ void ShowFullScreenOnTop(QWidget& window) {
         window.show();
     window.raise();
     window.activateWindow();
-    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-        window.grabKeyboard();
-        window.grabMouse();
-    }
+    TakeInput(window);
+}
+
+void TakeInput(QWidget& window) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
+    window.grabKeyboard();
+    window.grabMouse();
+}
+
+void ReleaseInput(QWidget& window) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
+    window.releaseKeyboard();
+    window.releaseMouse();
 }
 
 }  // namespace DesktopSession

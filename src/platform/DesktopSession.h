@@ -13,4 +13,8 @@ int ScreenSaverRunning(bool running);
 // screen's geometry itself. Keyboard and pointer are then taken, so every key and click reaches it.
 void ShowFullScreenOnTop(QWidget& window);
 
+// Gives the keyboard and pointer back, for a prompt that must have them, and takes them again.
+void ReleaseInput(QWidget& window);
+void TakeInput(QWidget& window);
+
 }  // namespace DesktopSession

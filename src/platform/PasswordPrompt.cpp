@@ -3,6 +3,7 @@
 #include "platform/PamAuthenticator.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -41,6 +42,21 @@ PasswordPrompt::PasswordPrompt(QWidget* owner) : QDialog(owner) {
     connect(Ok, &QPushButton::clicked, this, &PasswordPrompt::Check);
     connect(Cancel, &QPushButton::clicked, this, &QDialog::reject);
     Password->setFocus();
+}
+
+// Over a show that covers the screen, the prompt takes every key while it is up.
+void PasswordPrompt::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    raise();
+    activateWindow();
+    // The field itself takes the keys: a grab sends every key to the grabbing widget alone.
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) Password->grabKeyboard();
+    Password->setFocus();
+}
+
+void PasswordPrompt::hideEvent(QHideEvent* event) {
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) Password->releaseKeyboard();
+    QDialog::hideEvent(event);
 }
 
 void PasswordPrompt::Check() {

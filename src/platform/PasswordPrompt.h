@@ -18,6 +18,10 @@ public:
     QPushButton* Ok = nullptr;
     QPushButton* Cancel = nullptr;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
 private:
     void Check();
 };

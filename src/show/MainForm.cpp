@@ -427,9 +427,11 @@ void MainForm::closeEvent(QCloseEvent* event) {
     if (!Exiting && PasswordApplies()) {
         Pointer.ShowFully();
         Verifying = true;
+        DesktopSession::ReleaseInput(*this);
         const bool correct = Desktop.VerifyPassword(this);
         Verifying = false;
         if (!correct) {
+            DesktopSession::TakeInput(*this);
             // The show goes on as before, and the mouse has to travel the whole way again.
             Pointer.HideFully();
             Moves.MouseMoves = 0;

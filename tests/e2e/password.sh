@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# With the password switch on, a key opens the password prompt instead of ending the show; a wrong
+# password keeps the show running; the right one ends it with status 0. Against a test PAM stack.
+set -euo pipefail
+source "$(dirname "$0")/common.sh" "$@"
+# Only the show runs against the test PAM stack; the X server and xdotool do not.
+pam_wrapper=$(cd "$(dirname "$0")/../../scripts" && pwd)/with-pam-wrapper
+password=$("$pam_wrapper" printenv GH_TEST_PASSWORD)
+printf '[Control Panel\\Desktop]\nScreenSaveUsePassword=dword:00000001\n' > "$XDG_CONFIG_HOME/Glimmerhaven/desktop.conf"
+printf '[Settings]\nImageInterval=60\n' > "$XDG_CONFIG_HOME/Glimmerhaven/Glimmerhaven.conf"
+
+"$pam_wrapper" "$program" /S > "$work/out" 2> "$work/err" &
+show_pid=$!
+for _ in $(seq 1 100); do xdotool search --name '^Screen Saver Main Form$' > /dev/null 2>&1 && break; sleep 0.05; done
+sleep 0.5
+prompt_up() {
+  for _ in $(seq 1 60); do
+    xdotool search --name '^Glimmerhaven Password$' > /dev/null 2>&1 && return 0
+    sleep 0.05
+  done
+  return 1
+}
+xdotool key space
+prompt_up || fail "a key did not open the password prompt"
+kill -0 $show_pid || fail "the show ended without its password"
+sleep 0.3
+xdotool type --delay 20 'wrong horse'
+xdotool key Return
+sleep 1
+kill -0 $show_pid 2>/dev/null || fail "a wrong password ended the show"
+# The prompt takes no new attempt for two seconds; then the right password.
+sleep 2.2
+xdotool type --delay 20 "$password"
+xdotool key Return
+for _ in $(seq 1 100); do kill -0 $show_pid 2>/dev/null || break; sleep 0.05; done
+if kill -0 $show_pid 2>/dev/null; then fail "the right password did not end the show"; fi
+set +e; wait $show_pid; rc=$?; set -e
+show_pid=
+[ $rc -eq 0 ] || fail "the show ended with status $rc"
+grep -qi 'horse' "$work/out" "$work/err" && fail "something of the password reached the output"
+echo "password: ok"
