@@ -4,6 +4,9 @@
 #include "platform/Files.h"
 #include "platform/PlatformError.h"
 #include "showfile/ShowLayout.h"
+
+#include <QFile>
+#include <QFileInfo>
 #include "startup/DelimitedFieldReader.h"
 #include "startup/NumberConventions.h"
 
@@ -19,6 +22,9 @@ bool Valid(qint64 start, qint64 end, qint64 length) { return start >= 1 && end >
 // Copies [start, end) of file into target in large pieces, stopping when the show exits.
 void CopyRange(const QString& file, qint64 start, qint64 end, const QString& target, const qint16& exiting) {
     Files::BlockFile in(file, Files::BlockFile::Mode::Read);
+    // The temporary file is written as a file of its own, never through a link left in its place.
+    if (QFileInfo(target).isSymLink() && !QFile::remove(target))
+        throw PlatformError(QStringLiteral("Cannot replace %1").arg(target));
     Files::BlockFile out(target, Files::BlockFile::Mode::Write);
     constexpr qint64 Chunk = 1 << 20;
     for (qint64 at = start; at < end && !exiting; at += Chunk) out.Append(in.Read(at, qMin(Chunk, end - at)));

@@ -101,6 +101,13 @@ TEST_F(ShowFileTest, RoundTripGivesBackTheSameBytes) {
     EXPECT_EQ(sound, Temp.path() + "/Glimmerhaven.mp3");
     EXPECT_EQ(ReadFile(sound).left(100), QByteArray(100, 'b'));
     EXPECT_EQ(LoadImbeddedSound(out, positions, 0, Temp.path(), exiting), "");
+    // A link in the temporary file's place is replaced, not written through.
+    WriteFile(TempPath("victim"), "keep me");
+    QFile::remove(TempPath("picture.pic"));
+    ASSERT_TRUE(QFile::link(TempPath("victim"), TempPath("picture.pic")));
+    ASSERT_TRUE(LoadImbeddedImage(out, positions, 0, TempPath("picture.pic"), exiting));
+    EXPECT_EQ(ReadFile(TempPath("victim")), "keep me");
+    EXPECT_FALSE(QFileInfo(TempPath("picture.pic")).isSymLink());
     // The file can be run: it keeps the program's permission bits.
     EXPECT_EQ(QFile::permissions(out), QFile::permissions(exe));
 }
