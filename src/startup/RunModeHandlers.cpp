@@ -1,6 +1,8 @@
 #include "startup/RunMode.h"
 
+#include "platform/Process.h"
 #include "show/MainForm.h"
+#include "startup/ControlForm.h"
 
 #include <cstdio>
 
@@ -25,6 +27,11 @@ RunModeHandlers DefaultRunModeHandlers() {
         show->Form_Load();
         return RunOutcome{true, 0};
     };
-    handlers.Preview = NotAvailable("/P");
+    handlers.Preview = [] {
+        // Loaded, never shown: its surfaces go into the host window; unloading ends the process.
+        auto* preview = new ControlForm([] { EndProcessNow(0); });
+        preview->Form_Load();
+        return RunOutcome{true, 0};
+    };
     return handlers;
 }

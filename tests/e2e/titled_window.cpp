@@ -5,6 +5,9 @@
 //                         black, the colour at its centre and how many light pixels its bottom-left
 //                         corner holds (where a slide's comment shows)
 //   titled_window --picture COLOUR WIDTH HEIGHT PATH  writes a picture of one colour
+//   titled_window --at X Y  prints the colour of the screen at X, Y
+//   titled_window --delete ID  sends the window manager's delete message to window ID
+//   titled_window TITLE WIDTH HEIGHT  a window of that size; prints "ready" and its window id
 #include <QApplication>
 #include <QColor>
 #include <QImage>
@@ -12,6 +15,8 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+
+#include <xcb/xcb.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +39,31 @@ int main(int argc, char* argv[]) {
         if (argc > 2) shot.save(QString::fromLocal8Bit(argv[2]));
         return 0;
     }
+    if (std::strcmp(argv[1], "--at") == 0 && argc == 4) {
+        const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+        std::printf("%s\n", QColor(shot.pixel(std::atoi(argv[2]), std::atoi(argv[3]))).name().toLatin1().constData());
+        return 0;
+    }
+    if (std::strcmp(argv[1], "--delete") == 0 && argc == 3) {
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        xcb_connection_t* c = x11->connection();
+        const auto atom = [c](const char* name) {
+            xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
+            const xcb_atom_t a = r ? r->atom : 0;
+            std::free(r);
+            return a;
+        };
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = xcb_window_t(std::strtoul(argv[2], nullptr, 0));
+        event.type = atom("WM_PROTOCOLS");
+        event.data.data32[0] = atom("WM_DELETE_WINDOW");
+        event.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(c, 0, event.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+        xcb_flush(c);
+        return 0;
+    }
     if (std::strcmp(argv[1], "--picture") == 0 && argc == 6) {
         QImage picture(std::atoi(argv[3]), std::atoi(argv[4]), QImage::Format_RGB32);
         picture.fill(QColor(QString::fromLatin1(argv[2])));
@@ -41,10 +71,11 @@ int main(int argc, char* argv[]) {
     }
     QWidget window;
     window.setWindowTitle(QString::fromLocal8Bit(argv[1]));
-    window.resize(200, 100);
+    window.resize(argc >= 4 ? std::atoi(argv[2]) : 200, argc >= 4 ? std::atoi(argv[3]) : 100);
+    window.setStyleSheet(QStringLiteral("background: #336699;"));
     window.show();
-    QTimer::singleShot(200, [] {
-        std::puts("ready");
+    QTimer::singleShot(200, [&window] {
+        std::printf("ready %llu\n", static_cast<unsigned long long>(window.winId()));
         std::fflush(stdout);
     });
     return app.exec();

@@ -60,13 +60,14 @@ TEST_F(ProcessTest, SwitchesReachTheirRunModes) {
         int ExitCode;
         const char* Stderr;  // nullptr: nothing at all
     };
-    // Windows that this build does not have yet say so and end with status 2.
+    // A window that this build does not have yet says so and ends with status 2.
     const Case cases[] = {
         {{}, 2, "glimmerhaven: /C not available in this build\n"},
         {{"/c:1234"}, 2, "glimmerhaven: /C not available in this build\n"},
         {{"/C"}, 2, "glimmerhaven: /C not available in this build\n"},
-        {{"/p", "1234"}, 2, "glimmerhaven: /P not available in this build\n"},
-        {{"/P"}, 2, "glimmerhaven: /P not available in this build\n"},
+        // No host window can exist here: the preview ends at its first tick.
+        {{"/p", "1234"}, 0, nullptr},
+        {{"/P"}, 0, nullptr},
         {{"/a", "1234"}, 0, nullptr},
         {{"/A"}, 0, nullptr},
         {{"-s"}, 0, nullptr},

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# The preview inside a real host window: white with the logo centred, polling at ImageInterval
+# milliseconds; it ends when the host is destroyed or sends the surface a delete message, and at
+# the first tick for no host at all.
+set -euo pipefail
+source "$(dirname "$0")/common.sh" "$@"
+printf '[Settings]\nImageInterval=10\n' > "$XDG_CONFIG_HOME/Glimmerhaven/Glimmerhaven.conf"
+
+start_host() {  # WIDTH HEIGHT: sets host and helper_pid
+  "$helpers/titled_window" "Display Properties" "$1" "$2" > "$work/host.out" 2>&1 &
+  helper_pid=$!
+  for _ in $(seq 1 100); do grep -q ready "$work/host.out" 2>/dev/null && break; sleep 0.05; done
+  host=$(sed -n 's/^ready //p' "$work/host.out")
+  [ -n "$host" ] || fail "no host window"
+}
+ends_within() {  # PID SECONDS
+  for _ in $(seq 1 $(( $2 * 20 ))); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.05; done
+  return 1
+}
+colour_at() { "$helpers/titled_window" --at "$1" "$2"; }
+
+start_host 152 112
+eval "$(xdotool getwindowgeometry --shell "$host")"
+"$program" /P "$host" > "$work/out" 2> "$work/err" &
+show_pid=$!
+sleep 1
+kill -0 $show_pid || fail "the preview ended with its host still there: $(cat "$work/err")"
+for corner in "2 2" "149 2" "2 109" "149 109"; do
+  set -- $corner
+  c=$(colour_at $(( X + $1 )) $(( Y + $2 )))
+  [ "$c" = "#ffffff" ] || fail "corner $corner of the preview is $c, not white"
+done
+# The logo's colours in the middle (its sparkle), not the white surface.
+c=$(colour_at $(( X + 76 )) $(( Y + 48 )))
+[ "$c" != "#ffffff" ] && [ "$c" != "#336699" ] || fail "no logo in the middle of the preview ($c)"
+# Destroying the host ends the preview within an interval (10 ms; the check allows for the machine).
+xdotool windowclose "$host" 2>/dev/null || kill $helper_pid
+ends_within $show_pid 2 || fail "the preview outlived its host"
+wait $show_pid || fail "the preview ended with an error"
+show_pid=
+kill $helper_pid 2>/dev/null || true; helper_pid=
+
+# A delete message to the surface takes it out at once and ends the process at the next tick.
+start_host 152 112
+"$program" /P "$host" > "$work/out" 2> "$work/err" &
+show_pid=$!
+surface=
+for _ in $(seq 1 40); do
+  surface=$(xwininfo -children -id "$host" 2>/dev/null | awk '/^ +0x/ {print $1}' | tail -n 1)
+  [ -n "$surface" ] && break
+  sleep 0.05
+done
+[ -n "$surface" ] || fail "no surface inside the host"
+"$helpers/titled_window" --delete "$surface"
+ends_within $show_pid 2 || fail "a delete message did not end the preview"
+show_pid=
+kill $helper_pid 2>/dev/null || true; helper_pid=
+
+# No host: "/P 0", "/P" alone and a stale id end at the first tick with status 0.
+for args in "/P 0" "/P" "/P 4194303"; do
+  set +e; timeout 5 "$program" $args; rc=$?; set -e
+  [ $rc -eq 0 ] || fail "'$args' ended with $rc"
+done
+echo "preview: ok"
