@@ -14,8 +14,10 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# In CI the whole suite runs a second time, built with the address and undefined-behaviour sanitizers.
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
+	@$(if $(CI),scripts/sanitized-test $(BUILD)-sanitize $(JOBS) $(if $(CI),-DGH_WERROR=ON,),true)
 
 demo: build
 	@scripts/run-demo $(BUILD)
