@@ -263,11 +263,8 @@ void MainForm::PreloadNextSlide() {
 }
 
 void MainForm::ShowComment(const QString& comment) {
-    if (comment.isEmpty()) {
-        Label1->hide();
-        return;
-    }
     Label1->hide();
+    if (comment.isEmpty()) return;
     // Line breaks in any of the stored forms: "^", CR LF from a template.
     QString text = UnModifyComment(comment);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -301,7 +298,6 @@ void MainForm::ShowFailure(const QString& description) {
     Label2->setText(Slides.ImageNames.value(Slides.CurrentImage) + QStringLiteral(" / ") + temporary);
     TransitionContext context = Transition();
     NormalDisplay(context);
-    Busy = Numbers::False;
     PreloadNextSlide();
 }
 
@@ -407,14 +403,7 @@ void MainForm::paintEvent(QPaintEvent* event) {
     painter.drawImage(event->rect(), FormImage, event->rect());
 }
 
-void MainForm::resizeEvent(QResizeEvent*) {
-    QImage resized(size(), QImage::Format_RGB32);
-    resized.fill(Qt::black);
-    QPainter painter(&resized);
-    if (!FormImage.isNull()) painter.drawImage(0, 0, FormImage);
-    painter.end();
-    FormImage = resized;
-}
+void MainForm::resizeEvent(QResizeEvent*) { FormImage = KeepingPicture(FormImage, size(), Qt::black); }
 
 void MainForm::mouseMoveEvent(QMouseEvent*) { MouseMoved(); }
 void MainForm::mousePressEvent(QMouseEvent*) { AskToClose(); }

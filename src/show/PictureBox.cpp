@@ -19,15 +19,17 @@ void PictureBox::paintEvent(QPaintEvent* event) {
     painter.drawImage(event->rect(), Image, event->rect());
 }
 
-void PictureBox::resizeEvent(QResizeEvent*) {
-    QImage resized(size(), QImage::Format_RGB32);
-    resized.fill(Background);
-    if (!Image.isNull()) {
+QImage KeepingPicture(const QImage& old, QSize size, const QColor& background) {
+    QImage resized(size, QImage::Format_RGB32);
+    resized.fill(background);
+    if (!old.isNull()) {
         QPainter painter(&resized);
-        painter.drawImage(0, 0, Image);
+        painter.drawImage(0, 0, old);
     }
-    Image = resized;
+    return resized;
 }
+
+void PictureBox::resizeEvent(QResizeEvent*) { Image = KeepingPicture(Image, size(), Background); }
 
 void PictureBox::mousePressEvent(QMouseEvent*) { emit MouseDown(); }
 void PictureBox::mouseReleaseEvent(QMouseEvent*) { emit Clicked(); }

@@ -3,6 +3,10 @@
 #include <QImage>
 #include <QWidget>
 
+// A persistent picture brought to a new size: what it held stays at the top left, the rest is
+// background. Picture1 and the show window's own picture both keep their pictures this way.
+QImage KeepingPicture(const QImage& old, QSize size, const QColor& background);
+
 // A picture box with a persistent picture: what is painted into it stays until it is emptied,
 // and a repaint shows the stored picture. Its input goes to its owner's handlers.
 class PictureBox : public QWidget {
