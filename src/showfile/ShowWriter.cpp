@@ -66,7 +66,7 @@ void WriteSCR(const QString& executable, const TemplateItems& items, qint16 soun
     if (items.size() > ShowLayout::MaxItems) throw PlatformError(QStringLiteral("A show file can hold at most 500 items."));
     for (const TemplateItem& item : items) {
         if (!item.ImageName.isEmpty() && !QFileInfo(item.ImagePath).isFile())
-            throw PlatformError(QStringLiteral("Unable to locate image: ") + item.ImagePath);
+            throw MissingImage(QStringLiteral("Unable to locate image: ") + item.ImagePath);
     }
     Output out(target);
     if (progress) progress->Status(QStringLiteral("Writing Executable File"));

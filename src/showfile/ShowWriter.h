@@ -1,9 +1,16 @@
 #pragma once
 
 #include "designer/TemplateItem.h"
+#include "platform/PlatformError.h"
 #include "startup/Brindlewick.h"
 
 #include <QString>
+
+// A picture of the item list that is not there; its description is "Unable to locate image: " and the path.
+class MissingImage : public PlatformError {
+public:
+    using PlatformError::PlatformError;
+};
 
 // What the writer tells the window it works for; every call may be left empty.
 class WriteProgress {

@@ -7,6 +7,7 @@ DissolveTable Dissolve;
 SlideTable Slides;
 PositionTables Positions;
 StartupState Startup;
+DesignerState Designer;
 
 void Reset() {
     Settings = SettingsState{};
@@ -14,6 +15,7 @@ void Reset() {
     Slides = SlideTable{};
     Positions = PositionTables{};
     Startup = StartupState{};
+    Designer = DesignerState{};
 }
 
 void Seed(quint64 seed) { Startup.Generator.seed(seed); }

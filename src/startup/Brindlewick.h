@@ -78,6 +78,15 @@ struct StartupState {
     qint32 PlatformId = 0;
     QString CommandLine;    // the text after the program's own name
     std::mt19937_64 Generator{0};  // the one random generator; seeded once by Main
+    // The help page, installed with the program; "" would mean the program has no help.
+    QString HelpFile = QStringLiteral(GH_HELP_FILE);
+};
+
+// The item editor's memory from one opening to the next within a run: the folders, each with a
+// trailing separator, of the last image and the last sound accepted.
+struct DesignerState {
+    QString LastImageFolder;
+    QString LastSoundFolder;
 };
 
 extern SettingsState Settings;
@@ -85,6 +94,7 @@ extern DissolveTable Dissolve;
 extern SlideTable Slides;
 extern PositionTables Positions;
 extern StartupState Startup;
+extern DesignerState Designer;
 
 // Puts every process-wide variable back to its state before Main ran.
 void Reset();

@@ -22,6 +22,23 @@ QString UnModifyComment(const QString& comment) {
     return lines;
 }
 
+QString ModifyComment(const QString& text) {
+    QString comment;
+    comment.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('\r')) {
+            comment += QLatin1Char('^');
+            if (i + 1 < text.size() && text[i + 1] == QLatin1Char('\n')) ++i;  // the pair is one break
+        } else if (c == QLatin1Char('\n')) {
+            comment += QLatin1Char('^');
+        } else {
+            comment += c;
+        }
+    }
+    return comment;
+}
+
 QString GetRegString(quint32 rootKey, const QString& subKey, const QString& valueName) {
     constexpr qsizetype BufferSize = 255;
     if (rootKey < Registry::HKeyClassesRoot || rootKey > Registry::HKeyDynData) return {};

@@ -21,3 +21,7 @@ void GetPlatformId();
 
 // The trace hook: called on entry to and exit from procedures; it writes nothing.
 inline void Trace(const QString& message) { Q_UNUSED(message); }
+
+// The item editor's way back: every line break (CR LF, LF or a lone CR) becomes "^", the
+// one-line form a comment has in the item list.
+QString ModifyComment(const QString& text);

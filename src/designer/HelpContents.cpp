@@ -1,0 +1,22 @@
+#include "designer/HelpContents.h"
+
+#include "platform/Browser.h"
+#include "platform/MessageBox.h"
+#include "platform/PlatformError.h"
+#include "startup/Brindlewick.h"
+
+#include <QWidget>
+
+void ShowHelpContents(QWidget* window) {
+    const QString& helpFile = Brindlewick::Startup.HelpFile;
+    if (helpFile.isEmpty()) {
+        MsgBox(window, QStringLiteral("Unable to display Help Contents. There is no Help associated with this project."),
+               MsgButtons::Ok, MsgIcon::Information, window->windowTitle());
+        return;
+    }
+    try {
+        Browser::ShowHelpFile(helpFile);
+    } catch (const PlatformError& error) {
+        MsgBox(window, error.Description, MsgButtons::Ok, MsgIcon::None, QString::fromLatin1(Brindlewick::AppTitle));
+    }
+}

@@ -1,0 +1,409 @@
+#include "designer/frmDesigner.h"
+
+#include "designer/HelpContents.h"
+#include "designer/TemplateDesignerReader.h"
+#include "designer/TemplateItemList.h"
+#include "designer/TemplateWriter.h"
+#include "designer/frmEdit.h"
+#include "designer/frmLoad.h"
+#include "platform/Files.h"
+#include "platform/FileList.h"
+#include "platform/FolderList.h"
+#include "platform/MessageBox.h"
+#include "platform/RunningProgram.h"
+#include "startup/Brindlewick.h"
+#include "startup/NumberConventions.h"
+#include "startup/SharedRoutines.h"
+
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString Caption = QStringLiteral("Template Designer");
+
+QPushButton* Button(const char* caption, const char* tip, QWidget* parent) {
+    auto* button = new QPushButton(QString::fromLatin1(caption), parent);
+    if (tip) button->setToolTip(QString::fromLatin1(tip));
+    button->setAutoDefault(false);
+    return button;
+}
+
+}  // namespace
+
+frmDesigner::frmDesigner(QWidget* parent)
+    : QDialog(parent), List(new TemplateItemList(this)), ListView1(new QTreeView(this)),
+      Frame1(new QGroupBox(QStringLiteral("Sound Mode"), this)), optSync1(new QRadioButton(QStringLiteral("Sync1"), Frame1)),
+      optSync2(new QRadioButton(QStringLiteral("Sync2"), Frame1)), optAsync(new QRadioButton(QStringLiteral("Async"), Frame1)),
+      cmdInsert(Button("Insert", "Insert An Item", this)), cmdDelete(Button("Delete", "Delete An Item", this)),
+      cmdMoveUp(Button("Up", "Move Item Up", this)), cmdMoveDown(Button("Down", "Move Item Down", this)),
+      cmdClear(Button("Clear", "Clear All Items", this)), cmdLoad(Button("Load", "Load Template", this)),
+      cmdSave(Button("Save", "Save Template", this)), cmdOk(Button("Exit", nullptr, this)),
+      cmdWriteSCR(Button("Create", nullptr, this)), Frame2(new QFrame(this)), Label1(new QLabel(Frame2)),
+      ProgressBar1(new QProgressBar(Frame2)) {
+    setWindowTitle(Caption);
+    setModal(true);
+
+    auto* layout = new QVBoxLayout(this);
+    auto* menu = new QMenuBar(this);
+    connect(menu->addAction(QStringLiteral("&Help")), &QAction::triggered, this, &frmDesigner::Help_Click);
+    layout->setMenuBar(menu);
+
+    ListView1->setModel(List);
+    ListView1->setRootIsDecorated(false);
+    ListView1->setItemsExpandable(false);
+    ListView1->setUniformRowHeights(true);
+    ListView1->setAllColumnsShowFocus(true);
+    ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListView1->installEventFilter(this);
+    connect(ListView1, &QTreeView::doubleClicked, this, &frmDesigner::ListView1_DblClick);
+
+    // The progress frame takes the list's place while a show file is written.
+    Frame2->setFrameShape(QFrame::StyledPanel);
+    auto* progress = new QVBoxLayout(Frame2);
+    progress->addStretch();
+    progress->addWidget(Label1);
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setValue(0);
+    progress->addWidget(ProgressBar1);
+    progress->addStretch();
+
+    auto* modes = new QVBoxLayout(Frame1);
+    modes->addWidget(optSync1);
+    modes->addWidget(optSync2);
+    modes->addWidget(optAsync);
+
+    auto* side = new QVBoxLayout();
+    for (QPushButton* button : {cmdInsert, cmdDelete, cmdMoveUp, cmdMoveDown, cmdClear}) side->addWidget(button);
+    side->addSpacing(12);
+    side->addWidget(Frame1);
+    side->addStretch();
+
+    auto* middle = new QHBoxLayout();
+    middle->addWidget(ListView1, 1);
+    middle->addWidget(Frame2, 1);
+    middle->addLayout(side);
+    layout->addLayout(middle, 1);
+
+    auto* bottom = new QHBoxLayout();
+    bottom->addWidget(cmdLoad);
+    bottom->addWidget(cmdSave);
+    bottom->addWidget(cmdWriteSCR);
+    bottom->addStretch();
+    bottom->addWidget(cmdOk);
+    layout->addLayout(bottom);
+    const int em = fontMetrics().averageCharWidth();
+    resize(em * 110, fontMetrics().lineSpacing() * 30);
+
+    connect(cmdInsert, &QPushButton::clicked, this, &frmDesigner::cmdInsert_Click);
+    connect(cmdDelete, &QPushButton::clicked, this, &frmDesigner::cmdDelete_Click);
+    connect(cmdMoveUp, &QPushButton::clicked, this, &frmDesigner::cmdMoveUp_Click);
+    connect(cmdMoveDown, &QPushButton::clicked, this, &frmDesigner::cmdMoveDown_Click);
+    connect(cmdClear, &QPushButton::clicked, this, &frmDesigner::cmdClear_Click);
+    connect(cmdLoad, &QPushButton::clicked, this, &frmDesigner::cmdLoad_Click);
+    connect(cmdSave, &QPushButton::clicked, this, &frmDesigner::cmdSave_Click);
+    connect(cmdOk, &QPushButton::clicked, this, &frmDesigner::cmdOk_Click);
+    connect(cmdWriteSCR, &QPushButton::clicked, this, &frmDesigner::cmdWriteSCR_Click);
+}
+
+frmDesigner::~frmDesigner() = default;
+
+void frmDesigner::ShowModal() {
+    Form_Load();
+    exec();
+}
+
+void frmDesigner::Form_Load() {
+    setWindowTitle(Caption);
+    ShowWriting(false);
+    ProgressBar1->setValue(0);
+    SizeColumns();
+    List->ClearItems();
+    List->AddEmptyItem();
+    SetSoundMode(TemplateSoundMode::Sync1);
+    Changed = false;
+    Parser.SetFileSpec(TemplateName);
+    if (!Parser.FileName.isEmpty()) {
+        TemplatePath = Parser.FilePath;
+        PerformLoad();
+        List->AddEmptyItem();
+    }
+    SelectRow(1);
+}
+
+void frmDesigner::PerformLoad() {
+    List->ClearItems();
+    try {
+        const DesignerTemplate read = ReadDesignerTemplateFile(TemplateName, TemplatePath, SoundMode(), Brindlewick::Dissolve);
+        SetSoundMode(read.SoundMode);
+        for (const TemplateItem& item : read.Items) List->SetRow(List->AddEmptyItem(), item);
+        setWindowTitle(Caption + QStringLiteral(" - ") + TemplateName);
+    } catch (const PlatformError& error) {
+        ShowError(error.Description);
+        setWindowTitle(Caption);
+        List->AddEmptyItem();
+    }
+}
+
+void frmDesigner::UpdateThinking(int value, int maximum) {
+    if (maximum <= 0) return;
+    const int old = ProgressBar1->value();
+    const float percent = float(value) / float(maximum) * 100.0f;
+    ProgressBar1->setValue(int(Numbers::RoundHalfEven(double(percent))));
+    if (ProgressBar1->value() != old) {
+        ProgressBar1->repaint();
+        ++ProgressRedraws;
+    }
+}
+
+void frmDesigner::SizeColumns() {
+    // The columns share the list's width as it is now: 15 %, 15 %, 15 % and the rest.
+    const int width = ListView1->viewport()->width();
+    const int percent[] = {15, 15, 15, 55};
+    for (int column = 0; column < TemplateItemList::ColumnCount; ++column)
+        ListView1->header()->resizeSection(column, width * percent[column] / 100);
+}
+
+void frmDesigner::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Only now has the list its real width.
+    SizeColumns();
+}
+
+int frmDesigner::SelectedRow() const {
+    const QModelIndexList rows = ListView1->selectionModel()->selectedRows();
+    return rows.isEmpty() ? 0 : rows.first().row() + 1;
+}
+
+void frmDesigner::SelectRow(int row) {
+    if (row < 1 || row > List->Count()) return;
+    ListView1->selectionModel()->setCurrentIndex(List->index(row - 1, 0),
+                                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+TemplateSoundMode frmDesigner::SoundMode() const {
+    if (optAsync->isChecked()) return TemplateSoundMode::Async;
+    if (optSync2->isChecked()) return TemplateSoundMode::Sync2;
+    return TemplateSoundMode::Sync1;
+}
+
+void frmDesigner::SetSoundMode(TemplateSoundMode mode) {
+    (mode == TemplateSoundMode::Async ? optAsync : mode == TemplateSoundMode::Sync2 ? optSync2 : optSync1)->setChecked(true);
+}
+
+frmEdit& frmDesigner::EditWindow() {
+    if (!Editor) Editor = std::make_unique<frmEdit>(this);
+    return *Editor;
+}
+
+frmLoad& frmDesigner::LoadWindow() {
+    if (!Loader) Loader = std::make_unique<frmLoad>(this);
+    return *Loader;
+}
+
+void frmDesigner::cmdInsert_Click() {
+    const int s = SelectedRow();
+    if (!List->InsertEmpty(s)) return;
+    EditItem();
+    Changed = true;
+}
+
+void frmDesigner::cmdDelete_Click() {
+    if (List->Delete(SelectedRow())) Changed = true;
+}
+
+void frmDesigner::cmdMoveUp_Click() {
+    const int s = SelectedRow();
+    if (!List->MoveUp(s)) return;
+    SelectRow(s - 1);
+    Changed = true;
+}
+
+void frmDesigner::cmdMoveDown_Click() {
+    const int s = SelectedRow();
+    if (!List->MoveDown(s)) return;
+    SelectRow(s + 1);
+    Changed = true;
+}
+
+void frmDesigner::cmdClear_Click() {
+    List->Clear();
+    SelectRow(1);
+    Changed = true;
+}
+
+void frmDesigner::ListView1_DblClick() { EditItem(); }
+
+// The item editing hand-off: the selected row into the editor, and back exactly the parts the
+// editor reports as touched.
+void frmDesigner::EditItem() {
+    const int row = SelectedRow();
+    if (row == 0) return;
+    frmEdit& edit = EditWindow();
+    edit.Form_Load();
+    const TemplateItem before = List->Row(row);
+    // A file still there opens its folder in the editor; errors leave the lists where they are.
+    const auto existingFile = [this](const QString& name, const QString& path, FolderList* folder) {
+        if (name.isEmpty()) return QString();
+        Parser.SetFileSpec(path);
+        if (!Files::FileExists(Parser.FileSpec())) return QString();
+        try {
+            folder->SetPath(Parser.FilePath);
+        } catch (const PlatformError&) {
+        }
+        return Parser.FileName;
+    };
+    const QString imageFile = existingFile(before.ImageName, before.ImagePath, edit.Dir1);
+    const QString soundFile = existingFile(before.SoundName, before.SoundPath, edit.Dir2);
+    edit.InitEdit(imageFile, soundFile, before.Dissolve, UnModifyComment(before.Comment));
+    edit.ShowModal();
+
+    TemplateItem item = List->Row(row);
+    const bool wasEmpty = TemplateItemList::IsEmptyRow(item);
+    if (edit.ImageClicked) {
+        item.ImageName = edit.ImageSelection;
+        item.ImagePath = edit.ImageFullPath;
+        Changed = true;
+    }
+    if (edit.SoundClicked) {
+        item.SoundName = edit.SoundSelection;
+        item.SoundPath = edit.SoundFullPath;
+        Changed = true;
+    }
+    if (edit.DissolveClicked) {
+        item.Dissolve = edit.DissolveSelection;
+        Changed = true;
+    }
+    if (edit.CommentClicked) {
+        item.Comment = edit.CommentSelection;
+        Changed = true;
+    }
+    List->SetRow(row, item);
+    if (wasEmpty) List->AddEmptyItem();
+}
+
+bool frmDesigner::AskToSave() {
+    return MsgBox(this, QStringLiteral("The template file has changed... Do you want to save it?"), MsgButtons::YesNo,
+                  MsgIcon::Question, QString::fromLatin1(Brindlewick::AppTitle)) == MsgResult::Yes;
+}
+
+void frmDesigner::cmdLoad_Click() {
+    if (Changed && AskToSave()) cmdSave_Click();
+    frmLoad& load = LoadWindow();
+    load.ShowModal();
+    if (load.Selection.isEmpty()) return;
+    TemplateName = load.Selection;
+    TemplatePath = load.SelectionPath;
+    PerformLoad();
+    SelectRow(1);
+    Changed = false;
+}
+
+void frmDesigner::cmdSave_Click() {
+    CommonDialog1.Flags = SaveFileDialog::OverwritePrompt | SaveFileDialog::HideReadOnly;
+    CommonDialog1.DefaultExt = QStringLiteral("txt");
+    CommonDialog1.FileName = TemplateName;
+    CommonDialog1.Filter = QStringLiteral("Text Files (*.txt)|*.txt|All Files (*.*)|*.*");
+    CommonDialog1.FilterIndex = 1;
+    if (!CommonDialog1.ShowSave(this)) return;
+    try {
+        WriteTemplate(List->Items(), SoundMode(), CommonDialog1.FileName);
+        TemplateName = CommonDialog1.FileName;
+        Parser.SetFileSpec(TemplateName);
+        TemplatePath = Parser.FilePath;
+        Changed = false;
+    } catch (const PlatformError&) {
+        // A save that fails ends as quietly as a cancelled one; the list stays unsaved.
+    }
+}
+
+void frmDesigner::cmdOk_Click() { done(Accepted); }
+
+void frmDesigner::done(int result) {
+    if (Changed && AskToSave()) cmdSave_Click();
+    if (TemplateNameHandBack) TemplateNameHandBack(TemplateName);
+    QDialog::done(result);
+}
+
+bool frmDesigner::eventFilter(QObject* watched, QEvent* event) {
+    // Enter on a row opens it as a double click does.
+    if (watched == ListView1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            ListView1_DblClick();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmDesigner::Help_Click() { ShowHelpContents(this); }
+
+void frmDesigner::ShowError(const QString& description) {
+    MsgBox(this, QStringLiteral("An Error Has Occurred: ") + description, MsgButtons::Ok, MsgIcon::None,
+           QString::fromLatin1(Brindlewick::AppTitle));
+}
+
+void frmDesigner::cmdWriteSCR_Click() {
+    // One show at a time: the window keeps answering while it writes, Create included.
+    if (Writing) return;
+    Brindlewick::Slides.SoundMode = optSync1->isChecked() ? 1 : optSync2->isChecked() ? 2 : optAsync->isChecked() ? 3 : 0;
+    Parser.SetFileSpec(TemplateName);
+    QString proposed = Parser.FileName;
+    const qsizetype dot = proposed.lastIndexOf(QLatin1Char('.'));
+    if (dot >= 0) proposed.truncate(dot);
+    CommonDialog1.Flags = SaveFileDialog::OverwritePrompt | SaveFileDialog::HideReadOnly;
+    CommonDialog1.DefaultExt = QStringLiteral("scr");
+    CommonDialog1.FileName = proposed;
+    CommonDialog1.Filter = QStringLiteral("ScreenSaver Files (*.scr)|*.scr|All Files (*.*)|*.*");
+    CommonDialog1.FilterIndex = 1;
+    if (!CommonDialog1.ShowSave(this)) return;
+    WriteSCR(CommonDialog1.FileName);
+}
+
+void frmDesigner::WriteSCR(const QString& fileName) {
+    const bool removed = List->RemoveEmptyItems();
+    Writing = true;
+    ShowWriting(true);
+    try {
+        ::WriteSCR(RunningProgram::RunningFile(), List->Items(), Brindlewick::Slides.SoundMode, fileName,
+                   Brindlewick::Positions, this);
+    } catch (const MissingImage& error) {
+        MsgBox(this, error.Description, MsgButtons::Ok, MsgIcon::None, QString::fromLatin1(Brindlewick::AppTitle));
+    } catch (const PlatformError& error) {
+        ShowError(error.Description);
+    }
+    ShowWriting(false);
+    // The list ends with an empty row again, whatever the outcome, so the user can go on adding.
+    if (removed) List->AddEmptyItem();
+    Writing = false;
+}
+
+void frmDesigner::ShowWriting(bool writing) {
+    ListView1->setVisible(!writing);
+    Frame2->setVisible(writing);
+    if (writing) {
+        Frame2->repaint();
+        repaint();
+    }
+}
+
+void frmDesigner::Status(const QString& caption) {
+    if (Label1->text() == caption) return;
+    Label1->setText(caption);
+    Label1->repaint();
+}
+
+void frmDesigner::Yield() { QCoreApplication::processEvents(); }

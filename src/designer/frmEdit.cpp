@@ -1,0 +1,275 @@
+#include "designer/frmEdit.h"
+
+#include "designer/HelpContents.h"
+#include "designer/frmPlay.h"
+#include "designer/frmView.h"
+#include "platform/FileList.h"
+#include "platform/FolderList.h"
+#include "platform/MessageBox.h"
+#include "platform/PlatformError.h"
+#include "startup/Brindlewick.h"
+#include "startup/SharedRoutines.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QPushButton* Button(const char* caption, const char* tip, QWidget* parent) {
+    auto* button = new QPushButton(QString::fromLatin1(caption), parent);
+    button->setToolTip(QString::fromLatin1(tip));
+    button->setAutoDefault(false);
+    return button;
+}
+
+// Opens a folder in a folder list; a folder that is gone leaves the list where it was.
+void TrySetPath(FolderList* list, const QString& folder) {
+    try {
+        list->SetPath(folder);
+    } catch (const PlatformError&) {
+    }
+}
+
+}  // namespace
+
+frmEdit::frmEdit(QWidget* parent)
+    : QDialog(parent), Dir1(new FolderList(this)), File1(new FileList(this)), Dir2(new FolderList(this)),
+      File2(new FileList(this)), cmboDissolve(new QComboBox(this)), txtComment(new QPlainTextEdit(this)),
+      lblOriginalImage(new QLabel(this)), lblOriginalSound(new QLabel(this)),
+      cmdView(Button("View", "View Image", this)), cmdPlay(Button("Play", "Play Sound File", this)),
+      cmdResetImage(Button("Reset", "Reset Image Selection", this)),
+      cmdResetSound(Button("Reset", "Reset Sound Selection", this)),
+      cmdResetComment(Button("Reset", "Reset Comment", this)), cmdOk(Button("Ok", "Accept Selections", this)),
+      cmdCancel(Button("Cancel", "Cancel Selections", this)) {
+    setWindowTitle(QStringLiteral("Template Edit"));
+    setModal(true);
+
+    auto* layout = new QVBoxLayout(this);
+    auto* menu = new QMenuBar(this);
+    connect(menu->addAction(QStringLiteral("&Help")), &QAction::triggered, this, &frmEdit::mnuHelp_Click);
+    layout->setMenuBar(menu);
+
+    const auto side = [this](const char* title, FolderList* dir, FileList* file, QLabel* original, QPushButton* action,
+                             QPushButton* reset) {
+        auto* box = new QGroupBox(QString::fromLatin1(title), this);
+        auto* grid = new QGridLayout(box);
+        grid->addWidget(dir, 0, 0);
+        grid->addWidget(file, 0, 1);
+        original->setWordWrap(true);
+        original->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        grid->addWidget(original, 1, 0, 1, 2);
+        auto* buttons = new QHBoxLayout();
+        buttons->addWidget(action);
+        buttons->addWidget(reset);
+        buttons->addStretch();
+        grid->addLayout(buttons, 2, 0, 1, 2);
+        return box;
+    };
+    auto* files = new QHBoxLayout();
+    files->addWidget(side("Image", Dir1, File1, lblOriginalImage, cmdView, cmdResetImage));
+    files->addWidget(side("Sound", Dir2, File2, lblOriginalSound, cmdPlay, cmdResetSound));
+    layout->addLayout(files, 1);
+
+    auto* dissolve = new QHBoxLayout();
+    auto* label1 = new QLabel(QStringLiteral("Dissolve"), this);
+    label1->setBuddy(cmboDissolve);
+    dissolve->addWidget(label1);
+    dissolve->addWidget(cmboDissolve);
+    dissolve->addStretch();
+    layout->addLayout(dissolve);
+
+    auto* commentBox = new QGroupBox(QStringLiteral("Comment"), this);
+    auto* commentLayout = new QHBoxLayout(commentBox);
+    txtComment->setTabChangesFocus(true);
+    txtComment->setFixedHeight(txtComment->fontMetrics().lineSpacing() * 4 + 12);
+    txtComment->installEventFilter(this);
+    commentLayout->addWidget(txtComment, 1);
+    commentLayout->addWidget(cmdResetComment, 0, Qt::AlignTop);
+    layout->addWidget(commentBox);
+
+    auto* buttons = new QHBoxLayout();
+    buttons->addStretch();
+    buttons->addWidget(cmdOk);
+    buttons->addWidget(cmdCancel);
+    layout->addLayout(buttons);
+    resize(760, 520);
+
+    connect(Dir1, &FolderList::Change, this, [this] { File1->SetPath(Dir1->Path()); });
+    connect(Dir2, &FolderList::Change, this, [this] { File2->SetPath(Dir2->Path()); });
+    connect(File1, &FileList::Click, this, [this] { ImageClicked = true; });
+    connect(File2, &FileList::Click, this, [this] { SoundClicked = true; });
+    connect(cmboDissolve, &QComboBox::activated, this, [this] { DissolveClicked = true; });
+    connect(cmboDissolve, &QComboBox::currentIndexChanged, this, [this] { DissolveClicked = true; });
+    connect(txtComment, &QPlainTextEdit::textChanged, this, [this] {
+        const QString now = txtComment->toPlainText();
+        if (now != LastCommentText) CommentClicked = true;
+        LastCommentText = now;
+    });
+    connect(cmdView, &QPushButton::clicked, this, &frmEdit::cmdView_Click);
+    connect(cmdPlay, &QPushButton::clicked, this, &frmEdit::cmdPlay_Click);
+    connect(cmdResetImage, &QPushButton::clicked, this, &frmEdit::cmdResetImage_Click);
+    connect(cmdResetSound, &QPushButton::clicked, this, &frmEdit::cmdResetSound_Click);
+    connect(cmdResetComment, &QPushButton::clicked, this, &frmEdit::cmdResetComment_Click);
+    connect(cmdOk, &QPushButton::clicked, this, &frmEdit::cmdOk_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmEdit::cmdCancel_Click);
+    File1->SetPath(Dir1->Path());
+    File2->SetPath(Dir2->Path());
+}
+
+frmEdit::~frmEdit() = default;
+
+void frmEdit::Form_Load() {
+    // Each opening starts as a fresh window: the lists in the current folder, then where the
+    // last accepted files were.
+    TrySetPath(Dir1, QDir::currentPath());
+    TrySetPath(Dir2, QDir::currentPath());
+    const auto& designer = Brindlewick::Designer;
+    if (!designer.LastSoundFolder.isEmpty()) TrySetPath(Dir2, designer.LastSoundFolder);
+    if (!designer.LastImageFolder.isEmpty()) TrySetPath(Dir1, designer.LastImageFolder);
+    File1->SetPattern(QStringLiteral("*.jpeg;*.gif;*.bmp;*.ico;*.jpg"));
+    File2->SetPattern(QStringLiteral("*.wav;*.mpeg;*.mp3;*.mp2;*.mpg"));
+    File1->SetPath(Dir1->Path());
+    File2->SetPath(Dir2->Path());
+    cmboDissolve->clear();
+    const auto& names = Brindlewick::Dissolve;
+    for (int i = 0; i <= names.DissolveNameCount; ++i) cmboDissolve->addItem(names.DissolveNames[size_t(i)]);
+}
+
+void frmEdit::InitEdit(const QString& oImageFile, const QString& oSoundFile, const QString& oDissolve,
+                       const QString& oComment) {
+    InitialImageFile = oImageFile;
+    InitialSoundFile = oSoundFile;
+    InitialDissolve = oDissolve;
+    InitialComment = oComment;
+    SetCommentText(oComment);
+    int shown = 0;
+    const auto& names = Brindlewick::Dissolve;
+    for (int i = 0; i <= names.DissolveNameCount; ++i) {
+        if (names.DissolveNames[size_t(i)] == oDissolve) {
+            shown = i;
+            break;
+        }
+    }
+    cmboDissolve->setCurrentIndex(shown);
+    InitialImageFolder = Dir1->Path();
+    InitialSoundFolder = Dir2->Path();
+    lblOriginalImage->setText(QStringLiteral("Image File: ") + AddBackslash(Dir1->Path()) + oImageFile);
+    lblOriginalSound->setText(QStringLiteral("Sound File: ") + AddBackslash(Dir2->Path()) + oSoundFile);
+    // Setting the box and the list above counted as changes; the flags start from here. An item
+    // without a transition takes the one shown.
+    ImageClicked = SoundClicked = DissolveClicked = CommentClicked = false;
+    if (oDissolve.isEmpty()) DissolveClicked = true;
+}
+
+void frmEdit::ShowModal() { exec(); }
+
+QString frmEdit::CommentText() const {
+    return txtComment->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+}
+
+void frmEdit::SetCommentText(const QString& text) {
+    QString plain = text;
+    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (plain != txtComment->toPlainText()) txtComment->setPlainText(plain);
+}
+
+bool frmEdit::eventFilter(QObject* watched, QEvent* event) {
+    // "^" stands for a line break in the item list, so typing it gives one.
+    if (watched == txtComment && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->text() == QLatin1String("^")) {
+        txtComment->textCursor().insertText(QStringLiteral("\n"));
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmEdit::ShowError(const QString& description) {
+    MsgBox(this, QStringLiteral("An Error Has Occurred: ") + description, MsgButtons::Ok, MsgIcon::None,
+           QString::fromLatin1(Brindlewick::AppTitle));
+}
+
+frmView& frmEdit::ViewWindow() {
+    if (!Viewer) Viewer = std::make_unique<frmView>(this);
+    return *Viewer;
+}
+
+frmPlay& frmEdit::PlayWindow() {
+    if (!Player) Player = std::make_unique<frmPlay>(this, MakePlayer ? MakePlayer() : nullptr);
+    return *Player;
+}
+
+void frmEdit::cmdView_Click() {
+    if (File1->FileName().isEmpty()) return;
+    try {
+        ViewWindow().LoadPicture(AddBackslash(Dir1->Path()) + File1->FileName());
+        ViewWindow().ShowModal();
+    } catch (const PlatformError& error) {
+        ShowError(error.Description);
+    }
+}
+
+void frmEdit::cmdPlay_Click() {
+    if (File2->FileName().isEmpty()) return;
+    try {
+        frmPlay& play = PlayWindow();
+        play.MediaPlayer1->SetFileName(AddBackslash(Dir2->Path()) + File2->FileName());
+        play.MediaPlayer1->ShowControls = true;
+        play.ShowModal();
+    } catch (const PlatformError& error) {
+        ShowError(error.Description);
+    }
+}
+
+void frmEdit::cmdResetImage_Click() {
+    ImageClicked = false;
+    TrySetPath(Dir1, InitialImageFolder);
+}
+
+void frmEdit::cmdResetSound_Click() {
+    SoundClicked = false;
+    TrySetPath(Dir2, InitialSoundFolder);
+}
+
+void frmEdit::cmdResetComment_Click() {
+    CommentClicked = false;
+    SetCommentText(InitialComment);
+}
+
+void frmEdit::cmdOk_Click() {
+    SetCommentText(ModifyComment(CommentText()));
+    auto& designer = Brindlewick::Designer;
+    if (ImageClicked) {
+        ImageSelection = File1->FileName();
+        ImageFullPath = AddBackslash(Dir1->Path()) + ImageSelection;
+        designer.LastImageFolder = AddBackslash(Dir1->Path());
+    }
+    if (SoundClicked) {
+        SoundSelection = File2->FileName();
+        SoundFullPath = AddBackslash(Dir2->Path()) + SoundSelection;
+        designer.LastSoundFolder = AddBackslash(Dir2->Path());
+    }
+    CommentSelection = CommentText();
+    DissolveSelection = cmboDissolve->currentText();
+    done(Accepted);
+}
+
+void frmEdit::cmdCancel_Click() {
+    cmdResetImage_Click();
+    cmdResetSound_Click();
+    cmdResetComment_Click();
+    DissolveSelection = InitialDissolve;
+    ImageClicked = SoundClicked = DissolveClicked = CommentClicked = false;
+    done(Rejected);
+}
+
+void frmEdit::reject() { cmdCancel_Click(); }
+
+void frmEdit::mnuHelp_Click() { ShowHelpContents(this); }

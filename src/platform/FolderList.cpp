@@ -1,0 +1,76 @@
+#include "platform/FolderList.h"
+
+#include "platform/PlatformError.h"
+
+#include <QCollator>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+
+#include <algorithm>
+
+FolderList::FolderList(QWidget* parent) : QListWidget(parent) {
+    Current = QDir::cleanPath(QDir::currentPath());
+    Fill();
+    connect(this, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) { OpenRow(row(item)); });
+}
+
+void FolderList::SetPath(const QString& folder) {
+    const QFileInfo info(folder);
+    if (folder.isEmpty() || !info.isDir()) throw PlatformError(QStringLiteral("Path not found: ") + folder);
+    const QString clean = QDir::cleanPath(info.absoluteFilePath());
+    if (clean == Current) return;
+    Current = clean;
+    Fill();
+    emit Change();
+}
+
+QString FolderList::FolderAt(int row) const { return row >= 0 && row < RowFolders.size() ? RowFolders[row] : QString(); }
+
+void FolderList::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentRow() >= 0) {
+        OpenRow(currentRow());
+        return;
+    }
+    QListWidget::keyPressEvent(event);
+}
+
+void FolderList::OpenRow(int row) {
+    const QString folder = FolderAt(row);
+    if (folder.isEmpty()) return;
+    try {
+        SetPath(folder);
+    } catch (const PlatformError&) {
+        // A folder removed since it was listed: show what is there now.
+        Fill();
+    }
+}
+
+void FolderList::Fill() {
+    clear();
+    RowFolders.clear();
+    // The chain from the root to the current folder, indented like a tree.
+    QStringList chain;
+    for (QDir dir(Current);; ) {
+        chain.prepend(dir.absolutePath());
+        if (dir.isRoot() || !dir.cdUp()) break;
+    }
+    int depth = 0;
+    for (const QString& folder : chain) {
+        const QString name = QDir(folder).isRoot() ? folder : QFileInfo(folder).fileName();
+        addItem(QString(depth * 2, QLatin1Char(' ')) + name);
+        RowFolders.append(folder);
+        ++depth;
+    }
+    setCurrentRow(int(RowFolders.size()) - 1);
+    // Its subfolders in name order, letter case ignored; hidden ones left out. An unreadable
+    // folder simply shows none.
+    QStringList subfolders = QDir(Current).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    QCollator order;
+    order.setCaseSensitivity(Qt::CaseInsensitive);
+    std::sort(subfolders.begin(), subfolders.end(), [&order](const QString& a, const QString& b) { return order.compare(a, b) < 0; });
+    for (const QString& name : subfolders) {
+        addItem(QString(depth * 2, QLatin1Char(' ')) + name);
+        RowFolders.append(QDir(Current).filePath(name));
+    }
+}
