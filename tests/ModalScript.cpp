@@ -70,20 +70,10 @@ ModalScript& ModalScript::CancelFileDialog() {
     });
 }
 
-bool ModalScript::eventFilter(QObject* watched, QEvent* event) {
-    // A window that closes may open again (the same object): it is a new appearance then.
-    if (watched == Handled && event->type() == QEvent::Hide) {
-        watched->removeEventFilter(this);
-        Handled = nullptr;
-    }
-    return QObject::eventFilter(watched, event);
-}
-
 void ModalScript::Poll() {
     QWidget* window = QApplication::activeModalWidget();
-    if (!window || !window->isVisible() || window == Handled) return;
-    Handled = window;
-    window->installEventFilter(this);
+    Running.removeAll(nullptr);
+    if (!window || !window->isVisible() || Running.contains(window)) return;
     ++Seen;
     if (Next >= Steps.size()) {
         ADD_FAILURE() << "an unexpected modal window appeared: " << window->metaObject()->className() << " \""
@@ -93,9 +83,11 @@ void ModalScript::Poll() {
     }
     Step step = Steps[Next++];
     QPointer<QWidget> target = window;
+    Running.append(target);
     // From the event loop, not from inside this timer: the step may open windows of its own.
-    QTimer::singleShot(0, this, [step, target] {
+    QTimer::singleShot(0, this, [this, step, target] {
         if (target) step(target);
+        Running.removeAll(target);
     });
 }
 

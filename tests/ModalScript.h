@@ -34,16 +34,17 @@ public:
     // How many modal windows appeared in all.
     int Seen = 0;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void Poll();
 
     std::vector<Step> Steps;
     size_t Next = 0;
     QTimer Timer;
-    QPointer<QWidget> Handled;
+    // The windows whose step is still running: one that comes back to the top while its own step
+    // goes on (after a window that step opened has closed) is no new appearance. Once its step
+    // has returned, a window still open on top is a new appearance (a file dialog after its
+    // question about replacing a file was answered No).
+    QList<QPointer<QWidget>> Running;
 };
 
 class QUrl;

@@ -22,6 +22,7 @@ MsgResult MsgBox(QWidget* parent, const QString& text, MsgButtons buttons, MsgIc
     if (buttons == MsgButtons::OkCancel) box.setEscapeButton(QMessageBox::Cancel);
     if (buttons == MsgButtons::YesNo) box.setEscapeButton(QMessageBox::No);
     switch (box.exec()) {
+        case QMessageBox::Ok: return MsgResult::Ok;
         case QMessageBox::Yes: return MsgResult::Yes;
         case QMessageBox::No: return MsgResult::No;
         case QMessageBox::Cancel: return MsgResult::Cancel;

@@ -1,26 +1,22 @@
 #include "startup/RunMode.h"
 
+#include "config/frmConfig.h"
 #include "platform/Process.h"
 #include "show/MainForm.h"
 #include "startup/ControlForm.h"
 
-#include <cstdio>
-
-namespace {
-
-// A run mode whose window this build does not have yet.
-RunModeHandler NotAvailable(const char* mode) {
-    return [mode] {
-        std::fprintf(stderr, "glimmerhaven: %s not available in this build\n", mode);
-        return RunOutcome{false, 2};
-    };
-}
-
-}  // namespace
+#include <QCoreApplication>
 
 RunModeHandlers DefaultRunModeHandlers() {
     RunModeHandlers handlers;
-    handlers.Settings = NotAvailable("/C");
+    handlers.Settings = [] {
+        // The only window of the process: closing it, however, ends the process.
+        auto* settings = new frmConfig();
+        QObject::connect(settings, &QDialog::finished, qApp, [] { QCoreApplication::exit(0); });
+        settings->Form_Load();
+        settings->show();
+        return RunOutcome{true, 0};
+    };
     handlers.Show = [] {
         // The show window lives until the process ends: its unload handler ends it.
         auto* show = new MainForm();

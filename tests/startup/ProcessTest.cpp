@@ -60,11 +60,7 @@ TEST_F(ProcessTest, SwitchesReachTheirRunModes) {
         int ExitCode;
         const char* Stderr;  // nullptr: nothing at all
     };
-    // A window that this build does not have yet says so and ends with status 2.
     const Case cases[] = {
-        {{}, 2, "glimmerhaven: /C not available in this build\n"},
-        {{"/c:1234"}, 2, "glimmerhaven: /C not available in this build\n"},
-        {{"/C"}, 2, "glimmerhaven: /C not available in this build\n"},
         // No host window can exist here: the preview ends at its first tick.
         {{"/p", "1234"}, 0, nullptr},
         {{"/P"}, 0, nullptr},
@@ -85,20 +81,24 @@ TEST_F(ProcessTest, SwitchesReachTheirRunModes) {
     EXPECT_FALSE(QFile::exists(ConfigFolder() + "/Glimmerhaven/Glimmerhaven.conf"));
 }
 
-TEST_F(ProcessTest, ShowRunsUntilItIsEnded) {
-    // On the offscreen platform no input can reach it: it is still running a second later.
-    QProcess process;
-    process.setProcessEnvironment(Environment());
-    process.start(Program, {QStringLiteral("/s")});
-    ASSERT_TRUE(process.waitForStarted());
-    EXPECT_FALSE(process.waitForFinished(1000));
-    process.kill();
-    process.waitForFinished();
+TEST_F(ProcessTest, ShowAndSettingsRunUntilTheyAreEnded) {
+    // On the offscreen platform no input can reach them: each is still running a second later.
+    // An empty command line and any "/C" open the settings dialog.
+    for (const QStringList& arguments : {QStringList{"/s"}, QStringList{}, QStringList{"/c:1234"}, QStringList{"/C"}}) {
+        QProcess process;
+        process.setProcessEnvironment(Environment());
+        process.start(Program, arguments);
+        ASSERT_TRUE(process.waitForStarted());
+        EXPECT_FALSE(process.waitForFinished(1000)) << arguments.join(' ').toStdString();
+        process.kill();
+        process.waitForFinished();
+    }
+    EXPECT_FALSE(QFile::exists(ConfigFolder() + "/Glimmerhaven/Glimmerhaven.conf"));
 }
 
 TEST_F(ProcessTest, OldLogInTheProgramFolderIsRemovedAtEveryStart) {
     const QString log = TempPath(QStringLiteral("bin/Glimmerhaven.log"));
-    for (const char* selector : {"/X", "/A", "/C"}) {
+    for (const char* selector : {"/X", "/A", "/P"}) {
         WriteFile(log, "old trace\r\n");
         Start({QString::fromLatin1(selector)});
         EXPECT_FALSE(QFile::exists(log)) << selector;

@@ -1,0 +1,48 @@
+#include "config/frmAbout.h"
+
+#include "startup/Brindlewick.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+frmAbout::frmAbout(QWidget* parent)
+    : QDialog(parent), lblTitle(new QLabel(QStringLiteral("Glimmerhaven"), this)),
+      lblVersion(new QLabel(QStringLiteral("Version"), this)), Label1(new QLabel(this)),
+      lblDisclaimer(new QLabel(this)), cmdOk(new QPushButton(QStringLiteral("OK"), this)) {
+    setWindowTitle(QStringLiteral("About Glimmerhaven"));
+    setModal(true);
+    auto* layout = new QVBoxLayout(this);
+    QFont big = lblTitle->font();
+    big.setPointSizeF(big.pointSizeF() * 1.8);
+    big.setBold(true);
+    lblTitle->setFont(big);
+    layout->addWidget(lblTitle);
+    layout->addWidget(lblVersion);
+    Label1->setText(QString::fromLatin1(Brindlewick::MakerWebSite) + QStringLiteral("/fw/fw.html"));
+    Label1->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(Label1);
+    auto* line1 = new QFrame(this);
+    line1->setFrameShape(QFrame::HLine);
+    line1->setFrameShadow(QFrame::Sunken);
+    layout->addWidget(line1);
+    lblDisclaimer->setText(QStringLiteral("This program comes with no warranty of any kind."));
+    layout->addWidget(lblDisclaimer);
+    layout->addWidget(cmdOk, 0, Qt::AlignRight);
+    cmdOk->setDefault(true);
+    connect(cmdOk, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void frmAbout::Form_Load() {
+    lblVersion->setText(QStringLiteral("Version %1.%2.%3")
+                            .arg(Brindlewick::VersionMajor)
+                            .arg(Brindlewick::VersionMinor)
+                            .arg(Brindlewick::VersionRevision));
+    lblTitle->setText(QString::fromLatin1(Brindlewick::AppTitle));
+}
+
+void frmAbout::ShowModal() {
+    Form_Load();
+    exec();
+}

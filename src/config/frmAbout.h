@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+// "About Glimmerhaven": the title, the version, the maker's address and a notice.
+class frmAbout : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmAbout(QWidget* parent = nullptr);
+
+    void Form_Load();
+    void ShowModal();
+
+    QLabel* lblTitle;
+    QLabel* lblVersion;
+    QLabel* Label1;
+    QLabel* lblDisclaimer;
+    QPushButton* cmdOk;
+};

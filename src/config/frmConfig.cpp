@@ -1,0 +1,384 @@
+#include "config/frmConfig.h"
+
+#include "config/Banner.h"
+#include "config/ConfigRules.h"
+#include "config/frmAbout.h"
+#include "designer/HelpContents.h"
+#include "designer/frmDesigner.h"
+#include "platform/Browser.h"
+#include "platform/FileList.h"
+#include "platform/FolderList.h"
+#include "platform/MessageBox.h"
+#include "platform/PlatformError.h"
+#include "startup/Brindlewick.h"
+#include "startup/Settings.h"
+#include "startup/SharedRoutines.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace {
+
+QPushButton* Button(const char* caption, const char* tip, QWidget* parent) {
+    auto* button = new QPushButton(QString::fromLatin1(caption), parent);
+    button->setToolTip(QString::fromLatin1(tip));
+    button->setAutoDefault(false);
+    return button;
+}
+
+QScrollBar* Bar(int minimum, int maximum, int smallStep, int largeStep, int initial, QWidget* parent) {
+    auto* bar = new QScrollBar(Qt::Horizontal, parent);
+    bar->setRange(minimum, maximum);
+    bar->setSingleStep(smallStep);
+    bar->setPageStep(largeStep);
+    bar->setValue(initial);
+    return bar;
+}
+
+// A frame holding a label and the two option buttons of one setting.
+QFrame* Pair(const char* label, QRadioButton* first, QRadioButton* second, QWidget* parent) {
+    auto* frame = new QFrame(parent);
+    frame->setFrameShape(QFrame::StyledPanel);
+    auto* layout = new QVBoxLayout(frame);
+    auto* caption = new QLabel(QString::fromLatin1(label), frame);
+    QFont bold = caption->font();
+    bold.setBold(true);
+    caption->setFont(bold);
+    layout->addWidget(caption);
+    first->setParent(frame);
+    second->setParent(frame);
+    layout->addWidget(first);
+    layout->addWidget(second);
+    return frame;
+}
+
+const QString Title = QString::fromLatin1(Brindlewick::AppTitle);
+
+}  // namespace
+
+frmConfig::frmConfig(QWidget* parent)
+    : QDialog(parent), Picture1(new Banner(this)),
+      chkOrderSequential(new QRadioButton(QStringLiteral("Sequential"))), chkOrderRandom(new QRadioButton(QStringLiteral("Random"))),
+      chkOriginal(new QRadioButton(QStringLiteral("Original"))), chkFullScreen(new QRadioButton(QStringLiteral("Full Screen"))),
+      chkPositionCentered(new QRadioButton(QStringLiteral("Centered"))), chkPositionRandom(new QRadioButton(QStringLiteral("Random"))),
+      Combo1(new QComboBox(this)),
+      ScrollInterval(Bar(1, 120, 1, 1, 5, this)), lblDelayInterval(new QLabel(QStringLiteral("Delay Interval (seconds):"), this)),
+      ScrollDissolveDelay(Bar(0, 200, 1, 10, 0, this)), lblDissolveDelay(new QLabel(QStringLiteral("Dissolve Delay:"), this)),
+      ScrollDissolveSize(Bar(10, 50, 2, 10, 10, this)), lblDissolveSize(new QLabel(QStringLiteral("Dissolve Size: "), this)),
+      ScrollMouseSensitivity(Bar(10, 500, 1, 10, 10, this)), lblMouseSensitivity(new QLabel(QStringLiteral("Mouse Sensitivity"), this)),
+      chkIgnoreMouse(new QCheckBox(QStringLiteral("Ignore Mouse"), this)),
+      chkFolderMode(new QCheckBox(QStringLiteral("Folder Mode"), this)),
+      chkTemplateMode(new QCheckBox(QStringLiteral("Template Mode"), this)),
+      txtImageListFile(new QLineEdit(QStringLiteral("(no template or folder selected)"), this)),
+      TextFrame(new QGroupBox(this)), txtHelper(new QPlainTextEdit(QStringLiteral("Welcome To Glimmerhaven"), TextFrame)),
+      FolderFrame(new QGroupBox(QStringLiteral("Picture Folder"), this)), Dir2(new FolderList(FolderFrame)), File2(new FileList(FolderFrame)),
+      TemplateFrame(new QGroupBox(QStringLiteral("Template File"), this)), Dir1(new FolderList(TemplateFrame)),
+      File1(new FileList(TemplateFrame)),
+      cmdSelectFolder(Button("Select", "Select A Folder", this)),
+      cmdSelectTemplate(Button("Select", "Select a Template File", this)),
+      cmdEditTemplate(Button("Edit", "Edit A Template File", this)),
+      cmdCreateTemplate(Button("New", "Create A Template File", this)),
+      cmdExit(new QPushButton(QStringLiteral("Done"), this)), cmdCancel(new QPushButton(QStringLiteral("Cancel"), this)) {
+    setWindowTitle(QStringLiteral("Glimmerhaven Settings"));
+
+    auto* layout = new QVBoxLayout(this);
+    auto* menuBar = new QMenuBar(this);
+    QMenu* help = menuBar->addMenu(QStringLiteral("&Help"));
+    connect(help->addAction(QStringLiteral("&Contents")), &QAction::triggered, this, &frmConfig::Contents_Click);
+    connect(help->addAction(QStringLiteral("&Home Page")), &QAction::triggered, this, &frmConfig::HomePage_Click);
+    connect(help->addAction(QStringLiteral("&About")), &QAction::triggered, this, &frmConfig::About_Click);
+    layout->setMenuBar(menuBar);
+    layout->addWidget(Picture1);
+
+    // The source of the pictures: the help text or one of the two choosers on the same spot,
+    // beside the mode boxes and the chosen path.
+    txtHelper->setReadOnly(true);
+    (new QVBoxLayout(TextFrame))->addWidget(txtHelper);
+    auto* folderLayout = new QHBoxLayout(FolderFrame);
+    folderLayout->addWidget(Dir2);
+    folderLayout->addWidget(File2);
+    File2->setSelectionMode(QAbstractItemView::NoSelection);
+    auto* templateLayout = new QHBoxLayout(TemplateFrame);
+    templateLayout->addWidget(Dir1);
+    templateLayout->addWidget(File1);
+    auto* source = new QGridLayout();
+    source->addWidget(TextFrame, 0, 0);
+    source->addWidget(FolderFrame, 0, 0);
+    source->addWidget(TemplateFrame, 0, 0);
+    auto* modes = new QGridLayout();
+    modes->addWidget(chkFolderMode, 0, 0);
+    modes->addWidget(cmdSelectFolder, 0, 1);
+    modes->addWidget(chkTemplateMode, 1, 0);
+    modes->addWidget(cmdSelectTemplate, 1, 1);
+    modes->addWidget(cmdEditTemplate, 2, 1);
+    modes->addWidget(cmdCreateTemplate, 3, 1);
+    modes->setRowStretch(4, 1);
+    auto* top = new QHBoxLayout();
+    top->addLayout(source, 3);
+    top->addLayout(modes, 1);
+    layout->addLayout(top, 1);
+    txtImageListFile->setReadOnly(true);
+    layout->addWidget(txtImageListFile);
+
+    // The display settings.
+    OrderFrame = Pair("Order", chkOrderSequential, chkOrderRandom, this);
+    SizeFrame = Pair("Size", chkOriginal, chkFullScreen, this);
+    PlacementFrame = Pair("Placement", chkPositionCentered, chkPositionRandom, this);
+    auto* pairs = new QHBoxLayout();
+    pairs->addWidget(OrderFrame);
+    pairs->addWidget(SizeFrame);
+    pairs->addWidget(PlacementFrame);
+    auto* dissolve = new QVBoxLayout();
+    auto* label8 = new QLabel(QStringLiteral("Dissolve Type:"), this);
+    label8->setBuddy(Combo1);
+    dissolve->addWidget(label8);
+    dissolve->addWidget(Combo1);
+    dissolve->addWidget(chkIgnoreMouse);
+    dissolve->addStretch();
+    pairs->addLayout(dissolve);
+    layout->addLayout(pairs);
+    auto* bars = new QGridLayout();
+    bars->addWidget(lblDelayInterval, 0, 0);
+    bars->addWidget(ScrollInterval, 1, 0);
+    bars->addWidget(lblDissolveDelay, 0, 1);
+    bars->addWidget(ScrollDissolveDelay, 1, 1);
+    bars->addWidget(lblDissolveSize, 2, 0);
+    bars->addWidget(ScrollDissolveSize, 3, 0);
+    bars->addWidget(lblMouseSensitivity, 2, 1);
+    bars->addWidget(ScrollMouseSensitivity, 3, 1);
+    layout->addLayout(bars);
+    auto* closing = new QHBoxLayout();
+    closing->addStretch();
+    closing->addWidget(cmdExit);
+    closing->addWidget(cmdCancel);
+    layout->addLayout(closing);
+    cmdExit->setDefault(true);
+    const QFontMetrics metrics = fontMetrics();
+    resize(metrics.averageCharWidth() * 100, metrics.lineSpacing() * 36);
+
+    File2->SetPattern(QStringLiteral("*.jpg;*.jpeg;*.bmp;*.gif; *.jpe; *.wmf"));
+    File2->SetPath(Dir2->Path());
+    File1->SetPath(Dir1->Path());
+
+    // A bar's label shows its value once the bar has moved; until then its design text.
+    const auto label = [](QScrollBar* bar, QLabel* text, QString before, QString after) {
+        connect(bar, &QScrollBar::valueChanged, text, [text, before, after](int value) {
+            text->setText(before + QString::number(value) + after);
+        });
+    };
+    label(ScrollInterval, lblDelayInterval, QStringLiteral("Delay Interval: "), QStringLiteral(" Seconds"));
+    label(ScrollDissolveDelay, lblDissolveDelay, QStringLiteral("Dissolve Delay: "), {});
+    label(ScrollDissolveSize, lblDissolveSize, QStringLiteral("Dissolve Size: "), {});
+    label(ScrollMouseSensitivity, lblMouseSensitivity, QStringLiteral("Mouse Sensitivity: "), {});
+
+    using Brindlewick::Settings;
+    connect(chkOrderSequential, &QRadioButton::clicked, this, [] { Settings.ImageOrderRandom = 0; });
+    connect(chkOrderRandom, &QRadioButton::clicked, this, [] { Settings.ImageOrderRandom = 1; });
+    connect(chkOriginal, &QRadioButton::clicked, this, [] { Settings.FullScreen = 0; });
+    connect(chkFullScreen, &QRadioButton::clicked, this, [] { Settings.FullScreen = 1; });
+    connect(chkPositionCentered, &QRadioButton::clicked, this, [] { Settings.ImagePositionRandom = 0; });
+    connect(chkPositionRandom, &QRadioButton::clicked, this, [] { Settings.ImagePositionRandom = 1; });
+    connect(chkFolderMode, &QCheckBox::clicked, this, &frmConfig::chkFolderMode_Click);
+    connect(chkTemplateMode, &QCheckBox::clicked, this, &frmConfig::chkTemplateMode_Click);
+    connect(Dir2, &FolderList::Change, this, &frmConfig::Dir2_Change);
+    connect(Dir1, &FolderList::Change, this, [this] { File1->SetPath(Dir1->Path()); });
+    connect(File1, &FileList::Click, this, &frmConfig::File1_Click);
+    connect(cmdSelectFolder, &QPushButton::clicked, this, &frmConfig::cmdSelectFolder_Click);
+    connect(cmdSelectTemplate, &QPushButton::clicked, this, &frmConfig::cmdSelectTemplate_Click);
+    connect(cmdCreateTemplate, &QPushButton::clicked, this, &frmConfig::cmdCreateTemplate_Click);
+    connect(cmdEditTemplate, &QPushButton::clicked, this, &frmConfig::cmdEditTemplate_Click);
+    connect(cmdExit, &QPushButton::clicked, this, &frmConfig::cmdExit_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmConfig::cmdCancel_Click);
+    connect(Picture1, &Banner::Click, this, &frmConfig::Picture1_Click);
+}
+
+frmConfig::~frmConfig() = default;
+
+void frmConfig::Form_Load() {
+    auto& settings = Brindlewick::Settings;
+    DisplayMode();
+    // A bar that already stands at its setting does not change, and keeps its design text.
+    ScrollInterval->setValue(settings.ImageInterval);
+    ScrollDissolveSize->setValue(settings.Blocks);
+    ScrollDissolveDelay->setValue(settings.DissolveDelay);
+    ScrollMouseSensitivity->setValue(settings.MouseSensitivity);
+    txtImageListFile->setText(settings.AllImages == 1 ? settings.ImagePath : settings.ImagePath + settings.ImageListFile);
+    (settings.FullScreen == 1 ? chkFullScreen : chkOriginal)->setChecked(true);
+    (settings.ImagePositionRandom == 1 ? chkPositionRandom : chkPositionCentered)->setChecked(true);
+    (settings.ImageOrderRandom == 1 ? chkOrderRandom : chkOrderSequential)->setChecked(true);
+    // A stored value other than 0 or 1 cannot be shown by a check box: it shows clear.
+    chkIgnoreMouse->setChecked(settings.IgnoreMouse == 1);
+    Combo1->clear();
+    const auto& names = Brindlewick::Dissolve;
+    for (int i = 0; i <= names.DissolveNameCount; ++i) Combo1->addItem(names.DissolveNames[size_t(i)]);
+    const int found = Combo1->findText(settings.DissolveType, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    Combo1->setCurrentIndex(found >= 0 ? found : 0);
+}
+
+void frmConfig::DisplayMode() {
+    TemplateFrame->hide();
+    FolderFrame->hide();
+    TextFrame->show();
+    DisplayHelperText();
+    auto& settings = Brindlewick::Settings;
+    if (Brindlewick::Startup.StandAloneMode) {
+        for (QWidget* control : std::initializer_list<QWidget*>{cmdEditTemplate, cmdCreateTemplate, cmdSelectTemplate,
+                                                                chkTemplateMode, chkFolderMode, cmdSelectFolder})
+            control->setEnabled(false);
+        return;
+    }
+    const bool folderMode = settings.AllImages == 1;
+    chkFolderMode->setChecked(folderMode);
+    chkTemplateMode->setChecked(!folderMode);
+    cmdSelectFolder->setEnabled(folderMode);
+    cmdSelectTemplate->setEnabled(!folderMode);
+    cmdCreateTemplate->setEnabled(!folderMode);
+    cmdEditTemplate->setEnabled(!folderMode);
+    if (settings.ImagePath.isEmpty()) return;
+    settings.ImagePath = AddBackslash(settings.ImagePath);
+    try {
+        (folderMode ? Dir2 : Dir1)->SetPath(settings.ImagePath);
+    } catch (const PlatformError&) {
+        // A folder that is gone: both lists go back to the folder the program runs in.
+        for (FolderList* list : {Dir1, Dir2}) {
+            try {
+                list->SetPath(QDir::currentPath());
+            } catch (const PlatformError&) {
+            }
+        }
+    }
+}
+
+void frmConfig::DisplayHelperText() {
+    QString text = HelperText(Brindlewick::Startup.StandAloneMode, Brindlewick::Settings.AllImages);
+    txtHelper->setPlainText(text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+}
+
+void frmConfig::StoreSelection() {
+    auto& settings = Brindlewick::Settings;
+    const QString text = txtImageListFile->text();
+    Parser.SetFileSpec(settings.AllImages == 1 ? AddBackslash(text) : text);
+    settings.ImagePath = AddBackslash(Parser.FilePath);
+    settings.ImageListFile = Parser.FileName;
+}
+
+void frmConfig::chkFolderMode_Click() {
+    Brindlewick::Settings.AllImages = 1;
+    chkTemplateMode->setChecked(false);
+    DisplayMode();
+}
+
+void frmConfig::chkTemplateMode_Click() {
+    Brindlewick::Settings.AllImages = 0;
+    chkFolderMode->setChecked(false);
+    DisplayMode();
+}
+
+void frmConfig::ShowChooser(QWidget* frame) {
+    TextFrame->setVisible(frame == TextFrame);
+    TemplateFrame->setVisible(frame == TemplateFrame);
+    FolderFrame->setVisible(frame == FolderFrame);
+}
+
+void frmConfig::cmdSelectFolder_Click() { ShowChooser(FolderFrame); }
+
+void frmConfig::cmdSelectTemplate_Click() { ShowChooser(TemplateFrame); }
+
+void frmConfig::Dir2_Change() {
+    File2->SetPath(Dir2->Path());
+    Brindlewick::Settings.ImageListFile = AddBackslash(Dir2->Path());
+    txtImageListFile->setText(Brindlewick::Settings.ImageListFile);
+}
+
+void frmConfig::File1_Click() {
+    if (File1->FileName().isEmpty()) return;
+    Brindlewick::Settings.ImageListFile = File1->FileName();
+    txtImageListFile->setText(MakeFullPath(Dir1->Path(), File1->FileName()));
+}
+
+frmDesigner& frmConfig::DesignerWindow() {
+    if (!Designer) {
+        Designer = std::make_unique<frmDesigner>(this);
+        Designer->TemplateNameHandBack = [this](const QString& name) { txtImageListFile->setText(name); };
+    }
+    return *Designer;
+}
+
+frmAbout& frmConfig::AboutWindow() {
+    if (!AboutBox) AboutBox = std::make_unique<frmAbout>(this);
+    return *AboutBox;
+}
+
+void frmConfig::cmdCreateTemplate_Click() {
+    DesignerWindow().TemplateName.clear();
+    DesignerWindow().ShowModal();
+    StoreSelection();
+}
+
+void frmConfig::cmdEditTemplate_Click() {
+    DesignerWindow().TemplateName = txtImageListFile->text();
+    DesignerWindow().ShowModal();
+    StoreSelection();
+}
+
+void frmConfig::cmdExit_Click() {
+    StoreSelection();
+    auto& settings = Brindlewick::Settings;
+    if (settings.AllImages == 0) {
+        const TemplateCheck check = CheckTemplateFile(txtImageListFile->text());
+        if (check.Result == TemplateCheck::FolderMissing) {
+            if (MsgBox(this, QStringLiteral("The Template File You Have Specified Does Not Exist"), MsgButtons::OkCancel,
+                       MsgIcon::None, Title) == MsgResult::Cancel)
+                return;
+        } else if (check.Result == TemplateCheck::Unreadable) {
+            MsgBox(this, QStringLiteral("An error has occurred: ") + check.Description, MsgButtons::Ok, MsgIcon::None, Title);
+            done(Rejected);
+            return;
+        }
+    }
+    settings.ImageInterval = qint16(ScrollInterval->value());
+    settings.Blocks = qint16(ScrollDissolveSize->value());
+    settings.DissolveDelay = qint16(ScrollDissolveDelay->value());
+    settings.MouseSensitivity = qint16(ScrollMouseSensitivity->value());
+    settings.DissolveType = Combo1->currentText();
+    settings.IgnoreMouse = chkIgnoreMouse->isChecked() ? 1 : 0;
+    SaveSettings(settings);
+    done(Accepted);
+}
+
+void frmConfig::cmdCancel_Click() { done(Rejected); }
+
+void frmConfig::reject() { cmdCancel_Click(); }
+
+void frmConfig::About_Click() { AboutWindow().ShowModal(); }
+
+void frmConfig::Contents_Click() { ShowHelpContents(this); }
+
+QString frmConfig::HomePageAddress() {
+    return QString::fromLatin1(Brindlewick::MakerWebSite) + QStringLiteral("/fw/Glimmerhaven/Glimmerhaven.html");
+}
+
+void frmConfig::HomePage_Click() {
+    if (MsgBox(this, QStringLiteral("Open the Glimmerhaven page in your browser?"), MsgButtons::YesNo, MsgIcon::Question,
+               Title) == MsgResult::Yes)
+        Picture1_Click();
+}
+
+void frmConfig::Picture1_Click() {
+    try {
+        Browser::OpenAddress(HomePageAddress());
+    } catch (const PlatformError&) {
+        // No browser: nothing to report, the user sees that no page opened.
+    }
+}

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "designer/PathParser.h"
+
+#include <QDialog>
+
+#include <memory>
+
+class Banner;
+class FileList;
+class FolderList;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+class frmAbout;
+class frmDesigner;
+
+// "Glimmerhaven Settings": the twelve settings, shown as Main loaded them and written back on
+// "Done". Folder Mode shows every picture of a folder, Template Mode a template's slide list;
+// a self-contained show file runs in Stand-Alone Mode, where the source cannot be changed.
+class frmConfig : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmConfig(QWidget* parent = nullptr);
+    ~frmConfig() override;
+
+    void Form_Load();
+
+    // The designer and the about box, made on first use.
+    frmDesigner& DesignerWindow();
+    frmAbout& AboutWindow();
+
+    void cmdExit_Click();
+    void cmdCancel_Click();
+    void chkFolderMode_Click();
+    void chkTemplateMode_Click();
+    void cmdSelectFolder_Click();
+    void cmdSelectTemplate_Click();
+    void cmdCreateTemplate_Click();
+    void cmdEditTemplate_Click();
+    void About_Click();
+    void Contents_Click();
+    void HomePage_Click();
+    void Picture1_Click();
+
+    // The program's page on the maker's web site.
+    static QString HomePageAddress();
+
+    Banner* Picture1;
+    QFrame* OrderFrame;
+    QRadioButton* chkOrderSequential;
+    QRadioButton* chkOrderRandom;
+    QFrame* SizeFrame;
+    QRadioButton* chkOriginal;
+    QRadioButton* chkFullScreen;
+    QFrame* PlacementFrame;
+    QRadioButton* chkPositionCentered;
+    QRadioButton* chkPositionRandom;
+    QComboBox* Combo1;
+    QScrollBar* ScrollInterval;
+    QLabel* lblDelayInterval;
+    QScrollBar* ScrollDissolveDelay;
+    QLabel* lblDissolveDelay;
+    QScrollBar* ScrollDissolveSize;
+    QLabel* lblDissolveSize;
+    QScrollBar* ScrollMouseSensitivity;
+    QLabel* lblMouseSensitivity;
+    QCheckBox* chkIgnoreMouse;
+    QCheckBox* chkFolderMode;
+    QCheckBox* chkTemplateMode;
+    QLineEdit* txtImageListFile;
+    QGroupBox* TextFrame;
+    QPlainTextEdit* txtHelper;
+    QGroupBox* FolderFrame;
+    FolderList* Dir2;
+    FileList* File2;
+    QGroupBox* TemplateFrame;
+    FolderList* Dir1;
+    FileList* File1;
+    QPushButton* cmdSelectFolder;
+    QPushButton* cmdSelectTemplate;
+    QPushButton* cmdEditTemplate;
+    QPushButton* cmdCreateTemplate;
+    QPushButton* cmdExit;
+    QPushButton* cmdCancel;
+
+protected:
+    // Escape and the window's close control are Cancel.
+    void reject() override;
+
+private:
+    void DisplayMode();
+    void DisplayHelperText();
+    void StoreSelection();
+    void ShowChooser(QWidget* frame);
+    void Dir2_Change();
+    void File1_Click();
+
+    PathParser Parser;
+    std::unique_ptr<frmDesigner> Designer;
+    std::unique_ptr<frmAbout> AboutBox;
+};

@@ -1,0 +1,316 @@
+// The settings dialog on the offscreen platform with a private settings store: its load, the
+// modes, the choosers, "Done" and "Cancel", the designer hand-over, the about box and the help menu.
+#include "config/frmConfig.h"
+
+#include "ModalScript.h"
+#include "TestSupport.h"
+#include "config/Banner.h"
+#include "config/ConfigRules.h"
+#include "config/frmAbout.h"
+#include "designer/frmDesigner.h"
+#include "platform/FileList.h"
+#include "platform/FolderList.h"
+#include "platform/SettingsStore.h"
+#include "startup/Brindlewick.h"
+#include "startup/Settings.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSettings>
+#include <QTest>
+
+namespace {
+
+class SettingsDialogTest : public IsolatedTest {
+protected:
+    void SetUp() override {
+        IsolatedTest::SetUp();
+        Brindlewick::Startup.HelpFile.clear();
+        FillDissolveNames(Brindlewick::Dissolve);
+    }
+
+    // Loads the store as Main does, then opens the dialog.
+    frmConfig& Open() {
+        LoadSettings(Brindlewick::Settings);
+        Config = std::make_unique<frmConfig>();
+        Config->Form_Load();
+        return *Config;
+    }
+
+    void Store(const char* key, const QString& value) {
+        SettingsStore::SaveSetting("Glimmerhaven", "Settings", QString::fromLatin1(key), value);
+    }
+    QString Stored(const char* key) const {
+        return SettingsStore::GetSetting("Glimmerhaven", "Settings", QString::fromLatin1(key), "(none)");
+    }
+    bool StoreWritten() const { return QFile::exists(SettingsStore::StoreFile("Glimmerhaven")); }
+    QString Helper() const { return Config->txtHelper->toPlainText().replace("\n", "\r\n"); }
+
+    std::unique_ptr<frmConfig> Config;
+};
+
+TEST_F(SettingsDialogTest, EmptyStoreOpensInTemplateMode) {
+    frmConfig& c = Open();
+    EXPECT_EQ(c.windowTitle(), "Glimmerhaven Settings");
+    EXPECT_TRUE(c.chkTemplateMode->isChecked());
+    EXPECT_FALSE(c.chkFolderMode->isChecked());
+    EXPECT_EQ(c.Combo1->currentText(), "Normal");
+    EXPECT_EQ(c.Combo1->count(), 15);
+    EXPECT_EQ(c.txtImageListFile->text(), "/");
+    EXPECT_EQ(c.ScrollInterval->value(), 10);
+    EXPECT_EQ(c.lblDelayInterval->text(), "Delay Interval: 10 Seconds");
+    EXPECT_EQ(c.lblDissolveDelay->text(), "Dissolve Delay:");
+    EXPECT_EQ(c.lblDissolveSize->text(), "Dissolve Size: ");
+    EXPECT_EQ(c.ScrollMouseSensitivity->value(), 100);
+    EXPECT_EQ(c.lblMouseSensitivity->text(), "Mouse Sensitivity: 100");
+    EXPECT_TRUE(c.chkOrderSequential->isChecked() && c.chkOriginal->isChecked() && c.chkPositionCentered->isChecked());
+    EXPECT_FALSE(c.cmdSelectFolder->isEnabled());
+    EXPECT_TRUE(c.cmdSelectTemplate->isEnabled() && c.cmdEditTemplate->isEnabled() && c.cmdCreateTemplate->isEnabled());
+    EXPECT_TRUE(Helper().startsWith("Glimmerhaven is currently in Template Mode.\r\n"));
+    EXPECT_TRUE(c.TextFrame->isVisibleTo(&c));
+    // The bars' steps as the user feels them.
+    EXPECT_EQ(c.ScrollDissolveSize->singleStep(), 2);
+    EXPECT_EQ(c.ScrollDissolveSize->pageStep(), 10);
+    EXPECT_EQ(c.ScrollInterval->maximum(), 120);
+    EXPECT_EQ(c.ScrollMouseSensitivity->maximum(), 500);
+    EXPECT_FALSE(StoreWritten());
+}
+
+TEST_F(SettingsDialogTest, StoredValuesAreShown) {
+    Store("DissolveType", "Warp Speed");
+    Store("IgnoreMouse", "7");
+    Store("FullScreen", "1");
+    Store("ImageOrderRandom", "1");
+    Store("ImageInterval", "5");
+    Store("Blocks", "20");
+    frmConfig& c = Open();
+    EXPECT_EQ(c.Combo1->currentText(), "Random");
+    EXPECT_FALSE(c.chkIgnoreMouse->isChecked());
+    EXPECT_TRUE(c.chkFullScreen->isChecked());
+    EXPECT_TRUE(c.chkOrderRandom->isChecked());
+    EXPECT_EQ(c.lblDelayInterval->text(), "Delay Interval (seconds):");  // 5 is where the bar starts
+    EXPECT_EQ(c.lblDissolveSize->text(), "Dissolve Size: 20");
+    c.ScrollInterval->setValue(7);
+    EXPECT_EQ(c.lblDelayInterval->text(), "Delay Interval: 7 Seconds");
+}
+
+TEST_F(SettingsDialogTest, StandAloneModeLocksTheSource) {
+    Brindlewick::Startup.StandAloneMode = -1;
+    frmConfig& c = Open();
+    for (QWidget* w : std::initializer_list<QWidget*>{c.chkFolderMode, c.chkTemplateMode, c.cmdSelectFolder,
+                                                      c.cmdSelectTemplate, c.cmdEditTemplate, c.cmdCreateTemplate})
+        EXPECT_FALSE(w->isEnabled()) << w->metaObject()->className();
+    EXPECT_FALSE(c.chkFolderMode->isChecked() || c.chkTemplateMode->isChecked());
+    EXPECT_EQ(Helper(), HelperText(true, 0));
+    EXPECT_EQ(HelperText(true, 0),
+              "Glimmerhaven is running in Stand-Alone Mode.\r\nModify the Glimmerhaven settings by selecting the options at\r\n"
+              "the bottom of this screen.\r\n\r\nClick Done when all options are to your liking.");
+}
+
+TEST_F(SettingsDialogTest, ModeBoxesCannotBeClearedByClicking) {
+    const QString pictures = TempPath("pictures");
+    QDir().mkpath(pictures);
+    Store("ImagePath", pictures);
+    frmConfig& c = Open();
+    c.chkFolderMode->click();
+    EXPECT_TRUE(c.chkFolderMode->isChecked());
+    EXPECT_FALSE(c.chkTemplateMode->isChecked());
+    EXPECT_EQ(Brindlewick::Settings.AllImages, 1);
+    // Entering Folder Mode shows the folder of the pictures.
+    EXPECT_EQ(c.txtImageListFile->text(), pictures + "/");
+    c.chkFolderMode->click();  // the set box, clicked again
+    EXPECT_TRUE(c.chkFolderMode->isChecked());
+    EXPECT_TRUE(Helper().startsWith("Glimmerhaven is currently in Folder Mode.\r\n"));
+    EXPECT_TRUE(c.cmdSelectFolder->isEnabled());
+    EXPECT_FALSE(c.cmdCreateTemplate->isEnabled());
+    c.chkTemplateMode->click();
+    EXPECT_TRUE(c.chkTemplateMode->isChecked());
+    EXPECT_FALSE(c.chkFolderMode->isChecked());
+}
+
+TEST_F(SettingsDialogTest, DoneInFolderModeWritesTheFolder) {
+    const QString pictures = TempPath("pictures");
+    QDir().mkpath(pictures + "/summer");
+    Store("AllImages", "1");
+    Store("ImagePath", pictures);
+    frmConfig& c = Open();
+    c.cmdSelectFolder_Click();
+    EXPECT_TRUE(c.FolderFrame->isVisibleTo(&c));
+    EXPECT_FALSE(c.TextFrame->isVisibleTo(&c));
+    c.Dir2->SetPath(pictures + "/summer");
+    EXPECT_EQ(c.txtImageListFile->text(), pictures + "/summer/");
+    c.chkIgnoreMouse->setChecked(true);
+    c.Combo1->setCurrentText("Normal");
+    c.ScrollDissolveDelay->setValue(30);
+    c.cmdExit_Click();
+    EXPECT_EQ(Stored("ImagePath"), pictures + "/summer/");
+    EXPECT_EQ(Stored("ImageListFile"), "");
+    EXPECT_EQ(Stored("AllImages"), "1");
+    EXPECT_EQ(Stored("IgnoreMouse"), "1");
+    EXPECT_EQ(Stored("DissolveDelay"), "30");
+    EXPECT_EQ(Stored("DissolveType"), "Normal");
+    QSettings file(SettingsStore::StoreFile("Glimmerhaven"), QSettings::IniFormat);
+    file.beginGroup("Settings");
+    EXPECT_EQ(file.childKeys().size(), 12);
+}
+
+TEST_F(SettingsDialogTest, DoneInTemplateModeChecksTheTemplate) {
+    const QString shows = TempPath("shows");
+    WriteFile(shows + "/a.txt", "SOUNDSYNC=1\r\n");
+    struct Case {
+        const char* what;
+        QString text;
+        int answer;          // the button pressed, 0 for no message at all
+        const char* message;  // how the message begins
+        bool written;
+        bool stillOpen;
+    };
+    const Case cases[] = {
+        {"a folder, as after an empty store", "/", QMessageBox::Ok, "An error has occurred: ", false, false},
+        {"a missing file in a folder that is there", shows + "/b.txt", QMessageBox::Ok, "An error has occurred: ", false, false},
+        {"a missing folder, OK", TempPath("gone/a.txt"), QMessageBox::Ok, "The Template File You Have Specified Does Not Exist",
+         true, false},
+        {"a missing folder, Cancel", TempPath("gone/a.txt"), QMessageBox::Cancel,
+         "The Template File You Have Specified Does Not Exist", false, true},
+        {"a template that is there", shows + "/a.txt", 0, "", true, false},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(SettingsStore::StoreFile("Glimmerhaven"));
+        frmConfig& config = Open();
+        config.show();
+        config.txtImageListFile->setText(c.text);
+        QString message;
+        {
+            ModalScript script;
+            if (c.answer) script.AnswerMessage(c.answer, &message);
+            config.cmdExit_Click();
+        }
+        if (c.answer) {
+            EXPECT_TRUE(message.startsWith(QString::fromLatin1(c.message))) << c.what << ": " << message.toStdString();
+        }
+        EXPECT_EQ(StoreWritten(), c.written) << c.what;
+        EXPECT_EQ(config.isVisible(), c.stillOpen) << c.what;
+    }
+    EXPECT_EQ(Stored("ImageListFile"), "a.txt");
+}
+
+TEST_F(SettingsDialogTest, CancelWritesNothing) {
+    frmConfig& c = Open();
+    c.chkFolderMode->click();
+    c.ScrollInterval->setValue(60);
+    c.cmdCancel_Click();
+    EXPECT_FALSE(StoreWritten());
+}
+
+TEST_F(SettingsDialogTest, TemplateChooserPutsTheFullPathInTheBox) {
+    const QString shows = TempPath("shows");
+    WriteFile(shows + "/show.txt", "x");
+    frmConfig& c = Open();
+    c.cmdSelectTemplate_Click();
+    EXPECT_TRUE(c.TemplateFrame->isVisibleTo(&c));
+    c.Dir1->SetPath(shows);
+    c.File1->ClickFile("show.txt");
+    EXPECT_EQ(c.txtImageListFile->text(), shows + "/show.txt");
+    EXPECT_EQ(MakeFullPath("/", "show.txt"), "/show.txt");
+    EXPECT_EQ(MakeFullPath("", "show.txt"), "show.txt");
+}
+
+TEST_F(SettingsDialogTest, NewTemplateSavedInTheDesignerBecomesTheSelection) {
+    const QString shows = TempPath("shows");
+    QDir().mkpath(shows);
+    frmConfig& c = Open();
+    ModalScript script;
+    script.Then([](QWidget* window) {
+              auto* designer = qobject_cast<frmDesigner*>(window);
+              ASSERT_NE(designer, nullptr);
+              EXPECT_EQ(designer->TemplateName, "");
+              designer->cmdSave_Click();
+              designer->cmdOk_Click();
+          })
+        .SaveAs(shows + "/a.txt");
+    c.cmdCreateTemplate_Click();
+    EXPECT_EQ(c.txtImageListFile->text(), shows + "/a.txt");
+    EXPECT_EQ(Brindlewick::Settings.ImagePath, shows + "/");
+    EXPECT_EQ(Brindlewick::Settings.ImageListFile, "a.txt");
+    EXPECT_TRUE(QFile::exists(shows + "/a.txt"));
+}
+
+TEST_F(SettingsDialogTest, EditHandsTheBoxToTheDesigner) {
+    const QString shows = TempPath("shows");
+    WriteFile(shows + "/b.txt", "SOUNDSYNC=2\r\n");
+    frmConfig& c = Open();
+    c.txtImageListFile->setText(shows + "/b.txt");
+    ModalScript script;
+    script.Then([shows](QWidget* window) {
+        auto* designer = qobject_cast<frmDesigner*>(window);
+        ASSERT_NE(designer, nullptr);
+        EXPECT_EQ(designer->windowTitle(), "Template Designer - " + shows + "/b.txt");
+        designer->cmdOk_Click();
+    });
+    c.cmdEditTemplate_Click();
+    EXPECT_EQ(Brindlewick::Settings.ImageListFile, "b.txt");
+}
+
+TEST_F(SettingsDialogTest, AboutBoxShowsTheVersion) {
+    frmConfig& c = Open();
+    ModalScript script;
+    script.Then([](QWidget* window) {
+        auto* about = qobject_cast<frmAbout*>(window);
+        ASSERT_NE(about, nullptr);
+        EXPECT_EQ(about->windowTitle(), "About Glimmerhaven");
+        EXPECT_EQ(about->lblVersion->text(), "Version 5.9.1");
+        EXPECT_EQ(about->lblTitle->text(), "Glimmerhaven");
+        EXPECT_TRUE(about->Label1->text().endsWith("/fw/fw.html"));
+        about->cmdOk->click();
+    });
+    c.About_Click();
+}
+
+TEST_F(SettingsDialogTest, HomePageAsksFirstAndTheBannerDoesNot) {
+    frmConfig& c = Open();
+    UrlRecorder browser({"https", "http"});
+    {
+        ModalScript script;
+        QString question;
+        script.AnswerMessage(QMessageBox::No, &question);
+        c.HomePage_Click();
+        EXPECT_EQ(question, "Open the Glimmerhaven page in your browser?");
+    }
+    EXPECT_TRUE(browser.Opened.isEmpty());
+    {
+        ModalScript script;
+        script.AnswerMessage(QMessageBox::Yes);
+        c.HomePage_Click();
+    }
+    ASSERT_EQ(browser.Opened.size(), 1);
+    EXPECT_TRUE(browser.Opened[0].endsWith("/fw/Glimmerhaven/Glimmerhaven.html")) << browser.Opened[0].toStdString();
+    {
+        ModalScript none;
+        c.show();
+        QTest::mouseClick(c.Picture1, Qt::LeftButton);
+    }
+    EXPECT_EQ(browser.Opened.size(), 2);
+}
+
+TEST_F(SettingsDialogTest, ContentsWithoutAHelpFile) {
+    frmConfig& c = Open();
+    ModalScript script;
+    script.Then([](QWidget* window) {
+        auto* box = qobject_cast<QMessageBox*>(window);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->windowTitle(), "Glimmerhaven Settings");
+        box->accept();
+    });
+    c.Contents_Click();
+}
+
+}  // namespace
