@@ -28,6 +28,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QPushButton* Button(const char* caption, const char* tip, QWidget* parent) {
@@ -103,7 +105,13 @@ frmConfig::frmConfig(QWidget* parent)
 
     // The source of the pictures: the help text or one of the two choosers on the same spot,
     // beside the mode boxes and the chosen path.
+    // The help texts are written as lines; the box is wide and tall enough for them as they are.
     txtHelper->setReadOnly(true);
+    txtHelper->setLineWrapMode(QPlainTextEdit::NoWrap);
+    int widest = 0;
+    for (const QString& line : HelperText(false, 1).split(QStringLiteral("\r\n")) + HelperText(false, 0).split(QStringLiteral("\r\n")))
+        widest = std::max(widest, txtHelper->fontMetrics().horizontalAdvance(line));
+    txtHelper->setMinimumSize(widest + 24, txtHelper->fontMetrics().lineSpacing() * 10 + 16);
     (new QVBoxLayout(TextFrame))->addWidget(txtHelper);
     auto* folderLayout = new QHBoxLayout(FolderFrame);
     folderLayout->addWidget(Dir2);
@@ -165,7 +173,15 @@ frmConfig::frmConfig(QWidget* parent)
     layout->addLayout(closing);
     cmdExit->setDefault(true);
     const QFontMetrics metrics = fontMetrics();
-    resize(metrics.averageCharWidth() * 100, metrics.lineSpacing() * 36);
+    resize(std::max(sizeHint().width(), metrics.averageCharWidth() * 120), std::max(sizeHint().height(), metrics.lineSpacing() * 40));
+
+    // The keyboard goes through the source first, then the display settings, then Done.
+    const QList<QWidget*> order{chkFolderMode, cmdSelectFolder, chkTemplateMode, cmdSelectTemplate, cmdEditTemplate,
+                                cmdCreateTemplate, Dir2, File2, Dir1, File1, txtImageListFile, chkOrderSequential,
+                                chkOrderRandom, chkOriginal, chkFullScreen, chkPositionCentered, chkPositionRandom,
+                                Combo1, chkIgnoreMouse, ScrollInterval, ScrollDissolveDelay, ScrollDissolveSize,
+                                ScrollMouseSensitivity, cmdExit, cmdCancel};
+    for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 
     File2->SetPattern(QStringLiteral("*.jpg;*.jpeg;*.bmp;*.gif; *.jpe; *.wmf"));
     File2->SetPath(Dir2->Path());
@@ -224,6 +240,10 @@ void frmConfig::Form_Load() {
     for (int i = 0; i <= names.DissolveNameCount; ++i) Combo1->addItem(names.DissolveNames[size_t(i)]);
     const int found = Combo1->findText(settings.DissolveType, Qt::MatchExactly | Qt::MatchCaseSensitive);
     Combo1->setCurrentIndex(found >= 0 ? found : 0);
+    if (Brindlewick::Startup.StandAloneMode)
+        Combo1->setFocus();
+    else
+        (settings.AllImages == 1 ? chkFolderMode : chkTemplateMode)->setFocus();
 }
 
 void frmConfig::DisplayMode() {

@@ -104,6 +104,10 @@ frmDesigner::frmDesigner(QWidget* parent)
     bottom->addStretch();
     bottom->addWidget(cmdOk);
     layout->addLayout(bottom);
+    // The keyboard follows the layout: the list, its commands, the sound mode, then the row below.
+    const QList<QWidget*> order{ListView1, cmdInsert, cmdDelete, cmdMoveUp, cmdMoveDown, cmdClear, optSync1, optSync2,
+                                optAsync, cmdLoad, cmdSave, cmdWriteSCR, cmdOk};
+    for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
     const int em = fontMetrics().averageCharWidth();
     resize(em * 110, fontMetrics().lineSpacing() * 30);
 

@@ -101,6 +101,7 @@ frmEdit::frmEdit(QWidget* parent)
     buttons->addWidget(cmdCancel);
     layout->addLayout(buttons);
     resize(760, 520);
+    cmdOk->setDefault(true);
 
     connect(Dir1, &FolderList::Change, this, [this] { File1->SetPath(Dir1->Path()); });
     connect(Dir2, &FolderList::Change, this, [this] { File2->SetPath(Dir2->Path()); });
@@ -141,6 +142,8 @@ void frmEdit::Form_Load() {
     cmboDissolve->clear();
     const auto& names = Brindlewick::Dissolve;
     for (int i = 0; i <= names.DissolveNameCount; ++i) cmboDissolve->addItem(names.DissolveNames[size_t(i)]);
+    // Each opening starts at the pictures.
+    File1->setFocus();
 }
 
 void frmEdit::InitEdit(const QString& oImageFile, const QString& oSoundFile, const QString& oDissolve,

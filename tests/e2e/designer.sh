@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# The settings dialog and the template designer on a real X server, driven by the keyboard as a
+# user without a mouse would: "New" opens the designer, two items are built in the item editor
+# (the second with a two-line comment), the template is saved, Create writes a show file, Exit
+# and Done write the settings. The show file then runs its own two pictures with "/S".
+# Screenshots of the three windows are left in the folder given as the third argument, if any.
+set -euo pipefail
+source "$(dirname "$0")/common.sh" "$@"
+shots=${3:-}
+[ -n "$shots" ] && mkdir -p "$shots"
+pics=$work/pics
+mkdir -p "$pics"
+"$helpers/titled_window" --picture '#ff0000' 640 480 "$pics/a-red.bmp"
+"$helpers/titled_window" --picture '#0000ff' 640 480 "$pics/b-blue.bmp"
+printf '[Settings]\nAllImages=0\nImagePath=%s/\nImageInterval=1\nDissolveType=Normal\n' "$pics" \
+  > "$XDG_CONFIG_HOME/Glimmerhaven/Glimmerhaven.conf"
+
+wait_for() {  # a window with exactly this title, within 10 seconds
+  for _ in $(seq 1 200); do
+    xdotool search --name "^$1\$" > /dev/null 2>&1 && return 0
+    sleep 0.05
+  done
+  fail "no window \"$1\""
+}
+gone() {  # the window with this title has closed
+  for _ in $(seq 1 200); do
+    xdotool search --name "^$1\$" > /dev/null 2>&1 || return 0
+    sleep 0.05
+  done
+  fail "the window \"$1\" did not close"
+}
+keys() { xdotool key --delay 60 "$@"; sleep 0.3; }
+shot() { [ -n "$shots" ] && "$helpers/titled_window" --shot "$shots/$1" > /dev/null; return 0; }
+
+# The folder lists start in the folder the program runs in.
+cd "$pics"
+"$program" > "$work/out" 2> "$work/err" &
+show_pid=$!
+wait_for 'Glimmerhaven Settings'
+sleep 0.5
+shot settings.png
+# Focus is on "Template Mode"; three tabs reach "New".
+keys Tab Tab Tab space
+wait_for 'Template Designer'
+sleep 0.3
+# The empty row opens in the editor; the first picture is chosen and accepted with Enter.
+keys Return
+wait_for 'Template Edit'
+keys space
+shot editor.png
+keys Return
+gone 'Template Edit'
+# The new empty row below it: the second picture, and a comment typed with "^" for the line break.
+keys Down Return
+wait_for 'Template Edit'
+keys space Down Tab Tab Tab Tab
+xdotool type --delay 40 'Blue^sky'
+keys Tab Return
+gone 'Template Edit'
+shot designer.png
+# Save (ten tabs from the list: five commands, three sound modes, Load) as two.txt.
+keys Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab space
+sleep 1
+keys ctrl+a
+xdotool type --delay 20 "$pics/two.txt"
+keys Return
+for _ in $(seq 1 100); do [ -f "$pics/two.txt" ] && break; sleep 0.05; done
+[ -f "$pics/two.txt" ] || fail "the template was not saved"
+# Create, the next button: the dialog proposes "two"; the show file is written next to it.
+keys Tab space
+sleep 1
+keys ctrl+a
+xdotool type --delay 20 "$work/two.scr"
+keys Return
+for _ in $(seq 1 200); do [ -f "$work/two.scr" ] && break; sleep 0.05; done
+[ -f "$work/two.scr" ] || fail "Create wrote no show file"
+# Exit, the last button; then Done in the settings dialog.
+keys Tab space
+gone 'Template Designer'
+keys Return
+for _ in $(seq 1 100); do kill -0 $show_pid 2>/dev/null || break; sleep 0.05; done
+kill -0 $show_pid 2>/dev/null && fail "Done did not close the settings dialog"
+wait $show_pid || fail "the settings dialog ended with status $?: $(cat "$work/err")"
+show_pid=
+
+tr -d '\r' < "$pics/two.txt" > "$work/template"
+expected=$(printf 'SOUNDSYNC=1\n\nIMAGE=%s\nDISSOLVE=Random\n\nIMAGE=%s\nDISSOLVE=Random\nBlue\nsky' "$pics/a-red.bmp" "$pics/b-blue.bmp")
+[ "$(cat "$work/template")" = "$expected" ] || fail "the saved template is not the two items: $(cat "$work/template")"
+conf=$XDG_CONFIG_HOME/Glimmerhaven/Glimmerhaven.conf
+grep -q "^ImageListFile=two.txt$" "$conf" || fail "Done did not store the template: $(cat "$conf")"
+grep -q "^ImagePath=$pics/$" "$conf" || fail "Done did not store the template's folder: $(cat "$conf")"
+[ "$(grep -c '=' "$conf")" -eq 12 ] || fail "the settings file does not hold the twelve settings: $(cat "$conf")"
+
+# The show file, run from elsewhere after the pictures are gone, shows its own pictures in order.
+rm -f "$pics"/*.bmp
+cd "$work"
+"$work/two.scr" /S > "$work/out" 2> "$work/err" &
+show_pid=$!
+seen=
+for _ in $(seq 1 50); do
+  centre=$("$helpers/titled_window" --shot | sed 's/.*centre=//; s/ .*//')
+  case "$centre" in
+    '#ff0000') name=red ;;
+    '#0000ff') name=blue ;;
+    *) name=other ;;
+  esac
+  [ "$name" != "${seen##* }" ] && seen="$seen $name"
+  sleep 0.1
+done
+echo "seen:$seen"
+echo "$seen" | grep -Eq 'red .*blue' || fail "the show file did not show its two pictures:$seen"
+xdotool key space
+for _ in $(seq 1 40); do kill -0 $show_pid 2>/dev/null || break; sleep 0.05; done
+kill -0 $show_pid 2>/dev/null && fail "the show did not end on a key"
+show_pid=
+echo "designer: ok"
