@@ -6,6 +6,7 @@
 #include "designer/HelpContents.h"
 #include "designer/frmDesigner.h"
 #include "platform/Browser.h"
+#include "platform/CommandButton.h"
 #include "platform/FileList.h"
 #include "platform/FolderList.h"
 #include "platform/MessageBox.h"
@@ -31,13 +32,6 @@
 #include <algorithm>
 
 namespace {
-
-QPushButton* Button(const char* caption, const char* tip, QWidget* parent) {
-    auto* button = new QPushButton(QString::fromLatin1(caption), parent);
-    button->setToolTip(QString::fromLatin1(tip));
-    button->setAutoDefault(false);
-    return button;
-}
 
 QScrollBar* Bar(int minimum, int maximum, int smallStep, int largeStep, int initial, QWidget* parent) {
     auto* bar = new QScrollBar(Qt::Horizontal, parent);
@@ -87,10 +81,10 @@ frmConfig::frmConfig(QWidget* parent)
       FolderFrame(new QGroupBox(QStringLiteral("Picture Folder"), this)), Dir2(new FolderList(FolderFrame)), File2(new FileList(FolderFrame)),
       TemplateFrame(new QGroupBox(QStringLiteral("Template File"), this)), Dir1(new FolderList(TemplateFrame)),
       File1(new FileList(TemplateFrame)),
-      cmdSelectFolder(Button("Select", "Select A Folder", this)),
-      cmdSelectTemplate(Button("Select", "Select a Template File", this)),
-      cmdEditTemplate(Button("Edit", "Edit A Template File", this)),
-      cmdCreateTemplate(Button("New", "Create A Template File", this)),
+      cmdSelectFolder(CommandButton("Select", "Select A Folder", this)),
+      cmdSelectTemplate(CommandButton("Select", "Select a Template File", this)),
+      cmdEditTemplate(CommandButton("Edit", "Edit A Template File", this)),
+      cmdCreateTemplate(CommandButton("New", "Create A Template File", this)),
       cmdExit(new QPushButton(QStringLiteral("Done"), this)), cmdCancel(new QPushButton(QStringLiteral("Cancel"), this)) {
     setWindowTitle(QStringLiteral("Glimmerhaven Settings"));
 

@@ -7,6 +7,7 @@
 #include "designer/frmEdit.h"
 #include "designer/frmLoad.h"
 #include "platform/Files.h"
+#include "platform/CommandButton.h"
 #include "platform/FileList.h"
 #include "platform/FolderList.h"
 #include "platform/MessageBox.h"
@@ -32,24 +33,17 @@ namespace {
 
 const QString Caption = QStringLiteral("Template Designer");
 
-QPushButton* Button(const char* caption, const char* tip, QWidget* parent) {
-    auto* button = new QPushButton(QString::fromLatin1(caption), parent);
-    if (tip) button->setToolTip(QString::fromLatin1(tip));
-    button->setAutoDefault(false);
-    return button;
-}
-
 }  // namespace
 
 frmDesigner::frmDesigner(QWidget* parent)
     : QDialog(parent), List(new TemplateItemList(this)), ListView1(new QTreeView(this)),
       Frame1(new QGroupBox(QStringLiteral("Sound Mode"), this)), optSync1(new QRadioButton(QStringLiteral("Sync1"), Frame1)),
       optSync2(new QRadioButton(QStringLiteral("Sync2"), Frame1)), optAsync(new QRadioButton(QStringLiteral("Async"), Frame1)),
-      cmdInsert(Button("Insert", "Insert An Item", this)), cmdDelete(Button("Delete", "Delete An Item", this)),
-      cmdMoveUp(Button("Up", "Move Item Up", this)), cmdMoveDown(Button("Down", "Move Item Down", this)),
-      cmdClear(Button("Clear", "Clear All Items", this)), cmdLoad(Button("Load", "Load Template", this)),
-      cmdSave(Button("Save", "Save Template", this)), cmdOk(Button("Exit", nullptr, this)),
-      cmdWriteSCR(Button("Create", nullptr, this)), Frame2(new QFrame(this)), Label1(new QLabel(Frame2)),
+      cmdInsert(CommandButton("Insert", "Insert An Item", this)), cmdDelete(CommandButton("Delete", "Delete An Item", this)),
+      cmdMoveUp(CommandButton("Up", "Move Item Up", this)), cmdMoveDown(CommandButton("Down", "Move Item Down", this)),
+      cmdClear(CommandButton("Clear", "Clear All Items", this)), cmdLoad(CommandButton("Load", "Load Template", this)),
+      cmdSave(CommandButton("Save", "Save Template", this)), cmdOk(CommandButton("Exit", nullptr, this)),
+      cmdWriteSCR(CommandButton("Create", nullptr, this)), Frame2(new QFrame(this)), Label1(new QLabel(Frame2)),
       ProgressBar1(new QProgressBar(Frame2)) {
     setWindowTitle(Caption);
     setModal(true);

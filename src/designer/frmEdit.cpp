@@ -3,6 +3,7 @@
 #include "designer/HelpContents.h"
 #include "designer/frmPlay.h"
 #include "designer/frmView.h"
+#include "platform/CommandButton.h"
 #include "platform/FileList.h"
 #include "platform/FolderList.h"
 #include "platform/MessageBox.h"
@@ -23,13 +24,6 @@
 
 namespace {
 
-QPushButton* Button(const char* caption, const char* tip, QWidget* parent) {
-    auto* button = new QPushButton(QString::fromLatin1(caption), parent);
-    button->setToolTip(QString::fromLatin1(tip));
-    button->setAutoDefault(false);
-    return button;
-}
-
 // Opens a folder in a folder list; a folder that is gone leaves the list where it was.
 void TrySetPath(FolderList* list, const QString& folder) {
     try {
@@ -44,11 +38,11 @@ frmEdit::frmEdit(QWidget* parent)
     : QDialog(parent), Dir1(new FolderList(this)), File1(new FileList(this)), Dir2(new FolderList(this)),
       File2(new FileList(this)), cmboDissolve(new QComboBox(this)), txtComment(new QPlainTextEdit(this)),
       lblOriginalImage(new QLabel(this)), lblOriginalSound(new QLabel(this)),
-      cmdView(Button("View", "View Image", this)), cmdPlay(Button("Play", "Play Sound File", this)),
-      cmdResetImage(Button("Reset", "Reset Image Selection", this)),
-      cmdResetSound(Button("Reset", "Reset Sound Selection", this)),
-      cmdResetComment(Button("Reset", "Reset Comment", this)), cmdOk(Button("Ok", "Accept Selections", this)),
-      cmdCancel(Button("Cancel", "Cancel Selections", this)) {
+      cmdView(CommandButton("View", "View Image", this)), cmdPlay(CommandButton("Play", "Play Sound File", this)),
+      cmdResetImage(CommandButton("Reset", "Reset Image Selection", this)),
+      cmdResetSound(CommandButton("Reset", "Reset Sound Selection", this)),
+      cmdResetComment(CommandButton("Reset", "Reset Comment", this)), cmdOk(CommandButton("Ok", "Accept Selections", this)),
+      cmdCancel(CommandButton("Cancel", "Cancel Selections", this)) {
     setWindowTitle(QStringLiteral("Template Edit"));
     setModal(true);
 
