@@ -1,9 +1,11 @@
 # Glimmerhaven: make demo (the demo show), make test (what CI runs), make bench.
 BUILD ?= build
 JOBS ?= $(shell nproc)
-CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(if $(CI),-DGH_WERROR=ON,)
+# CI runs each fuzz target for 30 s; make fuzz for FUZZ_SECONDS (60 unless told).
+CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(if $(CI),-DGH_WERROR=ON -DGH_FUZZ_SECONDS=30,)
+FUZZ_SECONDS ?= 60
 
-.PHONY: deps configure build test bench demo clean
+.PHONY: deps configure build test fuzz bench demo clean
 
 deps:
 	@scripts/install-deps
@@ -18,6 +20,10 @@ build: configure
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
 	@$(if $(CI),scripts/sanitized-test $(BUILD)-sanitize $(JOBS) $(if $(CI),-DGH_WERROR=ON,),true)
+
+# Every fuzz target for FUZZ_SECONDS from its seed corpus; fails on a crash, leak, hang or growth.
+fuzz: build
+	@cd $(BUILD) && FUZZ_SECONDS=$(FUZZ_SECONDS) ctest --output-on-failure -R '^fuzz\.' --timeout $$(( $(FUZZ_SECONDS) + 240 ))
 
 demo: build
 	@scripts/run-demo $(BUILD)

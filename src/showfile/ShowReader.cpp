@@ -16,8 +16,9 @@ namespace {
 
 using Brindlewick::TableSize;
 
-// A range [start, end) of the file that is really there; anything else is no data.
-bool Valid(qint64 start, qint64 end, qint64 length) { return start >= 1 && end > start && end - 1 <= length; }
+// A range [start, end) that lies in the show's data, before its directory; anything else
+// (the directory, the trailer, past the end) is no picture and no sound.
+bool Valid(qint64 start, qint64 end, qint64 dataEnd) { return start >= 1 && end > start && end - 1 <= dataEnd; }
 
 // Copies [start, end) of file into target in large pieces, stopping when the show exits.
 void CopyRange(const QString& file, qint64 start, qint64 end, const QString& target, const qint16& exiting) {
@@ -64,8 +65,10 @@ bool ReadSCR(const QString& file, Brindlewick::SlideTable& slides, Brindlewick::
         positions.SoundStarts[i] = position(directory.ReadNumberField());
         positions.SoundEnds[i] = position(directory.ReadNumberField());
         positions.SoundExtensions[i] = TemplateText::Decode(directory.ReadTextFieldView()).trimmed();
-        if (!Valid(positions.ImageStarts[i], positions.ImageEnds[i], m)) positions.ImageStarts[i] = positions.ImageEnds[i] = 0;
-        if (!Valid(positions.SoundStarts[i], positions.SoundEnds[i], m)) positions.SoundStarts[i] = positions.SoundEnds[i] = 0;
+        if (!Valid(positions.ImageStarts[i], positions.ImageEnds[i], start - 1))
+            positions.ImageStarts[i] = positions.ImageEnds[i] = 0;
+        if (!Valid(positions.SoundStarts[i], positions.SoundEnds[i], start - 1))
+            positions.SoundStarts[i] = positions.SoundEnds[i] = 0;
         slides.ImageNames.append(QStringLiteral("Imbedded Image"));
     }
     return true;

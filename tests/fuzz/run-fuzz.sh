@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Runs one fuzz target for a while from its seed corpus; what it finds goes to a scratch folder,
 # never into the corpus. Fails on any crash, leak, hang over 2 s or growth over 2 GB.
+# FUZZ_SECONDS in the environment overrides SECONDS (make fuzz sets it).
 #   run-fuzz.sh TARGET SECONDS CORPUS...
 set -euo pipefail
-target=$(realpath "$1"); seconds=$2; shift 2
+target=$(realpath "$1"); seconds=${FUZZ_SECONDS:-$2}; shift 2
 corpora=()
 for c in "$@"; do corpora+=("$(realpath "$c")"); done
 work=$(mktemp -d)
