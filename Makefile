@@ -23,7 +23,7 @@ test: build
 
 # Every fuzz target for FUZZ_SECONDS from its seed corpus; fails on a crash, leak, hang or growth.
 fuzz: build
-	@cd $(BUILD) && FUZZ_SECONDS=$(FUZZ_SECONDS) ctest --output-on-failure -R '^fuzz\.' --timeout $$(( $(FUZZ_SECONDS) + 240 ))
+	@cd $(BUILD) && FUZZ_SECONDS=$(FUZZ_SECONDS) ctest --output-on-failure -j $(JOBS) -R '^fuzz\.' --timeout $$(( $(FUZZ_SECONDS) + 240 ))
 
 demo: build
 	@scripts/run-demo $(BUILD)

@@ -19,6 +19,13 @@ xcb_connection_t* Connection() {
 
 }  // namespace
 
+quint32 RootWindow() {
+    xcb_connection_t* c = Connection();
+    if (!c) return 0;
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    return screen ? screen->root : 0;
+}
+
 bool Exists(quint32 id) {
     xcb_connection_t* c = Connection();
     if (!c || id == 0) return false;

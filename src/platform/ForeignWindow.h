@@ -10,6 +10,9 @@ class QWidget;
 // On a platform without foreign windows (offscreen) there is no host at all.
 namespace ForeignWindow {
 
+// The root window of the display's first screen; 0 where there is no X server.
+quint32 RootWindow();
+
 // True while id names a window on the X server.
 bool Exists(quint32 id);
 

@@ -3,6 +3,7 @@
 #include "platform/BuiltInPictures.h"
 #include "platform/DesktopSession.h"
 #include "platform/Files.h"
+#include "platform/ForeignWindow.h"
 #include "platform/PlatformError.h"
 #include "platform/Process.h"
 #include "platform/Registry.h"
@@ -21,6 +22,8 @@
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTime>
 
 #include <algorithm>
@@ -121,10 +124,16 @@ void MainForm::Form_Load() {
         if (Slides.SoundMode == 2 || Slides.SoundMode == 3) MediaPlayer1->AutoRewind = true;
     });
     Skippable([&] {
-        DesktopSession::ShowFullScreenOnTop(*this);
+        if (Hosted) {
+            FollowHost();
+        } else {
+            DesktopSession::ShowFullScreenOnTop(*this);
+            CoverOtherScreens();
+        }
         Picture1->setGeometry(rect());
     });
     Skippable([&] {
+        if (Hosted) return;
         UsePassword = Numbers::ToInt16(Numbers::LenientNumber(
             GetRegString(Registry::HKeyCurrentUser, QStringLiteral("Control Panel\\Desktop"),
                          QStringLiteral("ScreenSaveUsePassword"))));
@@ -133,7 +142,9 @@ void MainForm::Form_Load() {
     Skippable([&] {
         if (PasswordApplies()) DesktopSession::ScreenSaverRunning(true);
     });
-    Skippable([&] { Pointer.HideFully(); });
+    Skippable([&] {
+        if (!Hosted) Pointer.HideFully();
+    });
     Skippable([&] { Timer1.start(); });
     Trace(QStringLiteral("E: MainForm Form_Load"));
 }
@@ -432,6 +443,72 @@ void MainForm::closeEvent(QCloseEvent* event) {
     Pace.Interrupt();
     event->accept();
     Form_Unload();
+}
+
+void MainForm::FollowHost() {
+    // The host's size now and whenever it changes; the next slide is laid out for it.
+    resize(ForeignWindow::ClientSize(HostWindow).expandedTo(QSize(1, 1)));
+    if (!ForeignWindow::EmbedInto(*this, HostWindow, QPoint(0, 0)))
+        throw PlatformError(QStringLiteral("The window to show in is not there"));
+    HostTimer.setInterval(500);
+    connect(&HostTimer, &QTimer::timeout, this, [this] {
+        if (!ForeignWindow::Exists(HostWindow)) {
+            EndHosted();
+            return;
+        }
+        const QSize host = ForeignWindow::ClientSize(HostWindow);
+        if (host != size() && !host.isEmpty()) resize(host);
+    });
+    HostTimer.start();
+}
+
+void MainForm::EndHosted() {
+    if (Exiting) return;
+    Exiting = Numbers::True;
+    Pace.Interrupt();
+    HostTimer.stop();
+    // The embedded sounds extracted for this show go with it, as the picture does.
+    Skippable([] {
+        const QString folder = TempFolder::PrivateFolder();
+        for (const QString& name : Files::ListFiles(folder, QStringLiteral("Glimmerhaven.*")))
+            if (name != QLatin1String("Glimmerhaven.pic")) Files::DeleteFile(folder + QLatin1Char('/') + name);
+    });
+    Form_Unload();
+}
+
+void MainForm::CoverOtherScreens() {
+    for (QScreen* screen : QGuiApplication::screens()) {
+        if (screen == QGuiApplication::primaryScreen()) continue;
+        auto* black = new QWidget(this, Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint |
+                                            Qt::WindowStaysOnTopHint);
+        black->setAttribute(Qt::WA_DeleteOnClose, false);
+        QPalette palette = black->palette();
+        palette.setColor(QPalette::Window, Qt::black);
+        black->setPalette(palette);
+        black->setAutoFillBackground(true);
+        black->setCursor(Qt::BlankCursor);
+        black->setMouseTracking(true);
+        black->setWindowTitle(QStringLiteral("Glimmerhaven"));
+        black->setGeometry(screen->geometry());
+        black->installEventFilter(this);
+        black->show();
+        Blackouts.append(black);
+    }
+}
+
+bool MainForm::eventFilter(QObject* watched, QEvent* event) {
+    // Input on a blacked-out screen is input on the show.
+    if (Blackouts.contains(qobject_cast<QWidget*>(watched))) {
+        switch (event->type()) {
+            case QEvent::KeyPress: AskToClose(); return true;
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick: AskToClose(); return true;
+            case QEvent::MouseMove: MouseMoved(); return true;
+            default: break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void MainForm::Form_Unload() {

@@ -52,6 +52,18 @@ public:
     // Password protection applies on this platform family when the user's switch is on.
     bool PasswordApplies() const;
 
+    // Inside a screen-saver daemon's window instead of a full screen of its own: set before
+    // Form_Load. The show then follows the host's size, takes no input and asks no password (the
+    // daemon owns the keyboard and the unlocking); it ends when the daemon ends it (EndHosted) or
+    // its window goes away.
+    bool Hosted = false;
+    quint32 HostWindow = 0;
+    QTimer HostTimer;
+    void EndHosted();
+
+    // Plain black windows over every other screen, so nothing private stays visible there.
+    QList<QWidget*> Blackouts;
+
     // The window's parts.
     PictureBox* Picture1 = nullptr;
     Picture Image1;
@@ -107,6 +119,9 @@ private:
     void MouseMoved();
     void AskToClose();
     void Form_Unload();
+    void FollowHost();
+    void CoverOtherScreens();
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     Services Desktop;
     bool Verifying = false;

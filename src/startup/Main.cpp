@@ -40,6 +40,13 @@ RunOutcome Main(const QString& commandLine, const RunModeHandlers& handlers) {
     Startup.StandAloneMode = DetermineRunMode();
     Startup.CommandLine = commandLine;
 
+    // A daemon's window to show in comes before the switches: the daemon's options are none of them.
+    const HostRequest host = HostRequestOf(commandLine, qEnvironmentVariable("XSCREENSAVER_WINDOW"));
+    if (host.Hosted) {
+        Startup.ParentHwnd = host.Window;
+        return Run(handlers.Hosted);
+    }
+
     const QString selector = SwitchOf(commandLine);
     RunOutcome outcome;
     if (selector == QLatin1String("/C")) {

@@ -45,3 +45,36 @@ qint16 DetermineRunMode() {
     Trace(QStringLiteral("E: DetermineRunMode"));
     return standAlone;
 }
+
+HostRequest HostRequestOf(const QString& commandLine, const QString& environmentWindow) {
+    const auto number = [](const QString& text, quint32& value) {
+        bool ok = false;
+        const quint32 parsed = text.trimmed().toUInt(&ok, 0);  // "0x…" hex, else decimal
+        if (ok) value = parsed;
+        return ok;
+    };
+    HostRequest request;
+    bool windowGiven = false;
+    const QStringList words = commandLine.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const QString& word = words[i];
+        if (word == QLatin1String("-root") || word == QLatin1String("--root")) {
+            request.Hosted = request.Root = true;
+        } else if ((word == QLatin1String("-window-id") || word == QLatin1String("--window-id")) && i + 1 < words.size()) {
+            request.Hosted = true;
+            windowGiven = number(words[++i], request.Window);
+        }
+    }
+    if (!windowGiven && !environmentWindow.isEmpty()) {
+        const QString selector = SwitchOf(commandLine);
+        const bool ownSwitch = selector == QLatin1String("/P") || selector == QLatin1String("/A") ||
+                               (selector == QLatin1String("/C") && !commandLine.trimmed().isEmpty());
+        if (request.Hosted || !ownSwitch) {
+            request.Hosted = true;
+            windowGiven = number(environmentWindow, request.Window);
+        }
+    }
+    if (request.Hosted) request.Root = !windowGiven;
+    if (request.Root) request.Window = 0;
+    return request;
+}

@@ -23,6 +23,18 @@ qint16 DetermineRunMode();
 // "Glimmerhaven". Any failure (missing file, fewer than 14 bytes, a read error) is false.
 qint16 IsStandAloneFile(const QString& path);
 
+// A show inside another program's window, as screen-saver daemons such as XScreenSaver ask for it:
+// with their options "-root" or "-window-id ID" ("--" forms too; ID in hex "0x…" or decimal), or
+// with XSCREENSAVER_WINDOW in the environment when no switch of the product's own (/C, /P, /A)
+// asks for something else. The window named by -window-id comes first, then the environment's,
+// then the root window.
+struct HostRequest {
+    bool Hosted = false;
+    bool Root = false;     // no window named: the root window
+    quint32 Window = 0;
+};
+HostRequest HostRequestOf(const QString& commandLine, const QString& environmentWindow);
+
 // What a run mode leaves behind: either the process ends now with ExitCode, or the window the
 // mode opened keeps it alive in the event loop until the window unloads.
 struct RunOutcome {
@@ -37,6 +49,7 @@ struct RunModeHandlers {
     RunModeHandler Settings;  // "/C" and the empty command line: frmConfig
     RunModeHandler Show;      // "/S": MainForm
     RunModeHandler Preview;   // "/P": ControlForm, ParentHwnd already set
+    RunModeHandler Hosted;    // a daemon's window: MainForm inside it, ParentHwnd already set (0: the root)
 };
 
 // The handlers of this build.

@@ -1,8 +1,11 @@
 #include "startup/RunMode.h"
 
 #include "config/frmConfig.h"
+#include "platform/ForeignWindow.h"
 #include "platform/Process.h"
+#include "platform/TerminationSignal.h"
 #include "show/MainForm.h"
+#include "startup/Brindlewick.h"
 #include "startup/ControlForm.h"
 
 #include <QCoreApplication>
@@ -20,6 +23,15 @@ RunModeHandlers DefaultRunModeHandlers() {
     handlers.Show = [] {
         // The show window lives until the process ends: its unload handler ends it.
         auto* show = new MainForm();
+        show->Form_Load();
+        return RunOutcome{true, 0};
+    };
+    handlers.Hosted = [] {
+        // The same show inside the daemon's window; the daemon ends it with SIGTERM.
+        auto* show = new MainForm();
+        show->Hosted = true;
+        show->HostWindow = Brindlewick::Startup.ParentHwnd ? Brindlewick::Startup.ParentHwnd : ForeignWindow::RootWindow();
+        TerminationSignal::OnTerminate([show] { show->EndHosted(); });
         show->Form_Load();
         return RunOutcome{true, 0};
     };

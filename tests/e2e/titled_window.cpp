@@ -40,8 +40,13 @@ int main(int argc, char* argv[]) {
         return 0;
     }
     if (std::strcmp(argv[1], "--at") == 0 && argc == 4) {
-        const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-        std::printf("%s\n", QColor(shot.pixel(std::atoi(argv[2]), std::atoi(argv[3]))).name().toLatin1().constData());
+        // The screen that holds the point: with several monitors the desktop spans them all.
+        const QPoint at(std::atoi(argv[2]), std::atoi(argv[3]));
+        QScreen* screen = QGuiApplication::screenAt(at);
+        if (!screen) screen = QGuiApplication::primaryScreen();
+        const QPoint local = at - screen->geometry().topLeft();
+        const QImage shot = screen->grabWindow(0, local.x(), local.y(), 1, 1).toImage();
+        std::printf("%s\n", QColor(shot.pixel(0, 0)).name().toLatin1().constData());
         return 0;
     }
     if (std::strcmp(argv[1], "--delete") == 0 && argc == 3) {

@@ -65,6 +65,8 @@ while [ $(( $(date +%s) - start )) -lt "$seconds" ]; do
 done
 kill -0 "$show_pid" 2>/dev/null || fail "the show ended at the last moment"
 end_rss=$(rss); end_fds=$(fds)
+echo "open files at the end, by kind:"; ls -l "/proc/$show_pid/fd" | awk 'NR > 1 { print $NF }' | sed 's/[0-9]//g' | sort | uniq -c
+echo "threads at the end: $(ls "/proc/$show_pid/task" | wc -l)"
 kill "$show_pid"; wait "$show_pid" 2>/dev/null || true; show_pid=
 
 summary="soak: ${seconds} s, ${looks} looks: ${good} pictures, ${fallback} built-in with text, ${black} black, ${unexplained} unexplained; memory after the first minute ${base_rss:-?} kB, at most ${peak_rss} kB, at the end ${end_rss} kB; open files ${base_fds:-?} then at most ${max_fds}, at the end ${end_fds}"

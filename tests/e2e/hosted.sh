@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# The show inside a screen-saver daemon's window, as XScreenSaver starts it: XSCREENSAVER_WINDOW
+# with -root, then --window-id with a hex id. The show's picture appears inside the host, follows
+# the host's new size, and SIGTERM ends it within a second with status 0 and no temporary file left.
+set -euo pipefail
+source "$(dirname "$0")/common.sh" "$@"
+pack=$(dirname "$program")/glimmerhaven-pack
+mkdir -p "$work/show"
+"$helpers/titled_window" --picture '#ff0000' 640 480 "$work/show/red.bmp"
+"$helpers/titled_window" --picture '#0000ff' 640 480 "$work/show/blue.bmp"
+head -c 20000 /dev/urandom > "$work/show/noise.wav"
+printf 'SOUNDSYNC=1\r\n\r\nIMAGE=red.bmp\r\nSOUND=noise.wav\r\n\r\nIMAGE=blue.bmp\r\nSOUND=noise.wav\r\n' > "$work/show/show.txt"
+"$pack" pack "$work/show/show.txt" "$work/show.scr" --program "$program" > /dev/null
+printf '[Settings]\nImageInterval=1\nFullScreen=1\nDissolveType=Normal\n' > "$XDG_CONFIG_HOME/Glimmerhaven/Glimmerhaven.conf"
+
+"$helpers/titled_window" 'Daemon Window' 400 300 &
+helper_pid=$!
+host=
+for _ in $(seq 1 100); do host=$(xdotool search --name '^Daemon Window$' 2>/dev/null | head -n 1 || true); [ -n "$host" ] && break; sleep 0.05; done
+[ -n "$host" ] || fail "no host window"
+eval "$(xdotool getwindowgeometry --shell "$host")"
+
+colour_in_host() {  # the colour at the middle of the host's area
+  "$helpers/titled_window" --at $(( X + $1 / 2 )) $(( Y + $2 / 2 ))
+}
+shows_picture() {  # a picture of the show inside the host within 5 s
+  for _ in $(seq 1 50); do
+    case "$(colour_in_host "$1" "$2")" in '#ff0000'|'#0000ff') return 0 ;; esac
+    sleep 0.1
+  done
+  return 1
+}
+ends_cleanly() {
+  local started
+  started=$(date +%s%N)
+  kill -TERM "$show_pid"
+  local status=0
+  wait "$show_pid" || status=$?
+  show_pid=
+  local took=$(( ($(date +%s%N) - started) / 1000000 ))
+  [ "$status" -eq 0 ] || fail "$1: SIGTERM ended the show with status $status: $(cat "$work/err")"
+  [ "$took" -le 1000 ] || fail "$1: the show took $took ms to end"
+  leftovers=$(ls "$XDG_RUNTIME_DIR/glimmerhaven" 2>/dev/null || true)
+  [ -z "$leftovers" ] || fail "$1: temporary files left: $leftovers"
+}
+
+cd "$work"
+XSCREENSAVER_WINDOW=$(printf '0x%x' "$host") "$work/show.scr" -root > "$work/out" 2> "$work/err" &
+show_pid=$!
+shows_picture 400 300 || fail "XSCREENSAVER_WINDOW with -root: no picture in the host"
+"$helpers/titled_window" --shot "$work/hosted.png" > /dev/null
+# The host grows: the next slides fill it.
+xdotool windowsize "$host" 600 450
+sleep 2.5
+child=$(xwininfo -id "$host" -children | awk '/^ +0x/ { print $1; exit }')
+[ -n "$child" ] || fail "no window of the show inside the host"
+size=$(xwininfo -id "$child" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }')
+[ "$size" = "600x450" ] || fail "the show did not follow the host's size: $size"
+shows_picture 600 450 || fail "no picture in the grown host"
+ends_cleanly "XSCREENSAVER_WINDOW"
+
+"$work/show.scr" --window-id "$(printf '0x%x' "$host")" > "$work/out" 2> "$work/err" &
+show_pid=$!
+shows_picture 600 450 || fail "--window-id: no picture in the host"
+ends_cleanly "--window-id"
+echo "hosted: ok"
