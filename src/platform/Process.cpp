@@ -1,9 +1,23 @@
 #include "platform/Process.h"
 
+#include <QThreadPool>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <cstdio>
 #include <unistd.h>
 
 void EndProcessNow(int code) {
     std::fflush(nullptr);
     _exit(code);
+}
+
+void PrepareForLongRun() {
+#ifdef __GLIBC__
+    // A fixed threshold also stops glibc from raising it after the first large buffer is freed.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
+    QThreadPool::globalInstance()->setExpiryTimeout(-1);
 }

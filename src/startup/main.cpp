@@ -1,3 +1,4 @@
+#include "platform/Process.h"
 #include "startup/Main.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@ int main(int argc, char* argv[]) {
     for (int i = 1; i < argc; ++i) words.append(QString::fromLocal8Bit(argv[i]));
     const QString commandLine = words.join(QLatin1Char(' '));
 
+    PrepareForLongRun();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Glimmerhaven"));
     QApplication::setOrganizationName(QStringLiteral("Glimmerhaven"));

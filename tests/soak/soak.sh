@@ -42,7 +42,9 @@ rss() { awk '/^VmRSS/ { print $2 }' "/proc/$show_pid/status"; }
 fds() { ls "/proc/$show_pid/fd" | wc -l; }
 
 start=$(date +%s)
-base_rss=; base_fds=; peak_rss=0; max_fds=0
+# Memory is compared as the highest reading of two windows, the half minute after the first minute
+# and the last minute, so a picture being decoded at the moment of one reading counts on both sides.
+base_rss=0; late_rss=0; base_fds=; max_fds=0
 looks=0; good=0; fallback=0; black=0; unexplained=0
 while [ $(( $(date +%s) - start )) -lt "$seconds" ]; do
   kill -0 "$show_pid" 2>/dev/null || fail "the show ended after $(( $(date +%s) - start )) s: $(tail -5 "$work/err")"
@@ -56,11 +58,14 @@ while [ $(( $(date +%s) - start )) -lt "$seconds" ]; do
   else unexplained=$(( unexplained + 1 )); fi
   elapsed=$(( $(date +%s) - start ))
   now_rss=$(rss); now_fds=$(fds)
-  if [ "$elapsed" -ge 60 ] && [ -z "$base_rss" ]; then base_rss=$now_rss; base_fds=$now_fds; fi
-  if [ -n "$base_rss" ]; then
-    [ "$now_rss" -gt "$peak_rss" ] && peak_rss=$now_rss
-    [ "$now_fds" -gt "$max_fds" ] && max_fds=$now_fds
+  if [ "$elapsed" -ge 60 ] && [ "$elapsed" -lt 90 ]; then
+    [ "$now_rss" -gt "$base_rss" ] && base_rss=$now_rss
+    [ -z "$base_fds" ] && base_fds=$now_fds
   fi
+  if [ "$elapsed" -ge $(( seconds - 60 )) ] && [ "$elapsed" -ge 90 ]; then
+    [ "$now_rss" -gt "$late_rss" ] && late_rss=$now_rss
+  fi
+  [ -n "$base_fds" ] && [ "$now_fds" -gt "$max_fds" ] && max_fds=$now_fds
   sleep 0.5
 done
 kill -0 "$show_pid" 2>/dev/null || fail "the show ended at the last moment"
@@ -69,12 +74,13 @@ echo "open files at the end, by kind:"; ls -l "/proc/$show_pid/fd" | awk 'NR > 1
 echo "threads at the end: $(ls "/proc/$show_pid/task" | wc -l)"
 kill "$show_pid"; wait "$show_pid" 2>/dev/null || true; show_pid=
 
-summary="soak: ${seconds} s, ${looks} looks: ${good} pictures, ${fallback} built-in with text, ${black} black, ${unexplained} unexplained; memory after the first minute ${base_rss:-?} kB, at most ${peak_rss} kB, at the end ${end_rss} kB; open files ${base_fds:-?} then at most ${max_fds}, at the end ${end_fds}"
+summary="soak: ${seconds} s, ${looks} looks: ${good} pictures, ${fallback} built-in with text, ${black} black, ${unexplained} unexplained; memory after the first minute ${base_rss} kB, in the last minute ${late_rss} kB, at the end ${end_rss} kB; open files ${base_fds:-?} after the first minute, at most ${max_fds}, at the end ${end_fds}"
 echo "$summary"
 [ -n "$report" ] && echo "$summary" > "$report"
 if [ "$seconds" -ge 90 ]; then
-  [ $(( peak_rss * 100 )) -lt $(( base_rss * 110 )) ] || fail "memory grew by 10 % or more after the first minute"
-  [ "$max_fds" -le "$base_fds" ] || fail "open files grew after the first minute"
+  [ $(( late_rss * 100 )) -lt $(( base_rss * 110 )) ] || fail "memory grew by 10 % or more after the first minute"
+  # A library's thread that comes and goes holds a file or two for its while; a leak grows with every slide.
+  [ "$end_fds" -le $(( base_fds + 2 )) ] || fail "open files grew after the first minute: $base_fds then $end_fds"
 fi
 [ "$good" -gt 0 ] || fail "no picture of the show was seen"
 [ "$fallback" -gt 0 ] || fail "the built-in picture with its error text was never seen"

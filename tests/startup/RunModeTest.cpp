@@ -69,6 +69,7 @@ protected:
         handlers.Settings = [&] { reached = "settings"; return RunOutcome{true, 0}; };
         handlers.Show = [&] { reached = "show"; return RunOutcome{true, 0}; };
         handlers.Preview = [&] { reached = "preview"; return RunOutcome{true, 0}; };
+        handlers.Hosted = [&] { reached = "hosted"; return RunOutcome{true, 0}; };
         const RunOutcome outcome = Main(commandLine, handlers);
         EXPECT_EQ(outcome.RunEventLoop, reached != "none") << commandLine.toStdString();
         return reached;
@@ -97,6 +98,49 @@ TEST_F(DispatchTest, PreviewAndPasswordChangeTakeTheWindowNumber) {
     Dispatch(QStringLiteral("/A 4321"));
     EXPECT_EQ(Brindlewick::Startup.ParentHwnd, 4321u);
     EXPECT_EQ(Brindlewick::Startup.ApiResult, 0);
+}
+
+TEST(RunMode, ScreenSaverDaemonsWindow) {
+    struct Case {
+        const char* line;
+        const char* environment;
+        bool hosted, root;
+        quint32 window;
+    } cases[] = {
+        {"-root", "", true, true, 0},
+        {"--root", "", true, true, 0},
+        {"-window-id 0x2a00007", "", true, false, 0x2a00007},
+        {"--window-id 1234", "", true, false, 1234},
+        {"-root", "0x400001", true, false, 0x400001},            // the daemon's own window wins over the root
+        {"-window-id 77 -root", "0x400001", true, false, 77},  // and a window named on the line over both
+        {"", "0x400001", true, false, 0x400001},                // a module started with no options at all
+        {"/S", "0x400001", true, false, 0x400001},
+        {"/C", "0x400001", false, false, 0},                    // the product's own switches keep their meaning
+        {"/P 99", "0x400001", false, false, 0},
+        {"/A 5", "0x400001", false, false, 0},
+        {"", "", false, false, 0},
+        {"/S", "", false, false, 0},
+        {"-s", "", false, false, 0},
+        {"-window-id", "", false, false, 0},  // no id after it: nothing to show in
+        {"-window-id zz", "", true, true, 0},  // an id that is no number: the root window
+    };
+    for (const Case& c : cases) {
+        const HostRequest r = HostRequestOf(QString::fromLatin1(c.line), QString::fromLatin1(c.environment));
+        const std::string what = std::string(c.line) + " / " + c.environment;
+        EXPECT_EQ(r.Hosted, c.hosted) << what;
+        EXPECT_EQ(r.Root, c.root) << what;
+        EXPECT_EQ(r.Window, c.window) << what;
+    }
+}
+
+TEST_F(DispatchTest, DaemonsOptionsRunTheShowInTheirWindow) {
+    EXPECT_EQ(Dispatch(QStringLiteral("-window-id 0x99")), "hosted");
+    EXPECT_EQ(Brindlewick::Startup.ParentHwnd, 0x99u);
+    qputenv("XSCREENSAVER_WINDOW", "0x1234");
+    EXPECT_EQ(Dispatch(QString()), "hosted");
+    EXPECT_EQ(Dispatch(QStringLiteral("/C")), "settings");
+    qunsetenv("XSCREENSAVER_WINDOW");
+    EXPECT_EQ(Dispatch(QString()), "settings");
 }
 
 TEST_F(DispatchTest, SecondShowEndsAtOnce) {
