@@ -9,7 +9,8 @@ source=$1; build=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
-export XDG_CONFIG_HOME=$work/config QT_QPA_PLATFORM=offscreen
+export XDG_CONFIG_HOME=$work/config QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$work/runtime
+mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 
 DESTDIR=$work/tree cmake --install "$build" > "$work/install.log"
 prefix=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")
@@ -23,7 +24,6 @@ find "$work/tree" -path '*pam.d/glimmerhaven' | grep -q . || fail "cmake --insta
 grep -q '^Exec=glimmerhaven /C$' "$root/share/applications/glimmerhaven-settings.desktop" || fail "the launcher does not open the settings"
 out=$("$root/bin/glimmerhaven" /X 2>&1) || fail "the installed program failed: $out"
 [ -z "$out" ] || fail "the installed program said something: $out"
-man -l "$root/share/man/man1/glimmerhaven.1" > /dev/null 2>&1 || command -v man > /dev/null || true
 
 # The package, from its own tree for /usr.
 pkg=$build/package
@@ -38,10 +38,13 @@ echo "Depends: $depends"
 for p in libqt6widgets6 libqt6multimedia6 qt6-qpa-plugins libpam0g libwmf; do
   echo "$depends" | grep -q "$p" || fail "the package does not depend on $p"
 done
-dpkg-deb -c "$deb" | grep -q './etc/pam.d/glimmerhaven' || fail "the package does not carry /etc/pam.d/glimmerhaven"
+dpkg-deb -c "$deb" > "$work/contents"
+grep -q ' \./etc/pam\.d/glimmerhaven$' "$work/contents" || fail "the package does not carry /etc/pam.d/glimmerhaven"
 dpkg -x "$deb" "$work/root"
 out=$("$work/root/usr/bin/glimmerhaven" /X 2>&1) || fail "the packaged program failed: $out"
 [ -z "$out" ] || fail "the packaged program said something: $out"
-strings "$work/root/usr/bin/glimmerhaven" | grep -q '^/usr/share/doc/glimmerhaven/Glimmerhaven.html$' \
+# The program keeps its texts as UTF-16.
+strings -el "$work/root/usr/bin/glimmerhaven" > "$work/texts"
+grep -q '^/usr/share/doc/glimmerhaven/Glimmerhaven.html$' "$work/texts" \
   || fail "the packaged program looks for its help page elsewhere"
 echo "install: ok ($(basename "$deb"), $(du -k "$deb" | cut -f1) kB)"
