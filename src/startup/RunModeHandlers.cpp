@@ -10,6 +10,8 @@
 
 #include <QCoreApplication>
 
+#include <cstdio>
+
 RunModeHandlers DefaultRunModeHandlers() {
     RunModeHandlers handlers;
     handlers.Settings = [] {
@@ -28,9 +30,15 @@ RunModeHandlers DefaultRunModeHandlers() {
     };
     handlers.Hosted = [] {
         // The same show inside the daemon's window; the daemon ends it with SIGTERM.
+        const quint32 host =
+            Brindlewick::Startup.ParentHwnd ? Brindlewick::Startup.ParentHwnd : ForeignWindow::RootWindow();
+        if (!ForeignWindow::Exists(host)) {
+            std::fprintf(stderr, "glimmerhaven: there is no window 0x%x to show in\n", unsigned(host));
+            return RunOutcome{false, 1};
+        }
         auto* show = new MainForm();
         show->Hosted = true;
-        show->HostWindow = Brindlewick::Startup.ParentHwnd ? Brindlewick::Startup.ParentHwnd : ForeignWindow::RootWindow();
+        show->HostWindow = host;
         TerminationSignal::OnTerminate([show] { show->EndHosted(); });
         show->Form_Load();
         return RunOutcome{true, 0};

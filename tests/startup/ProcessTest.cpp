@@ -69,6 +69,9 @@ TEST_F(ProcessTest, SwitchesReachTheirRunModes) {
         {{"-s"}, 0, nullptr},
         {{"/X"}, 0, nullptr},
         {{"S"}, 0, nullptr},
+        // A daemon's window that is not there (no X server here at all): said, and status 1.
+        {{"-window-id", "0x2a"}, 1, "glimmerhaven: there is no window 0x2a to show in\n"},
+        {{"-root"}, 1, "glimmerhaven: there is no window 0x0 to show in\n"},
     };
     for (const Case& c : cases) {
         const ProcessRun run = Start(c.Arguments);
