@@ -1,13 +1,12 @@
 #include "platform/Process.h"
 
-#include <QThreadPool>
+#include <cstdio>
+#include <unistd.h>
 
+// After a C library header: only then does __GLIBC__ say whose library this is.
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
-
-#include <cstdio>
-#include <unistd.h>
 
 void EndProcessNow(int code) {
     std::fflush(nullptr);
@@ -19,5 +18,4 @@ void PrepareForLongRun() {
     // A fixed threshold also stops glibc from raising it after the first large buffer is freed.
     mallopt(M_MMAP_THRESHOLD, 1 << 20);
 #endif
-    QThreadPool::globalInstance()->setExpiryTimeout(-1);
 }

@@ -6,6 +6,5 @@
 
 // Sets the process up for a long show of large pictures: every pixel buffer of a picture's size
 // is given back to the system when it is freed, instead of staying in the allocator's pools (where
-// decoding on a worker thread would otherwise let the show's memory creep up slide by slide),
-// and the worker threads stay, so the show's threads and files hold steady.
+// decoding on a worker thread would otherwise let the show's memory creep up slide by slide).
 void PrepareForLongRun();

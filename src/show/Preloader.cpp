@@ -5,6 +5,11 @@
 #include <QFileInfo>
 #include <QtConcurrent/QtConcurrentRun>
 
+Preloader::Preloader() {
+    Decoder.setMaxThreadCount(1);
+    Decoder.setExpiryTimeout(-1);
+}
+
 Preloader::~Preloader() {
     if (Next) Next->Work.waitForFinished();
 }
@@ -15,7 +20,7 @@ void Preloader::Request(const QString& path, QSize drawSize, double tppX, double
     if (Next) Next->Work.waitForFinished();
     const QFileInfo info(path);
     Pending pending{path, drawSize, info.lastModified(), info.size(), {}};
-    pending.Work = QtConcurrent::run([path, drawSize, tppX, tppY] {
+    pending.Work = QtConcurrent::run(&Decoder, [path, drawSize, tppX, tppY] {
         Result result;
         try {
             result.Decoded = LoadPicture(path, drawSize, tppX, tppY);

@@ -6,6 +6,7 @@
 #include <QFuture>
 #include <QSize>
 #include <QString>
+#include <QThreadPool>
 
 #include <optional>
 
@@ -15,6 +16,7 @@
 // the file itself. Metafiles are drawn by libwmf on the user-interface thread and are not preloaded.
 class Preloader {
 public:
+    Preloader();
     ~Preloader();
 
     // Starts decoding path for drawing at drawSize, unless that is already under way.
@@ -39,5 +41,8 @@ private:
         qint64 Size = -1;
         QFuture<Result> Work;
     };
+    // One decoder thread of its own that stays for the whole show: a long show keeps a steady
+    // number of threads (and of the files each holds), whatever else uses the shared pool.
+    QThreadPool Decoder;
     std::optional<Pending> Next;
 };
