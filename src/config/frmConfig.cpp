@@ -3,7 +3,7 @@
 #include "config/Banner.h"
 #include "config/ConfigRules.h"
 #include "config/frmAbout.h"
-#include "designer/HelpContents.h"
+#include "designer/Messages.h"
 #include "designer/frmDesigner.h"
 #include "platform/Browser.h"
 #include "platform/CommandButton.h"
@@ -261,16 +261,10 @@ void frmConfig::DisplayMode() {
     cmdEditTemplate->setEnabled(!folderMode);
     if (settings.ImagePath.isEmpty()) return;
     settings.ImagePath = AddBackslash(settings.ImagePath);
-    try {
-        (folderMode ? Dir2 : Dir1)->SetPath(settings.ImagePath);
-    } catch (const PlatformError&) {
+    if (!(folderMode ? Dir2 : Dir1)->TrySetPath(settings.ImagePath)) {
         // A folder that is gone: both lists go back to the folder the program runs in.
-        for (FolderList* list : {Dir1, Dir2}) {
-            try {
-                list->SetPath(QDir::currentPath());
-            } catch (const PlatformError&) {
-            }
-        }
+        Dir1->TrySetPath(QDir::currentPath());
+        Dir2->TrySetPath(QDir::currentPath());
     }
 }
 

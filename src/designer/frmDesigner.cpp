@@ -1,6 +1,6 @@
 #include "designer/frmDesigner.h"
 
-#include "designer/HelpContents.h"
+#include "designer/Messages.h"
 #include "designer/TemplateDesignerReader.h"
 #include "designer/TemplateItemList.h"
 #include "designer/TemplateWriter.h"
@@ -149,7 +149,7 @@ void frmDesigner::PerformLoad() {
         for (const TemplateItem& item : read.Items) List->SetRow(List->AddEmptyItem(), item);
         setWindowTitle(Caption + QStringLiteral(" - ") + TemplateName);
     } catch (const PlatformError& error) {
-        ShowError(error.Description);
+        ShowErrorMessage(this, error.Description);
         setWindowTitle(Caption);
         List->AddEmptyItem();
     }
@@ -257,10 +257,7 @@ void frmDesigner::EditItem() {
         if (name.isEmpty()) return QString();
         Parser.SetFileSpec(path);
         if (!Files::FileExists(Parser.FileSpec())) return QString();
-        try {
-            folder->SetPath(Parser.FilePath);
-        } catch (const PlatformError&) {
-        }
+        folder->TrySetPath(Parser.FilePath);
         return Parser.FileName;
     };
     const QString imageFile = existingFile(before.ImageName, before.ImagePath, edit.Dir1);
@@ -349,11 +346,6 @@ bool frmDesigner::eventFilter(QObject* watched, QEvent* event) {
 
 void frmDesigner::Help_Click() { ShowHelpContents(this); }
 
-void frmDesigner::ShowError(const QString& description) {
-    MsgBox(this, QStringLiteral("An Error Has Occurred: ") + description, MsgButtons::Ok, MsgIcon::None,
-           QString::fromLatin1(Brindlewick::AppTitle));
-}
-
 void frmDesigner::cmdWriteSCR_Click() {
     // One show at a time: the window keeps answering while it writes, Create included.
     if (Writing) return;
@@ -381,7 +373,7 @@ void frmDesigner::WriteSCR(const QString& fileName) {
     } catch (const MissingImage& error) {
         MsgBox(this, error.Description, MsgButtons::Ok, MsgIcon::None, QString::fromLatin1(Brindlewick::AppTitle));
     } catch (const PlatformError& error) {
-        ShowError(error.Description);
+        ShowErrorMessage(this, error.Description);
     }
     ShowWriting(false);
     // The list ends with an empty row again, whatever the outcome, so the user can go on adding.

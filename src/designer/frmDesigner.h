@@ -107,7 +107,6 @@ private:
     bool AskToSave();
     void EditItem();
     void SetSoundMode(TemplateSoundMode mode);
-    void ShowError(const QString& description);
     void ShowWriting(bool writing);
 
     bool Changed = false;

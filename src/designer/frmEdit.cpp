@@ -1,6 +1,6 @@
 #include "designer/frmEdit.h"
 
-#include "designer/HelpContents.h"
+#include "designer/Messages.h"
 #include "designer/frmPlay.h"
 #include "designer/frmView.h"
 #include "platform/CommandButton.h"
@@ -21,18 +21,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-// Opens a folder in a folder list; a folder that is gone leaves the list where it was.
-void TrySetPath(FolderList* list, const QString& folder) {
-    try {
-        list->SetPath(folder);
-    } catch (const PlatformError&) {
-    }
-}
-
-}  // namespace
 
 frmEdit::frmEdit(QWidget* parent)
     : QDialog(parent), Dir1(new FolderList(this)), File1(new FileList(this)), Dir2(new FolderList(this)),
@@ -124,11 +112,11 @@ frmEdit::~frmEdit() = default;
 void frmEdit::Form_Load() {
     // Each opening starts as a fresh window: the lists in the current folder, then where the
     // last accepted files were.
-    TrySetPath(Dir1, QDir::currentPath());
-    TrySetPath(Dir2, QDir::currentPath());
+    Dir1->TrySetPath(QDir::currentPath());
+    Dir2->TrySetPath(QDir::currentPath());
     const auto& designer = Brindlewick::Designer;
-    if (!designer.LastSoundFolder.isEmpty()) TrySetPath(Dir2, designer.LastSoundFolder);
-    if (!designer.LastImageFolder.isEmpty()) TrySetPath(Dir1, designer.LastImageFolder);
+    if (!designer.LastSoundFolder.isEmpty()) Dir2->TrySetPath(designer.LastSoundFolder);
+    if (!designer.LastImageFolder.isEmpty()) Dir1->TrySetPath(designer.LastImageFolder);
     File1->SetPattern(QStringLiteral("*.jpeg;*.gif;*.bmp;*.ico;*.jpg"));
     File2->SetPattern(QStringLiteral("*.wav;*.mpeg;*.mp3;*.mp2;*.mpg"));
     File1->SetPath(Dir1->Path());
@@ -188,11 +176,6 @@ bool frmEdit::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void frmEdit::ShowError(const QString& description) {
-    MsgBox(this, QStringLiteral("An Error Has Occurred: ") + description, MsgButtons::Ok, MsgIcon::None,
-           QString::fromLatin1(Brindlewick::AppTitle));
-}
-
 frmView& frmEdit::ViewWindow() {
     if (!Viewer) Viewer = std::make_unique<frmView>(this);
     return *Viewer;
@@ -209,7 +192,7 @@ void frmEdit::cmdView_Click() {
         ViewWindow().LoadPicture(AddBackslash(Dir1->Path()) + File1->FileName());
         ViewWindow().ShowModal();
     } catch (const PlatformError& error) {
-        ShowError(error.Description);
+        ShowErrorMessage(this, error.Description);
     }
 }
 
@@ -221,18 +204,18 @@ void frmEdit::cmdPlay_Click() {
         play.MediaPlayer1->ShowControls = true;
         play.ShowModal();
     } catch (const PlatformError& error) {
-        ShowError(error.Description);
+        ShowErrorMessage(this, error.Description);
     }
 }
 
 void frmEdit::cmdResetImage_Click() {
     ImageClicked = false;
-    TrySetPath(Dir1, InitialImageFolder);
+    Dir1->TrySetPath(InitialImageFolder);
 }
 
 void frmEdit::cmdResetSound_Click() {
     SoundClicked = false;
-    TrySetPath(Dir2, InitialSoundFolder);
+    Dir2->TrySetPath(InitialSoundFolder);
 }
 
 void frmEdit::cmdResetComment_Click() {

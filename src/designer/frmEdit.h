@@ -87,7 +87,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void ShowError(const QString& description);
 
     QString InitialImageFile, InitialSoundFile, InitialDissolve, InitialComment;
     QString InitialImageFolder, InitialSoundFolder;

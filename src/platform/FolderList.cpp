@@ -25,6 +25,15 @@ void FolderList::SetPath(const QString& folder) {
     emit Change();
 }
 
+bool FolderList::TrySetPath(const QString& folder) {
+    try {
+        SetPath(folder);
+        return true;
+    } catch (const PlatformError&) {
+        return false;
+    }
+}
+
 QString FolderList::FolderAt(int row) const { return row >= 0 && row < RowFolders.size() ? RowFolders[row] : QString(); }
 
 void FolderList::keyPressEvent(QKeyEvent* event) {
@@ -38,12 +47,8 @@ void FolderList::keyPressEvent(QKeyEvent* event) {
 void FolderList::OpenRow(int row) {
     const QString folder = FolderAt(row);
     if (folder.isEmpty()) return;
-    try {
-        SetPath(folder);
-    } catch (const PlatformError&) {
-        // A folder removed since it was listed: show what is there now.
-        Fill();
-    }
+    // A folder removed since it was listed: show what is there now.
+    if (!TrySetPath(folder)) Fill();
 }
 
 void FolderList::Fill() {

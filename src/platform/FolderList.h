@@ -16,6 +16,8 @@ public:
 
     // Opens folder; a path that is not a folder throws PlatformError and changes nothing.
     void SetPath(const QString& folder);
+    // The same where a folder that is gone is no error: false, and the list stays where it was.
+    bool TrySetPath(const QString& folder);
 
     // The folder an entry stands for.
     QString FolderAt(int row) const;

@@ -1,4 +1,4 @@
-#include "designer/HelpContents.h"
+#include "designer/Messages.h"
 
 #include "platform/Browser.h"
 #include "platform/MessageBox.h"
@@ -19,4 +19,9 @@ void ShowHelpContents(QWidget* window) {
     } catch (const PlatformError& error) {
         MsgBox(window, error.Description, MsgButtons::Ok, MsgIcon::None, QString::fromLatin1(Brindlewick::AppTitle));
     }
+}
+
+void ShowErrorMessage(QWidget* window, const QString& description) {
+    MsgBox(window, QStringLiteral("An Error Has Occurred: ") + description, MsgButtons::Ok, MsgIcon::None,
+           QString::fromLatin1(Brindlewick::AppTitle));
 }
