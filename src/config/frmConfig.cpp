@@ -181,11 +181,12 @@ frmConfig::frmConfig(QWidget* parent)
     File2->SetPath(Dir2->Path());
     File1->SetPath(Dir1->Path());
 
-    // A bar's label shows its value once the bar has moved; until then its design text.
+    // A bar's label shows its value from the start, also for a bar that keeps the value it starts
+    // at, so the user always sees the current setting.
     const auto label = [](QScrollBar* bar, QLabel* text, QString before, QString after) {
-        connect(bar, &QScrollBar::valueChanged, text, [text, before, after](int value) {
-            text->setText(before + QString::number(value) + after);
-        });
+        const auto show = [text, before, after](int value) { text->setText(before + QString::number(value) + after); };
+        show(bar->value());
+        connect(bar, &QScrollBar::valueChanged, text, show);
     };
     label(ScrollInterval, lblDelayInterval, QStringLiteral("Delay Interval: "), QStringLiteral(" Seconds"));
     label(ScrollDissolveDelay, lblDissolveDelay, QStringLiteral("Dissolve Delay: "), {});
@@ -218,7 +219,6 @@ frmConfig::~frmConfig() = default;
 void frmConfig::Form_Load() {
     auto& settings = Brindlewick::Settings;
     DisplayMode();
-    // A bar that already stands at its setting does not change, and keeps its design text.
     ScrollInterval->setValue(settings.ImageInterval);
     ScrollDissolveSize->setValue(settings.Blocks);
     ScrollDissolveDelay->setValue(settings.DissolveDelay);

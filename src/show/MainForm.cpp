@@ -86,7 +86,9 @@ MainForm::MainForm(Services services)
     MediaPlayer1 = std::move(Desktop.Player);
     SlideSound = Desktop.Wave ? std::move(Desktop.Wave) : std::make_unique<WaveSound>();
     MediaPlayer1->Visible = false;
-    Timer1.setTimerType(Qt::CoarseTimer);
+    // An interval lasts what it says, to the millisecond, and never ends early.
+    Timer1.setTimerType(Qt::PreciseTimer);
+    Timer2.setTimerType(Qt::PreciseTimer);
     Timer2.setInterval(1000);
     connect(&Timer1, &QTimer::timeout, this, &MainForm::Timer1_Timer);
     connect(&Timer2, &QTimer::timeout, this, &MainForm::Timer2_Timer);
@@ -160,11 +162,22 @@ QSize MainForm::WindowTwips() const {
     return QSize(width() * Brindlewick::Startup.TwipsPerPixelX, height() * Brindlewick::Startup.TwipsPerPixelY);
 }
 
-void MainForm::SetPicture1Twips(const QRect& twips) {
+void MainForm::SetPicture1Twips(const QRect& twips, bool slide) {
     const double tppX = Brindlewick::Startup.TwipsPerPixelX, tppY = Brindlewick::Startup.TwipsPerPixelY;
-    Picture1->setGeometry(int(std::lround(twips.x() / tppX)), int(std::lround(twips.y() / tppY)),
-                          std::max(1, int(std::lround(twips.width() / tppX))),
-                          std::max(1, int(std::lround(twips.height() / tppY))));
+    const QRect box(int(std::lround(twips.x() / tppX)), int(std::lround(twips.y() / tppY)),
+                    std::max(1, int(std::lround(twips.width() / tppX))), std::max(1, int(std::lround(twips.height() / tppY))));
+    // The new picture comes in over what the screen shows now (the previous slide's comment goes
+    // with it): a slide over the whole screen on the window's own picture, the other transitions
+    // over Picture1 at its new place, with the window around it emptied.
+    if (slide || Picture1->isHidden() || Picture1->geometry() != box) Picture1->PaintOnto(FormImage);
+    if (slide) {
+        Picture1->hide();
+        Picture1->setGeometry(box);
+        return;
+    }
+    Picture1->MoveOver(box, FormImage);
+    FormImage.fill(Qt::black);
+    update();
 }
 
 void MainForm::LoadImage() {
@@ -186,15 +199,11 @@ void MainForm::ShowSlide() {
     Busy = Numbers::True;
     Label1->hide();
     Label1->clear();
-    if (!Startup.StandAloneMode) {
-        FormImage.fill(Qt::black);
-        update();
-    }
+    // The previous picture stays on the screen until the new one is drawn over it (Picture1 placed).
 
     const int count = int(Slides.ImageNames.size());
     const double tppX = Startup.TwipsPerPixelX, tppY = Startup.TwipsPerPixelY;
     if (count == 0) {
-        Picture1->Clear();
         Image1 = Image2;
         Slides.CurrentImage = 0;
     } else {
@@ -216,12 +225,9 @@ void MainForm::ShowSlide() {
                 if (!Exiting) StartSlideSound();
                 return;
             }
-            Picture1->Clear();
-            FormImage.fill(Qt::black);
             Image1 = LoadPicture(picture, size(), tppX, tppY);
             Label2->setText(Slides.ImageNames[Slides.CurrentImage]);
         } else {
-            Picture1->Clear();
             const QString entry = Slides.ImageNames[Slides.CurrentImage];
             if (std::optional<Picture> ready = NextPicture.Take(entry, size()))
                 Image1 = std::move(*ready);
@@ -241,7 +247,8 @@ void MainForm::ShowSlide() {
     const QString name = Sequencing::TransitionName(Slides.Dissolves[size_t(Slides.CurrentImage)], Settings.DissolveType,
                                                     Dissolve, Rnd);
     const bool stretched = Settings.FullScreen == 1 && !name.startsWith(QLatin1String("Slide"));
-    SetPicture1Twips(Sequencing::PlacePicture1(window, picture, stretched, Settings.ImagePositionRandom != 0, rx, ry));
+    SetPicture1Twips(Sequencing::PlacePicture1(window, picture, stretched, Settings.ImagePositionRandom != 0, rx, ry),
+                     SlidesOnTheWindow(name, picture, window));
     Geometry.FudgeX = Numbers::ToInt32(tppX);
     Geometry.FudgeY = Numbers::ToInt32(tppY);
     Geometry.SetTarget(QSize(Picture1->width() * tppX, Picture1->height() * tppY), Settings.Blocks);
@@ -303,7 +310,8 @@ void MainForm::ShowFailure(const QString& description) {
     const QSize window = WindowTwips();
     const QSize picture = Image2.NaturalTwips();
     SetPicture1Twips(QRect((window.width() - picture.width()) / 2, (window.height() - picture.height()) / 2,
-                           picture.width(), picture.height()));
+                           picture.width(), picture.height()),
+                     false);
     QString temporary;
     Skippable([&] { temporary = TempPictureFile(); });
     Label2->setText(Slides.ImageNames.value(Slides.CurrentImage) + QStringLiteral(" / ") + temporary);

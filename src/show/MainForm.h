@@ -89,8 +89,8 @@ public:
     // the slides draw on, and the two surfaces they draw through.
     TransitionGeometry Geometry;
     QImage FormImage;
-    std::unique_ptr<ImageSurface> Picture1Surface;
-    std::unique_ptr<ImageSurface> FormSurface;
+    std::unique_ptr<DrawingSurface> Picture1Surface;
+    std::unique_ptr<DrawingSurface> FormSurface;
     TransitionContext Transition();
     Picture Blank;  // pctBlank as a picture, drawn stretched
     Preloader NextPicture;  // the next slide's picture, decoded while this one is on screen
@@ -115,7 +115,7 @@ private:
     void ShowComment(const QString& comment);
     void ShowLabel1(const QString& text);
     QSize WindowTwips() const;
-    void SetPicture1Twips(const QRect& twips);
+    void SetPicture1Twips(const QRect& twips, bool slide);
     void MouseMoved();
     void AskToClose();
     void Form_Unload();

@@ -14,6 +14,27 @@ void PictureBox::Clear() {
     update();
 }
 
+void PictureBox::PaintOnto(QImage& windowPicture) const {
+    if (isHidden() || Image.isNull()) return;
+    QPainter painter(&windowPicture);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(pos(), Image, QRect(QPoint(0, 0), size()));
+}
+
+void PictureBox::MoveOver(const QRect& geometry, const QImage& screen) {
+    // Shown at the same place, the box already holds what the screen shows there.
+    if (!isHidden() && this->geometry() == geometry && Image.size() == geometry.size()) return;
+    setGeometry(geometry);
+    if (Image.size() != geometry.size()) Image = QImage(geometry.size(), QImage::Format_RGB32);
+    Image.fill(Background);
+    QPainter painter(&Image);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QPoint(0, 0), screen, geometry);
+    painter.end();
+    show();
+    update();
+}
+
 void PictureBox::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.drawImage(event->rect(), Image, event->rect());
@@ -29,7 +50,9 @@ QImage KeepingPicture(const QImage& old, QSize size, const QColor& background) {
     return resized;
 }
 
-void PictureBox::resizeEvent(QResizeEvent*) { Image = KeepingPicture(Image, size(), Background); }
+void PictureBox::resizeEvent(QResizeEvent*) {
+    if (Image.size() != size()) Image = KeepingPicture(Image, size(), Background);
+}
 
 void PictureBox::mousePressEvent(QMouseEvent*) { emit MouseDown(); }
 void PictureBox::mouseReleaseEvent(QMouseEvent*) { emit Clicked(); }

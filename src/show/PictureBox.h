@@ -18,6 +18,13 @@ public:
     QImage& Surface() { return Image; }
     void Clear();
 
+    // A new slide comes in over what the screen shows. PaintOnto puts what the box shows into the
+    // show window's own picture, which lies under it: that picture then holds the whole screen.
+    // MoveOver then takes the box to its place for the new slide, starting from what that screen
+    // shows there, so whatever a transition has not drawn yet still shows the previous slide.
+    void PaintOnto(QImage& windowPicture) const;
+    void MoveOver(const QRect& geometry, const QImage& screen);
+
 signals:
     void Clicked();
     void DoubleClicked();

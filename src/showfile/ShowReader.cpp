@@ -17,8 +17,10 @@ namespace {
 using Brindlewick::TableSize;
 
 // A range [start, end) that lies in the show's data, before its directory; anything else
-// (the directory, the trailer, past the end) is no picture and no sound.
-bool Valid(qint64 start, qint64 end, qint64 dataEnd) { return start >= 1 && end > start && end - 1 <= dataEnd; }
+// (an end before its start, the directory, the trailer, past the end) is no picture and no sound.
+// start = end is an item the writer stored empty (a file of 0 bytes, a sound that was not there):
+// an empty picture, which then fails to load, or a sound that plays nothing.
+bool Valid(qint64 start, qint64 end, qint64 dataEnd) { return start >= 1 && end >= start && end - 1 <= dataEnd; }
 
 // Copies [start, end) of file into target in large pieces, stopping when the show exits.
 void CopyRange(const QString& file, qint64 start, qint64 end, const QString& target, const qint16& exiting) {

@@ -9,7 +9,8 @@
 // Fills the slide table and the position tables from the directory of file: true when the file
 // carries show data. A damaged directory ends the reading early; the slides read up to there stay.
 // At most 501 items are read, and a picture or sound that does not lie wholly before the
-// directory counts as none.
+// directory, or ends before it starts, counts as none; one whose start and end are equal is there
+// and empty.
 bool ReadSCR(const QString& file, Brindlewick::SlideTable& slides, Brindlewick::PositionTables& positions);
 
 // Copies slide index's picture into pictureFile; false when the slide carries none.

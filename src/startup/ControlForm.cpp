@@ -24,6 +24,7 @@ ControlForm::ControlForm(std::function<void()> endProgram) : EndProgram(std::mov
     Picture2->setStyleSheet(QStringLiteral("background: white;"));
     Picture2->resize(BuiltInPictures::Logo().size());
     connect(Picture1, &PreviewSurface::CloseRequested, this, &ControlForm::CtlProcClose);
+    Timer1.setTimerType(Qt::PreciseTimer);
     connect(&Timer1, &QTimer::timeout, this, &ControlForm::Timer1_Timer);
 }
 

@@ -68,8 +68,9 @@ TEST_F(SettingsDialogTest, EmptyStoreOpensInTemplateMode) {
     EXPECT_EQ(c.txtImageListFile->text(), "/");
     EXPECT_EQ(c.ScrollInterval->value(), 10);
     EXPECT_EQ(c.lblDelayInterval->text(), "Delay Interval: 10 Seconds");
-    EXPECT_EQ(c.lblDissolveDelay->text(), "Dissolve Delay:");
-    EXPECT_EQ(c.lblDissolveSize->text(), "Dissolve Size: ");
+    // Bars that keep the value they start at show it too.
+    EXPECT_EQ(c.lblDissolveDelay->text(), "Dissolve Delay: 0");
+    EXPECT_EQ(c.lblDissolveSize->text(), "Dissolve Size: 10");
     EXPECT_EQ(c.ScrollMouseSensitivity->value(), 100);
     EXPECT_EQ(c.lblMouseSensitivity->text(), "Mouse Sensitivity: 100");
     EXPECT_TRUE(c.chkOrderSequential->isChecked() && c.chkOriginal->isChecked() && c.chkPositionCentered->isChecked());
@@ -97,7 +98,7 @@ TEST_F(SettingsDialogTest, StoredValuesAreShown) {
     EXPECT_FALSE(c.chkIgnoreMouse->isChecked());
     EXPECT_TRUE(c.chkFullScreen->isChecked());
     EXPECT_TRUE(c.chkOrderRandom->isChecked());
-    EXPECT_EQ(c.lblDelayInterval->text(), "Delay Interval (seconds):");  // 5 is where the bar starts
+    EXPECT_EQ(c.lblDelayInterval->text(), "Delay Interval: 5 Seconds");  // 5 is where the bar starts
     EXPECT_EQ(c.lblDissolveSize->text(), "Dissolve Size: 20");
     c.ScrollInterval->setValue(7);
     EXPECT_EQ(c.lblDelayInterval->text(), "Delay Interval: 7 Seconds");

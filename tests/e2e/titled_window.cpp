@@ -8,6 +8,9 @@
 //   titled_window --at X Y  prints the colour of the screen at X, Y
 //   titled_window --delete ID  sends the window manager's delete message to window ID
 //   titled_window TITLE WIDTH HEIGHT  a window of that size; prints "ready" and its window id
+//   titled_window --column X MS  samples the screen's column X as fast as the server answers for
+//                         MS milliseconds; prints one line per sample: the milliseconds since the
+//                         start and the column as runs of colour from the top, "#rrggbb:FIRST-LAST"
 #include <QApplication>
 #include <QColor>
 #include <QImage>
@@ -18,9 +21,11 @@
 
 #include <xcb/xcb.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -47,6 +52,35 @@ int main(int argc, char* argv[]) {
         const QPoint local = at - screen->geometry().topLeft();
         const QImage shot = screen->grabWindow(0, local.x(), local.y(), 1, 1).toImage();
         std::printf("%s\n", QColor(shot.pixel(0, 0)).name().toLatin1().constData());
+        return 0;
+    }
+    if (std::strcmp(argv[1], "--column") == 0 && argc == 4) {
+        // Straight from the server, one request per sample: a frame lasts a few milliseconds here.
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        xcb_connection_t* c = x11->connection();
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+        const int x = std::atoi(argv[2]);
+        const auto start = std::chrono::steady_clock::now();
+        const auto elapsed = [&] {
+            return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+        };
+        while (elapsed() < std::atoi(argv[3])) {
+            xcb_get_image_reply_t* image = xcb_get_image_reply(
+                c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, int16_t(x), 0, 1, screen->height_in_pixels, ~0u),
+                nullptr);
+            if (!image) return 1;
+            const auto* pixels = reinterpret_cast<const uint32_t*>(xcb_get_image_data(image));
+            std::string line = std::to_string(elapsed());
+            for (int y = 0, first = 0; y < screen->height_in_pixels; ++y) {
+                if (y + 1 < screen->height_in_pixels && (pixels[y + 1] & 0xFFFFFF) == (pixels[y] & 0xFFFFFF)) continue;
+                char run[40];
+                std::snprintf(run, sizeof run, " #%06x:%d-%d", unsigned(pixels[y] & 0xFFFFFF), first, y);
+                line += run;
+                first = y + 1;
+            }
+            std::printf("%s\n", line.c_str());
+            std::free(image);
+        }
         return 0;
     }
     if (std::strcmp(argv[1], "--delete") == 0 && argc == 3) {

@@ -81,7 +81,7 @@ protected:
                 const qint64 start = (*starts)[size_t(i)], end = (*ends)[size_t(i)];
                 if (start == 0) continue;
                 EXPECT_GE(start, 1) << what << " item " << i;
-                EXPECT_LT(start, end) << what << " item " << i;
+                EXPECT_LE(start, end) << what << " item " << i;  // start = end: stored empty
                 EXPECT_LE(end - 1, dataEnd) << what << " item " << i;
             }
             if (LoadImbeddedImage(path, positions, i, TempPath("picture.pic"), exiting)) {

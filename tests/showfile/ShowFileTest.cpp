@@ -8,6 +8,7 @@
 #include "startup/RunMode.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <unistd.h>
 
@@ -138,6 +139,84 @@ TEST_F(ShowFileTest, MissingPictureWritesNothingAndAFailureKeepsTheOldFile) {
         EXPECT_EQ(e.Description, "A show file can hold at most 500 items.");
     }
     EXPECT_FALSE(QFile::exists(TempPath("many.scr")));
+}
+
+// What the reader makes of a picture's or a sound's start and end, on a show whose data is the
+// ten bytes 1 to 10 and whose directory starts at 11: start = end is an item stored empty (a file
+// of 0 bytes, a sound that was not there), also right before the directory; only an end before its
+// start or a range outside the data is damage, read as no item.
+TEST_F(ShowFileTest, StartAndEndOfAnItem) {
+    const struct {
+        const char* what;
+        qint32 start, end;
+        bool there;
+    } rows[] = {
+        {"stored empty", 3, 3, true},
+        {"stored empty as the last item, at the directory", 11, 11, true},
+        {"the first byte", 1, 2, true},
+        {"the whole data", 1, 11, true},
+        {"none", 0, 0, false},
+        {"an end before its start", 5, 4, false},
+        {"empty inside the directory", 12, 12, false},
+        {"ending inside the directory", 3, 12, false},
+        {"past the end of the file", 99999, 99999, false},
+        {"starting before the file", -3, 2, false},
+    };
+    const qint16 exiting = 0;
+    for (const auto& row : rows) {
+        for (const bool sound : {false, true}) {
+            const QByteArray range = ShowLayout::NumberLine(row.start) + ShowLayout::NumberLine(row.end);
+            const QByteArray none = ShowLayout::NumberLine(0) + ShowLayout::NumberLine(0);
+            const QByteArray body = "0123456789" + ShowLayout::NumberLine(1) + (sound ? none : range) + "\r\n\r\n" +
+                                    (sound ? range : none) + "wav\r\n";
+            const QString path = TempPath("show.scr");
+            WriteFile(path, body + ShowLayout::Trailer(11, 1));
+            Brindlewick::SlideTable slides;
+            Brindlewick::PositionTables positions;
+            ASSERT_TRUE(ReadSCR(path, slides, positions)) << row.what;
+            const qint32 start = sound ? positions.SoundStarts[0] : positions.ImageStarts[0];
+            const qint32 end = sound ? positions.SoundEnds[0] : positions.ImageEnds[0];
+            const std::string what = std::string(row.what) + (sound ? ", sound" : ", picture");
+            EXPECT_EQ(start, row.there ? row.start : 0) << what;
+            EXPECT_EQ(end, row.there ? row.end : 0) << what;
+            // An item that is there is copied out, empty or not; one that is not gives nothing.
+            QFile::remove(TempPath("x.pic"));
+            QString copied;
+            if (sound) {
+                copied = LoadImbeddedSound(path, positions, 0, Temp.path(), exiting);
+            } else if (LoadImbeddedImage(path, positions, 0, TempPath("x.pic"), exiting)) {
+                copied = TempPath("x.pic");
+            }
+            EXPECT_EQ(!copied.isEmpty(), row.there) << what;
+            if (row.there) {
+                EXPECT_EQ(ReadFile(copied), QByteArray("0123456789").mid(row.start - 1, row.end - row.start)) << what;
+            }
+        }
+    }
+}
+
+// The writer's empty items come back as empty items: a picture of 0 bytes and a sound that is not
+// there both stored with start = end.
+TEST_F(ShowFileTest, EmptyItemsReadBackAsEmptyItems) {
+    const QString out = TempPath("show.scr");
+    WriteSCR(Bytes("program", 100, 'X'), {Item(Bytes("empty.jpg", 0, 'p'), TempPath("gone.wav")), Item(Bytes("p.jpg", 10, 'p'), {})},
+             1, out, Written);
+    Brindlewick::SlideTable slides;
+    Brindlewick::PositionTables positions;
+    ASSERT_TRUE(ReadSCR(out, slides, positions));
+    EXPECT_EQ(positions.ImageStarts[0], 101);
+    EXPECT_EQ(positions.ImageEnds[0], 101);
+    EXPECT_EQ(positions.SoundStarts[0], 101);
+    EXPECT_EQ(positions.SoundEnds[0], 101);
+    EXPECT_EQ(positions.SoundExtensions[0], "wav");
+    EXPECT_EQ(positions.ImageStarts[1], 101);
+    EXPECT_EQ(positions.ImageEnds[1], 101 + 1025);
+    const qint16 exiting = 0;
+    EXPECT_TRUE(LoadImbeddedImage(out, positions, 0, TempPath("x.pic"), exiting));
+    EXPECT_EQ(QFileInfo(TempPath("x.pic")).size(), 0);
+    const QString sound = LoadImbeddedSound(out, positions, 0, Temp.path(), exiting);
+    EXPECT_EQ(QFileInfo(sound).fileName(), "Glimmerhaven.wav");
+    EXPECT_EQ(QFileInfo(sound).size(), 0);
 }
 
 TEST_F(ShowFileTest, DamagedFilesGiveNoPictureAndNoCrash) {

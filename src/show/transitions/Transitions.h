@@ -3,6 +3,7 @@
 #include "show/transitions/DrawingSurface.h"
 #include "show/transitions/TransitionGeometry.h"
 
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -37,6 +38,10 @@ void SlideBottom2Center(TransitionContext& c);
 void SlideTop2Center(TransitionContext& c);
 void SlideLeft2Center(TransitionContext& c);
 void SlideRight2Center(TransitionContext& c);
+
+// Whether the transition named name brings a picture of that size (twips) onto the show window
+// itself, as the slides do when it fits there, rather than into Picture1.
+bool SlidesOnTheWindow(const QString& name, QSize picture, QSize form);
 
 // Runs the transition named name, compared exactly; any other name, "Normal" included, is
 // NormalDisplay.
