@@ -30,9 +30,11 @@ for corner in "2 2" "149 2" "2 109" "149 109"; do
   c=$(colour_at $(( X + $1 )) $(( Y + $2 )))
   [ "$c" = "#ffffff" ] || fail "corner $corner of the preview is $c, not white"
 done
-# The logo's colours in the middle (its sparkle), not the white surface.
-c=$(colour_at $(( X + 76 )) $(( Y + 48 )))
-[ "$c" != "#ffffff" ] && [ "$c" != "#336699" ] || fail "no logo in the middle of the preview ($c)"
+# The logo itself in the middle, pixel for pixel: 93 x 53 pixels at 442.5 twips (29 pixels) from the
+# left and the top of a 152 x 112 area.
+logo=$(dirname "$0")/../../assets/logo.png
+differ=$("$helpers/titled_window" --compare "$logo" $(( X + 29 )) $(( Y + 29 )))
+[ "$differ" = 0 ] || fail "$differ of the logo's 4929 pixels are not the logo's in the middle of the preview"
 # Destroying the host ends the preview within an interval (10 ms; the check allows for the machine).
 xdotool windowclose "$host" 2>/dev/null || kill $helper_pid
 ends_within $show_pid 2 || fail "the preview outlived its host"

@@ -8,6 +8,8 @@
 //   titled_window --at X Y  prints the colour of the screen at X, Y
 //   titled_window --delete ID  sends the window manager's delete message to window ID
 //   titled_window TITLE WIDTH HEIGHT  a window of that size; prints "ready" and its window id
+//   titled_window --compare PNG X Y  prints how many pixels of the screen, from X, Y on, differ
+//                         from the picture PNG (as large as the picture)
 //   titled_window --column X MS  samples the screen's column X as fast as the server answers for
 //                         MS milliseconds; prints one line per sample: the milliseconds since the
 //                         start and the column as runs of colour from the top, "#rrggbb:FIRST-LAST"
@@ -52,6 +54,20 @@ int main(int argc, char* argv[]) {
         const QPoint local = at - screen->geometry().topLeft();
         const QImage shot = screen->grabWindow(0, local.x(), local.y(), 1, 1).toImage();
         std::printf("%s\n", QColor(shot.pixel(0, 0)).name().toLatin1().constData());
+        return 0;
+    }
+    if (std::strcmp(argv[1], "--compare") == 0 && argc == 5) {
+        const QImage expected = QImage(QString::fromLocal8Bit(argv[2])).convertToFormat(QImage::Format_RGB32);
+        if (expected.isNull()) return 1;
+        const QImage shot = QGuiApplication::primaryScreen()
+                                ->grabWindow(0, std::atoi(argv[3]), std::atoi(argv[4]), expected.width(), expected.height())
+                                .toImage()
+                                .convertToFormat(QImage::Format_RGB32);
+        int differ = 0;
+        for (int y = 0; y < expected.height(); ++y)
+            for (int x = 0; x < expected.width(); ++x)
+                differ += x >= shot.width() || y >= shot.height() || (shot.pixel(x, y) & 0xFFFFFF) != (expected.pixel(x, y) & 0xFFFFFF);
+        std::printf("%d\n", differ);
         return 0;
     }
     if (std::strcmp(argv[1], "--column") == 0 && argc == 4) {
