@@ -1,5 +1,6 @@
 // The show directory and trailer reader over a file made of the fuzz input: the slide table and
-// positions come out, or an error; every picture and sound it hands out lies before the directory.
+// positions come out, or an error; every picture and sound it hands out (empty ones too) lies
+// before the directory.
 #include "platform/PlatformError.h"
 #include "showfile/ShowLayout.h"
 #include "showfile/ShowReader.h"
@@ -30,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (const auto& [start, end] : {std::pair{positions.ImageStarts[size_t(i)], positions.ImageEnds[size_t(i)]},
                                          std::pair{positions.SoundStarts[size_t(i)], positions.SoundEnds[size_t(i)]}}) {
             if (start == 0) continue;
-            if (start < 1 || end <= start || end - 1 > trailer) std::abort();
+            // start = end is an item stored empty; an end before its start is never handed out.
+            if (start < 1 || end < start || end - 1 > trailer) std::abort();
         }
         try {
             LoadImbeddedImage(path, positions, i, folder.path() + QStringLiteral("/picture.pic"), exiting);
