@@ -369,7 +369,7 @@ void frmDesigner::WriteSCR(const QString& fileName) {
     ShowWriting(true);
     try {
         ::WriteSCR(RunningProgram::RunningFile(), List->Items(), Brindlewick::Slides.SoundMode, fileName,
-                   Brindlewick::Positions, this);
+                   Brindlewick::Positions, this, QStringList{TemplateName});
     } catch (const MissingImage& error) {
         MsgBox(this, error.Description, MsgButtons::Ok, MsgIcon::None, QString::fromLatin1(Brindlewick::AppTitle));
     } catch (const PlatformError& error) {

@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
+#include <sys/stat.h>
+
 namespace Files {
 
 namespace {
@@ -108,6 +110,19 @@ void ReplaceFile(const QString& path, const QByteArray& data) {
         throw PlatformError(QStringLiteral("Cannot write %1: %2").arg(path, reason));
     }
     if (!file.commit()) throw PlatformError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+}
+
+bool SameFile(const QString& first, const QString& second) {
+    struct stat a {}, b {};
+    if (first.isEmpty() || second.isEmpty()) return false;
+    if (::stat(QFile::encodeName(first).constData(), &a) != 0 || ::stat(QFile::encodeName(second).constData(), &b) != 0)
+        return false;
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+bool IsSymbolicLink(const QString& path) {
+    struct stat info {};
+    return !path.isEmpty() && ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISLNK(info.st_mode);
 }
 
 void DeleteFile(const QString& path) {

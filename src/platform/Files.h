@@ -32,6 +32,13 @@ QByteArray ReadWholeFile(const QString& path);
 // so a failure at any point leaves the old file as it was.
 void ReplaceFile(const QString& path, const QByteArray& data);
 
+// True when both paths lead to one file (the same device and inode, whatever links lead there);
+// false when either is not there.
+bool SameFile(const QString& first, const QString& second);
+
+// True when path itself is a symbolic link, whether or not it leads anywhere.
+bool IsSymbolicLink(const QString& path);
+
 // Deletes an ordinary file; throws when it does not exist or cannot be removed.
 void DeleteFile(const QString& path);
 

@@ -23,6 +23,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTime>
 
@@ -191,6 +192,10 @@ void MainForm::ShowSlide() {
         update();
     }
 
+    // Input is handled while a picture is prepared (a metafile is drawn that way, so a key ends the
+    // show at once): no tick may start another slide meanwhile.
+    const Pacing::Restart preparing = Pace.DisableTimers();
+    auto resume = qScopeGuard([&] { Pace.EnableTimers(preparing); });
     const int count = int(Slides.ImageNames.size());
     const double tppX = Startup.TwipsPerPixelX, tppY = Startup.TwipsPerPixelY;
     if (count == 0) {
@@ -246,6 +251,8 @@ void MainForm::ShowSlide() {
     Geometry.FudgeY = Numbers::ToInt32(tppY);
     Geometry.SetTarget(QSize(Picture1->width() * tppX, Picture1->height() * tppY), Settings.Blocks);
     Image1.PrepareForSize(stretched ? Picture1->size() : QSize(int(picture.width() / tppX), int(picture.height() / tppY)));
+    resume.dismiss();
+    Pace.EnableTimers(preparing);
 
     const Pacing::Restart restart = Pace.DisableTimers();
     try {
@@ -453,7 +460,7 @@ void MainForm::FollowHost() {
     HostTimer.setInterval(500);
     connect(&HostTimer, &QTimer::timeout, this, [this] {
         if (!ForeignWindow::Exists(HostWindow)) {
-            EndHosted();
+            EndWithoutInput();
             return;
         }
         const QSize host = ForeignWindow::ClientSize(HostWindow);
@@ -462,7 +469,7 @@ void MainForm::FollowHost() {
     HostTimer.start();
 }
 
-void MainForm::EndHosted() {
+void MainForm::EndWithoutInput() {
     if (Exiting) return;
     Exiting = Numbers::True;
     Pace.Interrupt();

@@ -37,7 +37,7 @@ int Pack(const QStringList& a, const QString& program, QTextStream& out) {
     for (const TemplateItem& item : t.Items)
         if (!item.ImageName.isEmpty() || !item.SoundName.isEmpty()) items << item;  // rows with neither are dropped
     Brindlewick::PositionTables positions;
-    WriteSCR(program, items, ModeNumber(t.SoundMode), target, positions);
+    WriteSCR(program, items, ModeNumber(t.SoundMode), target, positions, nullptr, QStringList{templateFile});
     out << "wrote " << target << ": " << items.size() << " items\n";
     return 0;
 }
