@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
+#include <dirent.h>
 #include <sys/stat.h>
 
 namespace Files {
@@ -92,6 +93,30 @@ QList<QStringList> ListFiles(const QString& folder, const QStringList& patterns)
 
 QStringList ListFiles(const QString& folder, const QString& pattern) {
     return ListFiles(folder, QStringList{pattern}).constFirst();
+}
+
+int CountUnlistableNames(const QString& folder, const QStringList& patterns) {
+    const QByteArray path = QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder);
+    DIR* dir = opendir(path.constData());
+    if (dir == nullptr) return 0;
+    QList<Wildcard> wildcards;
+    for (const QString& pattern : patterns) wildcards.append(Wildcard(pattern));
+    int count = 0;
+    while (const dirent* entry = readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name.startsWith('.') || QFile::encodeName(QFile::decodeName(name)) == name) continue;
+        struct stat info {};
+        if (::stat((path + '/' + name).constData(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        // The patterns test endings such as ".jpg", which stay readable in any byte form.
+        const QString readable = QString::fromLatin1(name);
+        for (const Wildcard& wildcard : wildcards) {
+            if (!wildcard.Matches(readable)) continue;
+            ++count;
+            break;
+        }
+    }
+    closedir(dir);
+    return count;
 }
 
 QByteArray ReadWholeFile(const QString& path) {

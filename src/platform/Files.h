@@ -25,6 +25,11 @@ QStringList ListFiles(const QString& folder, const QString& pattern);
 // each as ListFiles would give it; the folder is read once.
 QList<QStringList> ListFiles(const QString& folder, const QStringList& patterns);
 
+// How many ordinary, non-hidden files of folder match one of patterns but have a name that is not
+// valid text in the locale's encoding (not UTF-8): such a name cannot be held as a string, so no
+// listing above can give it. 0 when the folder cannot be read.
+int CountUnlistableNames(const QString& folder, const QStringList& patterns);
+
 // The whole content of a file; throws when it cannot be opened or read.
 QByteArray ReadWholeFile(const QString& path);
 
