@@ -129,7 +129,7 @@ void CheckSavedStates(const QByteArray& bytes) {
 // now and then, and stops a drawing that has taken too long.
 struct DrawingWatch {
     QElapsedTimer Started;
-    qint64 LastInput = 0;
+    qint64 LastInput = -InputIntervalMs;  // the first record already hands input on
     bool TookTooLong = false;
     bool HandleInput = false;
 
