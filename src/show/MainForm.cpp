@@ -41,6 +41,15 @@ void Skippable(Step step) {
     }
 }
 
+// What of a comment can be seen at all: the lines that fit in the window's height, each cut to
+// what fits in its width, so laying out the label costs no more than a screenful of text.
+QString VisiblePart(const QString& text, int lines, int columns) {
+    QStringList kept = text.split(QLatin1Char('\n'));
+    if (kept.size() > lines) kept.resize(lines);
+    for (QString& line : kept) line.truncate(columns);
+    return kept.join(QLatin1Char('\n'));
+}
+
 }  // namespace
 
 QString TempPictureFile() { return TempFolder::PrivateFolder() + QStringLiteral("/Glimmerhaven.pic"); }
@@ -293,9 +302,10 @@ void MainForm::ShowComment(const QString& comment) {
 
 void MainForm::ShowLabel1(const QString& text) {
     // Light text at the bottom left, as high as its lines, readable at any screen size.
-    Label1->setText(text);
     QFont font = Label1->font();
-    font.setPixelSize(std::max(14, height() / 40));
+    const int pixels = std::max(14, height() / 40);
+    font.setPixelSize(pixels);
+    Label1->setText(VisiblePart(text, height() / pixels + 1, width() / 2 + 1));
     Label1->setFont(font);
     Label1->adjustSize();
     Label1->move(int(std::lround(5.0 / Brindlewick::Startup.TwipsPerPixelX)), height() - Label1->height());
