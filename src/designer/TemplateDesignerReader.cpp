@@ -62,10 +62,27 @@ DesignerTemplate ReadDesignerTemplate(const QByteArray& text, const QString& tem
                 current->SoundPath = ResolvePath(value, templatePath);
             }
         } else if (!line.isEmpty() && !line.startsWith(QLatin1Char('#')) && current) {
-            current->Comment = current->Comment.isEmpty() ? line : current->Comment + QLatin1Char('^') + line;
+            QString& comment = current->Comment;
+            const qsizetype item = current - result.Items.data();
+            if (comment.size() >= MaxCommentLength) {
+                if (result.CutComments.isEmpty() || result.CutComments.last() != item) result.CutComments << item;
+                continue;
+            }
+            if (!comment.isEmpty()) comment += QLatin1Char('^');
+            comment += line;
+            if (BoundComment(comment)) result.CutComments << item;
         }
     }
     return result;
+}
+
+QString CutCommentsNote(const DesignerTemplate& read) {
+    QStringList lines;
+    for (const qsizetype item : read.CutComments)
+        lines << QStringLiteral("The comment of item %1 is longer than %2 characters; the rest of it is left out.")
+                     .arg(item + 1)
+                     .arg(TemplateText::MaxCommentLength);
+    return lines.join(QLatin1Char('\n'));
 }
 
 DesignerTemplate ReadDesignerTemplateFile(const QString& file, const QString& templatePath,

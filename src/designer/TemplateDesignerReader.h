@@ -10,6 +10,9 @@
 struct DesignerTemplate {
     TemplateSoundMode SoundMode = TemplateSoundMode::Sync1;
     TemplateItems Items;
+    // The items (counted from 0) whose comment was longer than a comment may be: each is kept to
+    // its first MaxCommentLength characters.
+    QList<qsizetype> CutComments;
 };
 
 // Reads template text. templatePath is the template's folder (ending in a separator), against
@@ -18,6 +21,10 @@ struct DesignerTemplate {
 // names exactly.
 DesignerTemplate ReadDesignerTemplate(const QByteArray& text, const QString& templatePath,
                                       TemplateSoundMode selectedMode, const Brindlewick::DissolveTable& names);
+
+// What the user is told of the comments that were cut, one line per item (counted from 1 for the
+// user); "" when none was.
+QString CutCommentsNote(const DesignerTemplate& read);
 
 // The same from a file; a file that cannot be opened or read throws PlatformError.
 DesignerTemplate ReadDesignerTemplateFile(const QString& file, const QString& templatePath,

@@ -45,6 +45,15 @@ QString Decode(QByteArrayView bytes) {
     return DecodeCp1252(bytes);
 }
 
+bool BoundComment(QString& comment) {
+    if (comment.size() <= MaxCommentLength) return false;
+    // A letter outside the first plane is not split in two.
+    qsizetype keep = MaxCommentLength;
+    if (comment.at(keep - 1).isHighSurrogate()) --keep;
+    comment.truncate(keep);
+    return true;
+}
+
 void AppendDecoded(QString& text, QByteArrayView bytes) {
     // ASCII, by far the most common, is widened in place in one pass; anything else is decoded whole.
     const qsizetype start = text.size();

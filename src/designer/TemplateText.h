@@ -16,6 +16,13 @@ QString Decode(QByteArrayView bytes);
 // The same, appended to text without a string of its own in between.
 void AppendDecoded(QString& text, QByteArrayView bytes);
 
+// A slide's comment is kept to this many characters and the rest dropped, so that no file can hand
+// the show a comment that takes long to read or to lay out; real comments are a few lines.
+constexpr qsizetype MaxCommentLength = 64 * 1024;
+
+// Cuts comment to MaxCommentLength; true when something was dropped.
+bool BoundComment(QString& comment);
+
 // Cuts text into lines: CR LF, LF alone and CR alone each end a line; a last line without
 // an end is a line too.
 QByteArrayList SplitLines(const QByteArray& text);

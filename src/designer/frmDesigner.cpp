@@ -148,6 +148,8 @@ void frmDesigner::PerformLoad() {
         SetSoundMode(read.SoundMode);
         for (const TemplateItem& item : read.Items) List->SetRow(List->AddEmptyItem(), item);
         setWindowTitle(Caption + QStringLiteral(" - ") + TemplateName);
+        const QString cut = CutCommentsNote(read);
+        if (!cut.isEmpty()) MsgBox(this, cut, MsgButtons::Ok, MsgIcon::None, QString::fromLatin1(Brindlewick::AppTitle));
     } catch (const PlatformError& error) {
         ShowErrorMessage(this, error.Description);
         setWindowTitle(Caption);
@@ -369,7 +371,7 @@ void frmDesigner::WriteSCR(const QString& fileName) {
     ShowWriting(true);
     try {
         ::WriteSCR(RunningProgram::RunningFile(), List->Items(), Brindlewick::Slides.SoundMode, fileName,
-                   Brindlewick::Positions, this);
+                   Brindlewick::Positions, this, QStringList{TemplateName});
     } catch (const MissingImage& error) {
         MsgBox(this, error.Description, MsgButtons::Ok, MsgIcon::None, QString::fromLatin1(Brindlewick::AppTitle));
     } catch (const PlatformError& error) {

@@ -7,6 +7,9 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 namespace Files {
 
 namespace {
@@ -92,6 +95,30 @@ QStringList ListFiles(const QString& folder, const QString& pattern) {
     return ListFiles(folder, QStringList{pattern}).constFirst();
 }
 
+int CountUnlistableNames(const QString& folder, const QStringList& patterns) {
+    const QByteArray path = QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder);
+    DIR* dir = opendir(path.constData());
+    if (dir == nullptr) return 0;
+    QList<Wildcard> wildcards;
+    for (const QString& pattern : patterns) wildcards.append(Wildcard(pattern));
+    int count = 0;
+    while (const dirent* entry = readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name.startsWith('.') || QFile::encodeName(QFile::decodeName(name)) == name) continue;
+        struct stat info {};
+        if (::stat((path + '/' + name).constData(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        // The patterns test endings such as ".jpg", which stay readable in any byte form.
+        const QString readable = QString::fromLatin1(name);
+        for (const Wildcard& wildcard : wildcards) {
+            if (!wildcard.Matches(readable)) continue;
+            ++count;
+            break;
+        }
+    }
+    closedir(dir);
+    return count;
+}
+
 QByteArray ReadWholeFile(const QString& path) {
     BlockFile file(path, BlockFile::Mode::Read);
     return file.Read(1, file.Length());
@@ -108,6 +135,19 @@ void ReplaceFile(const QString& path, const QByteArray& data) {
         throw PlatformError(QStringLiteral("Cannot write %1: %2").arg(path, reason));
     }
     if (!file.commit()) throw PlatformError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+}
+
+bool SameFile(const QString& first, const QString& second) {
+    struct stat a {}, b {};
+    if (first.isEmpty() || second.isEmpty()) return false;
+    if (::stat(QFile::encodeName(first).constData(), &a) != 0 || ::stat(QFile::encodeName(second).constData(), &b) != 0)
+        return false;
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+bool IsSymbolicLink(const QString& path) {
+    struct stat info {};
+    return !path.isEmpty() && ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISLNK(info.st_mode);
 }
 
 void DeleteFile(const QString& path) {

@@ -25,12 +25,24 @@ QStringList ListFiles(const QString& folder, const QString& pattern);
 // each as ListFiles would give it; the folder is read once.
 QList<QStringList> ListFiles(const QString& folder, const QStringList& patterns);
 
+// How many ordinary, non-hidden files of folder match one of patterns but have a name that is not
+// valid text in the locale's encoding (not UTF-8): such a name cannot be held as a string, so no
+// listing above can give it. 0 when the folder cannot be read.
+int CountUnlistableNames(const QString& folder, const QStringList& patterns);
+
 // The whole content of a file; throws when it cannot be opened or read.
 QByteArray ReadWholeFile(const QString& path);
 
 // Writes data as the new content of path. The file is replaced only once all of data is written,
 // so a failure at any point leaves the old file as it was.
 void ReplaceFile(const QString& path, const QByteArray& data);
+
+// True when both paths lead to one file (the same device and inode, whatever links lead there);
+// false when either is not there.
+bool SameFile(const QString& first, const QString& second);
+
+// True when path itself is a symbolic link, whether or not it leads anywhere.
+bool IsSymbolicLink(const QString& path);
 
 // Deletes an ordinary file; throws when it does not exist or cannot be removed.
 void DeleteFile(const QString& path);

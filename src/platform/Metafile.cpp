@@ -2,8 +2,11 @@
 
 #include "platform/PlatformError.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QThread>
 #include <QScopeGuard>
 #include <QString>
 
@@ -21,6 +24,20 @@ namespace {
 
 constexpr quint32 PlaceableKey = 0x9AC6CDD7u;
 constexpr int MaxRenderSide = 8192;
+
+// libwmf keeps every saved drawing state in one list and searches it on each save and each free,
+// so a long run of SAVEDC records costs the square of its length (200 000 of them take minutes).
+// Drawing programs save a handful of states at a time; a nesting this deep is no real picture.
+constexpr int MaxSavedStates = 1024;
+constexpr quint16 SaveDcRecord = 0x001E;
+constexpr quint16 RestoreDcRecord = 0x0127;
+
+// However simple its records, a metafile may ask for a fill of the whole canvas thousands of
+// times: drawing stops after this long, and the slide shows why.
+constexpr qint64 DrawingBudgetMs = 15000;
+// While a metafile is drawn on the user-interface thread, input is handled this often, so a key
+// ends the show at once, whatever the picture.
+constexpr qint64 InputIntervalMs = 50;
 
 quint32 Read32(const QByteArray& b, int at) {
     return quint32(quint8(b[at])) | quint32(quint8(b[at + 1])) << 8 | quint32(quint8(b[at + 2])) << 16 |
@@ -88,11 +105,59 @@ void CheckHeader(const QByteArray& bytes) {
         throw PlatformError(QStringLiteral("Picture file is damaged: the metafile's records do not fit in it"));
 }
 
+// Walks the records once before libwmf sees them and refuses a nesting of saved states that no
+// drawing program writes. A restore counts as one state given back, whatever it asks for, so the
+// count never falls below what libwmf holds.
+void CheckSavedStates(const QByteArray& bytes) {
+    const qsizetype placeable = Read32(bytes, 0) == PlaceableKey ? 22 : 0;
+    qsizetype at = placeable + 18;
+    int depth = 0;
+    while (at + 6 <= bytes.size()) {
+        const quint32 words = Read32(bytes, int(at));
+        const quint16 function = Read16(bytes, int(at + 4));
+        if (words < 3 || (words == 3 && function == 0)) return;
+        if (function == SaveDcRecord && ++depth > MaxSavedStates)
+            throw PlatformError(QStringLiteral("Picture file is damaged: the metafile saves more than %1 drawing states")
+                                    .arg(MaxSavedStates));
+        if (function == RestoreDcRecord && depth > 0) --depth;
+        if (quint64(words) * 2 > quint64(bytes.size() - at)) return;
+        at += qsizetype(words) * 2;
+    }
+}
+
+// Called by libwmf after every record it draws: hands pending input to the user-interface thread
+// now and then, and stops a drawing that has taken too long.
+struct DrawingWatch {
+    QElapsedTimer Started;
+    qint64 LastInput = -InputIntervalMs;  // the first record already hands input on
+    bool TookTooLong = false;
+    bool HandleInput = false;
+
+    static int OnRecord(void* context, float) {
+        auto* watch = static_cast<DrawingWatch*>(context);
+        const qint64 elapsed = watch->Started.elapsed();
+        if (elapsed > DrawingBudgetMs) {
+            watch->TookTooLong = true;
+            return 1;
+        }
+        if (watch->HandleInput && elapsed - watch->LastInput >= InputIntervalMs) {
+            watch->LastInput = elapsed;
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        }
+        return 0;
+    }
+};
+
+// Drawing nested inside input handled by another drawing hands no input on: one level of
+// nesting is enough to keep the program answering.
+thread_local int DrawingDepth = 0;
+
 // One libwmf session over a metafile in memory, destroyed with everything it allocated.
 class Session {
 public:
     explicit Session(const QByteArray& bytes) : Bytes(bytes) {
         CheckHeader(Bytes);
+        CheckSavedStates(Bytes);
         wmfAPI_Options options{};
         options.function = wmf_gd_function;
         unsigned long flags = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
@@ -177,7 +242,16 @@ QImage Render(const QByteArray& bytes, QSize pixels) {
         device->bbox = session.Box;
         device->width = unsigned(pixels.width());
         device->height = unsigned(pixels.height());
-        session.Check(wmf_play(session.Api, 0, &session.Box));
+        DrawingWatch watch;
+        watch.Started.start();
+        QCoreApplication* application = QCoreApplication::instance();
+        watch.HandleInput = DrawingDepth == 0 && application && QThread::currentThread() == application->thread();
+        wmf_status_function(session.Api, &watch, &DrawingWatch::OnRecord);
+        ++DrawingDepth;
+        const wmf_error_t played = wmf_play(session.Api, 0, &session.Box);
+        --DrawingDepth;
+        if (watch.TookTooLong) throw PlatformError(QStringLiteral("Picture file takes too long to draw"));
+        session.Check(played);
     }
     std::fclose(stream);
     stream = nullptr;

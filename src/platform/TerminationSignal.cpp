@@ -4,6 +4,7 @@
 #include <QSocketNotifier>
 
 #include <csignal>
+#include <cstdlib>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -34,7 +35,26 @@ void OnTerminate(std::function<void()> action) {
     request.sa_handler = Handler;
     sigemptyset(&request.sa_mask);
     request.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &request, nullptr);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(signal, &request, nullptr);
+}
+
+namespace {
+
+std::function<void()>& LostDisplayAction() {
+    static std::function<void()> action;
+    return action;
+}
+
+}  // namespace
+
+void OnDisplayLost(std::function<void()> action) {
+    // The display platform ends the process with exit() when the server goes away; an ordinary
+    // end of the show leaves with _exit, which runs no such handler.
+    const bool first = !LostDisplayAction();
+    LostDisplayAction() = std::move(action);
+    if (first) std::atexit([] {
+        if (LostDisplayAction()) LostDisplayAction()();
+    });
 }
 
 }  // namespace TerminationSignal

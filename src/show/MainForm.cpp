@@ -23,6 +23,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTime>
 
@@ -38,6 +39,15 @@ void Skippable(Step step) {
         step();
     } catch (const PlatformError&) {
     }
+}
+
+// What of a comment can be seen at all: the lines that fit in the window's height, each cut to
+// what fits in its width, so laying out the label costs no more than a screenful of text.
+QString VisiblePart(const QString& text, int lines, int columns) {
+    QStringList kept = text.split(QLatin1Char('\n'));
+    if (kept.size() > lines) kept.resize(lines);
+    for (QString& line : kept) line.truncate(columns);
+    return kept.join(QLatin1Char('\n'));
 }
 
 }  // namespace
@@ -201,6 +211,10 @@ void MainForm::ShowSlide() {
     Label1->clear();
     // The previous picture stays on the screen until the new one is drawn over it (Picture1 placed).
 
+    // Input is handled while a picture is prepared (a metafile is drawn that way, so a key ends the
+    // show at once): no tick may start another slide meanwhile.
+    const Pacing::Restart preparing = Pace.DisableTimers();
+    auto resume = qScopeGuard([&] { Pace.EnableTimers(preparing); });
     const int count = int(Slides.ImageNames.size());
     const double tppX = Startup.TwipsPerPixelX, tppY = Startup.TwipsPerPixelY;
     if (count == 0) {
@@ -253,6 +267,8 @@ void MainForm::ShowSlide() {
     Geometry.FudgeY = Numbers::ToInt32(tppY);
     Geometry.SetTarget(QSize(Picture1->width() * tppX, Picture1->height() * tppY), Settings.Blocks);
     Image1.PrepareForSize(stretched ? Picture1->size() : QSize(int(picture.width() / tppX), int(picture.height() / tppY)));
+    resume.dismiss();
+    Pace.EnableTimers(preparing);
 
     const Pacing::Restart restart = Pace.DisableTimers();
     try {
@@ -293,9 +309,10 @@ void MainForm::ShowComment(const QString& comment) {
 
 void MainForm::ShowLabel1(const QString& text) {
     // Light text at the bottom left, as high as its lines, readable at any screen size.
-    Label1->setText(text);
     QFont font = Label1->font();
-    font.setPixelSize(std::max(14, height() / 40));
+    const int pixels = std::max(14, height() / 40);
+    font.setPixelSize(pixels);
+    Label1->setText(VisiblePart(text, height() / pixels + 1, width() / 2 + 1));
     Label1->setFont(font);
     Label1->adjustSize();
     Label1->move(int(std::lround(5.0 / Brindlewick::Startup.TwipsPerPixelX)), height() - Label1->height());
@@ -461,7 +478,7 @@ void MainForm::FollowHost() {
     HostTimer.setInterval(500);
     connect(&HostTimer, &QTimer::timeout, this, [this] {
         if (!ForeignWindow::Exists(HostWindow)) {
-            EndHosted();
+            EndWithoutInput();
             return;
         }
         const QSize host = ForeignWindow::ClientSize(HostWindow);
@@ -470,7 +487,7 @@ void MainForm::FollowHost() {
     HostTimer.start();
 }
 
-void MainForm::EndHosted() {
+void MainForm::EndWithoutInput() {
     if (Exiting) return;
     Exiting = Numbers::True;
     Pace.Interrupt();

@@ -54,12 +54,14 @@ public:
 
     // Inside a screen-saver daemon's window instead of a full screen of its own: set before
     // Form_Load. The show then follows the host's size, takes no input and asks no password (the
-    // daemon owns the keyboard and the unlocking); it ends when the daemon ends it (EndHosted) or
+    // daemon owns the keyboard and the unlocking); it ends when the daemon ends it (EndWithoutInput) or
     // its window goes away.
     bool Hosted = false;
     quint32 HostWindow = 0;
     QTimer HostTimer;
-    void EndHosted();
+    // Ends the show without input or password, as a daemon or a signal asks: sounds stop, the
+    // temporary files go, the process ends.
+    void EndWithoutInput();
 
     // Plain black windows over every other screen, so nothing private stays visible there.
     QList<QWidget*> Blackouts;

@@ -6,6 +6,9 @@
 #include "startup/DelimitedFieldReader.h"
 #include "startup/SharedRoutines.h"
 
+#include <QFile>
+
+#include <cstdio>
 #include <string_view>
 
 namespace {
@@ -31,8 +34,10 @@ struct ShowReading {
         if (bytes.isEmpty() || Starters.find(bytes.front()) == std::string_view::npos) {
             if (bytes.isEmpty() || Slide < 0) return;
             QString& comment = Slides.Comments[Slide];
+            if (comment.size() >= TemplateText::MaxCommentLength) return;
             TemplateText::AppendDecoded(comment, bytes);
             comment += QLatin1String("\r\n");
+            TemplateText::BoundComment(comment);
             return;
         }
         KeywordField(TemplateText::Decode(bytes));
@@ -65,8 +70,9 @@ struct ShowReading {
             } else if (Slide >= 0) {
                 Slides.Sounds[Slide] = path;
             }
-        } else if (Slide >= 0) {
+        } else if (Slide >= 0 && Slides.Comments[Slide].size() < TemplateText::MaxCommentLength) {
             Slides.Comments[Slide] += field + QLatin1String("\r\n");
+            TemplateText::BoundComment(Slides.Comments[Slide]);
         }
     }
 };
@@ -95,6 +101,10 @@ void LoadFiles(Brindlewick::SettingsState& settings, Brindlewick::SlideTable& sl
             for (const QStringList& names : Files::ListFiles(settings.ImagePath, FolderPatterns())) {
                 for (const QString& name : names) slides.ImageNames.append(settings.ImagePath + name);
             }
+            // Names that cannot be held as text cannot be shown; they are at least counted.
+            if (const int skipped = Files::CountUnlistableNames(settings.ImagePath, FolderPatterns()))
+                std::fprintf(stderr, "glimmerhaven: %d picture file(s) in %s skipped: the name is not valid UTF-8\n",
+                             skipped, QFile::encodeName(settings.ImagePath).constData());
         } else {
             ReadShowTemplate(Files::ReadWholeFile(settings.ImagePath + settings.ImageListFile), settings.ImagePath, slides);
         }

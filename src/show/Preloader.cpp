@@ -1,9 +1,22 @@
 #include "show/Preloader.h"
 
+#include "platform/Metafile.h"
 #include "platform/PlatformError.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QtConcurrent/QtConcurrentRun>
+
+namespace {
+
+// A metafile under another name is drawn where the show handles input meanwhile, not here: a
+// drawing on this thread would keep the show waiting for it, deaf to keys.
+bool NamesAMetafile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && Metafile::LooksLikeMetafile(file.read(22));
+}
+
+}  // namespace
 
 Preloader::Preloader() {
     Decoder.setMaxThreadCount(1);
@@ -16,7 +29,7 @@ Preloader::~Preloader() {
 
 void Preloader::Request(const QString& path, QSize drawSize, double tppX, double tppY) {
     if (Next && Next->Path == path && Next->DrawSize == drawSize) return;
-    if (path.endsWith(QLatin1String(".wmf"), Qt::CaseInsensitive)) return;
+    if (path.endsWith(QLatin1String(".wmf"), Qt::CaseInsensitive) || NamesAMetafile(path)) return;
     if (Next) Next->Work.waitForFinished();
     const QFileInfo info(path);
     Pending pending{path, drawSize, info.lastModified(), info.size(), {}};

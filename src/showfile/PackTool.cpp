@@ -28,16 +28,18 @@ QString Folder(const QString& file) {
     return parser.FilePath;
 }
 
-int Pack(const QStringList& a, const QString& program, QTextStream& out) {
+int Pack(const QStringList& a, const QString& program, QTextStream& out, QTextStream& err) {
     const QString templateFile = a[1], target = a[2];
     Brindlewick::DissolveTable names;
     FillDissolveNames(names);
     const DesignerTemplate t = ReadDesignerTemplateFile(templateFile, Folder(templateFile), TemplateSoundMode::Sync1, names);
+    QString cut = CutCommentsNote(t);
+    if (!cut.isEmpty()) err << cut.replace(QLatin1Char('\n'), QStringLiteral("\nglimmerhaven-pack: ")).prepend(QStringLiteral("glimmerhaven-pack: ")) << "\n";
     TemplateItems items;
     for (const TemplateItem& item : t.Items)
         if (!item.ImageName.isEmpty() || !item.SoundName.isEmpty()) items << item;  // rows with neither are dropped
     Brindlewick::PositionTables positions;
-    WriteSCR(program, items, ModeNumber(t.SoundMode), target, positions);
+    WriteSCR(program, items, ModeNumber(t.SoundMode), target, positions, nullptr, QStringList{templateFile});
     out << "wrote " << target << ": " << items.size() << " items\n";
     return 0;
 }
@@ -95,7 +97,7 @@ int PackToolMain(const QStringList& arguments, const QString& defaultProgram, QT
         a.remove(option, 2);
     }
     try {
-        if (a.size() == 3 && a[0] == QLatin1String("pack")) return Pack(a, program, out);
+        if (a.size() == 3 && a[0] == QLatin1String("pack")) return Pack(a, program, out, err);
         if (a.size() == 2 && a[0] == QLatin1String("list")) return List(a[1], out, err);
         if (a.size() == 2 && a[0] == QLatin1String("playlist")) return Playlist(a[1], out, err);
     } catch (const PlatformError& error) {

@@ -64,6 +64,7 @@ bool ReadSCR(const QString& file, Brindlewick::SlideTable& slides, Brindlewick::
         positions.ImageEnds[i] = position(directory.ReadNumberField());
         slides.Dissolves[i] = TemplateText::Decode(directory.ReadTextFieldView());
         slides.Comments[i] = TemplateText::Decode(directory.ReadTextFieldView());
+        TemplateText::BoundComment(slides.Comments[i]);
         positions.SoundStarts[i] = position(directory.ReadNumberField());
         positions.SoundEnds[i] = position(directory.ReadNumberField());
         positions.SoundExtensions[i] = TemplateText::Decode(directory.ReadTextFieldView()).trimmed();

@@ -1,5 +1,6 @@
 #include "showfile/ShowWriter.h"
 
+#include "platform/Files.h"
 #include "platform/PlatformError.h"
 #include "showfile/ShowLayout.h"
 
@@ -14,13 +15,20 @@ constexpr qint64 CopyChunk = 1 << 20;  // the 1025-byte layout is written in lar
 class Output {
 public:
     explicit Output(const QString& target) : File(target) {
-        if (!File.open(QIODevice::WriteOnly))
+        // Unbuffered: a failing write is seen, with its reason, where it happens.
+        if (!File.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
             throw PlatformError(QStringLiteral("Cannot create %1: %2").arg(target, File.errorString()));
     }
     qint64 Position() const { return Written + 1; }
     void Write(const QByteArray& bytes) {
-        if (File.write(bytes) != bytes.size())
-            throw PlatformError(QStringLiteral("Cannot write %1: %2").arg(File.fileName(), File.errorString()));
+        // A full disk first takes part of a write without a word; writing the rest then fails
+        // with the system's reason.
+        for (qint64 done = 0; done < bytes.size();) {
+            const qint64 written = File.write(bytes.constData() + done, bytes.size() - done);
+            if (written <= 0)
+                throw PlatformError(QStringLiteral("Cannot write %1: %2").arg(File.fileName(), File.errorString()));
+            done += written;
+        }
         Written += bytes.size();
     }
     // Appends a file as it is; returns its length. A file that is not there adds nothing when it
@@ -62,11 +70,24 @@ private:
 }  // namespace
 
 void WriteSCR(const QString& executable, const TemplateItems& items, qint16 soundMode, const QString& target,
-              Brindlewick::PositionTables& positions, WriteProgress* progress) {
+              Brindlewick::PositionTables& positions, WriteProgress* progress, const QStringList& alsoRead) {
     if (items.size() > ShowLayout::MaxItems) throw PlatformError(QStringLiteral("A show file can hold at most 500 items."));
     for (const TemplateItem& item : items) {
         if (!item.ImageName.isEmpty() && !QFileInfo(item.ImagePath).isFile())
             throw MissingImage(QStringLiteral("Unable to locate image: ") + item.ImagePath);
+    }
+    // The show never takes the place of a file it is made from, nor of a file a link leads to.
+    if (Files::IsSymbolicLink(target))
+        throw PlatformError(QStringLiteral("Cannot write %1: it is a symbolic link; choose the file itself").arg(target));
+    QStringList inputs{executable};
+    for (const TemplateItem& item : items) {
+        if (!item.ImageName.isEmpty()) inputs << item.ImagePath;
+        if (!item.SoundName.isEmpty()) inputs << item.SoundPath;
+    }
+    inputs << alsoRead;
+    for (const QString& input : inputs) {
+        if (Files::SameFile(target, input))
+            throw PlatformError(QStringLiteral("Cannot write %1: it is %2, which the show is made from").arg(target, input));
     }
     Output out(target);
     if (progress) progress->Status(QStringLiteral("Writing Executable File"));

@@ -5,6 +5,7 @@
 #include "startup/Brindlewick.h"
 
 #include <QString>
+#include <QStringList>
 
 // A picture of the item list that is not there; its description is "Unable to locate image: " and the path.
 class MissingImage : public PlatformError {
@@ -27,5 +28,8 @@ public:
 // picture throws "Unable to locate image: " and its path before anything is written; a missing sound
 // is stored empty. More than 500 items are refused. The positions written go to positions
 // (entries 1 to N). Items with neither picture nor sound must have been removed by the caller.
+// Nothing is written when target is a symbolic link, or the same file as the executable, a picture
+// or sound of the items, or a file of alsoRead (the template the items come from).
 void WriteSCR(const QString& executable, const TemplateItems& items, qint16 soundMode, const QString& target,
-              Brindlewick::PositionTables& positions, WriteProgress* progress = nullptr);
+              Brindlewick::PositionTables& positions, WriteProgress* progress = nullptr,
+              const QStringList& alsoRead = {});

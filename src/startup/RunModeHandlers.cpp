@@ -2,7 +2,9 @@
 
 #include "config/frmConfig.h"
 #include "platform/ForeignWindow.h"
+#include "platform/InstanceLock.h"
 #include "platform/Process.h"
+#include "platform/TempFolder.h"
 #include "platform/TerminationSignal.h"
 #include "show/MainForm.h"
 #include "startup/Brindlewick.h"
@@ -12,19 +14,35 @@
 
 #include <cstdio>
 
+namespace {
+
+// A signal ends a show as the daemon's SIGTERM does, and a lost display still takes the show's
+// temporary files with it.
+void EndWithTheShow(MainForm& show) {
+    TerminationSignal::OnTerminate([&show] { show.EndWithoutInput(); });
+    TerminationSignal::OnDisplayLost([] { TempFolder::RemoveShowFiles(); });
+}
+
+}  // namespace
+
 RunModeHandlers DefaultRunModeHandlers() {
     RunModeHandlers handlers;
     handlers.Settings = [] {
         // The only window of the process: closing it, however, ends the process.
         auto* settings = new frmConfig();
+        TerminationSignal::OnTerminate([] { QCoreApplication::exit(0); });
         QObject::connect(settings, &QDialog::finished, qApp, [] { QCoreApplication::exit(0); });
         settings->Form_Load();
         settings->show();
         return RunOutcome{true, 0};
     };
     handlers.Show = [] {
+        // Two shows started together both find no show window yet: the lock, taken before the
+        // window exists, lets exactly one of them run; the other ends at once, silently.
+        if (!InstanceLock::TryAcquire(InstanceLock::CurrentDisplayKey())) return RunOutcome{false, 0};
         // The show window lives until the process ends: its unload handler ends it.
         auto* show = new MainForm();
+        EndWithTheShow(*show);
         show->Form_Load();
         return RunOutcome{true, 0};
     };
@@ -39,13 +57,14 @@ RunModeHandlers DefaultRunModeHandlers() {
         auto* show = new MainForm();
         show->Hosted = true;
         show->HostWindow = host;
-        TerminationSignal::OnTerminate([show] { show->EndHosted(); });
+        EndWithTheShow(*show);
         show->Form_Load();
         return RunOutcome{true, 0};
     };
     handlers.Preview = [] {
         // Loaded, never shown: its surfaces go into the host window; unloading ends the process.
         auto* preview = new ControlForm([] { EndProcessNow(0); });
+        TerminationSignal::OnTerminate([] { QCoreApplication::exit(0); });
         preview->Form_Load();
         return RunOutcome{true, 0};
     };

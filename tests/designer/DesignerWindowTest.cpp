@@ -506,6 +506,35 @@ TEST_F(DesignerTest, CreateWithADeletedImageWritesNothing) {
     EXPECT_EQ(Designer->Items().Count(), 2);
 }
 
+TEST_F(DesignerTest, CreateNeverWritesOverTheTemplateOrAPictureOfTheShow) {
+    const QString path = TwoItemTemplate();
+    Designer->TemplateName = path;
+    Designer->Form_Load();
+    for (const QString& target : {path, Pictures + "/harbour.jpg"}) {
+        const QByteArray before = ReadFile(target);
+        QString message;
+        ModalScript script;
+        script.AnswerMessage(QMessageBox::Ok, &message);
+        Designer->WriteSCR(target);
+        EXPECT_EQ(message, "An Error Has Occurred: Cannot write " + target + ": it is " + target +
+                               ", which the show is made from") << message.toStdString();
+        EXPECT_EQ(ReadFile(target), before) << target.toStdString();
+    }
+    EXPECT_EQ(Images(), QStringList({"harbour.jpg", "bridge.bmp", ""}));
+}
+
+TEST_F(DesignerTest, ACommentCutOnLoadingIsSaid) {
+    const QString path = Pictures + "/long.txt";
+    WriteFile(path, "SOUNDSYNC=1\r\n\r\nIMAGE=harbour.jpg\r\n" + QByteArray(70000, 'w') + "\r\n");
+    Designer->TemplateName = path;
+    QString message;
+    ModalScript script;
+    script.AnswerMessage(QMessageBox::Ok, &message);
+    Designer->Form_Load();
+    EXPECT_EQ(message, "The comment of item 1 is longer than 65536 characters; the rest of it is left out.");
+    EXPECT_EQ(Designer->Items().Row(1).Comment, QString(65536, 'w'));
+}
+
 TEST_F(DesignerTest, CreateProposesTheTemplateNameWithoutExtension) {
     const struct {
         QString name;

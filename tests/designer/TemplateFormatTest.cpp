@@ -185,7 +185,9 @@ TEST(DesignerTemplate, BadInputNeitherCrashesNorLosesTheRest) {
     EXPECT_EQ(nul.Items.size(), 0);  // the NULs before IMAGE= make it a comment line without an item
     const auto big = Read("IMAGE=/p/a.jpg\r\n" + QByteArray(10 * 1024 * 1024, 'c') + "\r\nIMAGE=/p/b.jpg\r\n");
     ASSERT_EQ(big.Items.size(), 2);
-    EXPECT_EQ(big.Items[0].Comment.size(), 10 * 1024 * 1024);
+    // A comment is kept to its bound, the rest dropped; the item after it is still read.
+    EXPECT_EQ(big.Items[0].Comment, QString(TemplateText::MaxCommentLength, 'c'));
+    EXPECT_EQ(big.Items[1].ImagePath, "/p/b.jpg");
     QByteArray many;
     for (int i = 0; i < 100000; ++i) many += "IMAGE=/p/" + QByteArray::number(i) + ".jpg\n";
     EXPECT_EQ(Read(many).Items.size(), 100000);

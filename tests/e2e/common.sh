@@ -7,7 +7,7 @@ work=$(mktemp -d)
 show_pid=
 helper_pid=
 cleanup() {
-  [ -n "$show_pid" ] && kill "$show_pid" 2>/dev/null
+  [ -n "$show_pid" ] && kill $show_pid 2>/dev/null
   [ -n "$helper_pid" ] && kill "$helper_pid" 2>/dev/null
   rm -rf "$work"
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A second show must end at once while a window titled "Screen Saver Main Form" exists on the
-# X server, whichever program owns it; a window with another title does not stop a show.
+# X server, whichever program owns it; a window with another title does not stop a show. Of two
+# shows started at the same moment exactly one runs, every time.
 set -euo pipefail
 source "$(dirname "$0")/common.sh" "$@"
 
@@ -30,4 +31,28 @@ set +e; timeout 10 "$program" /s > "$work/out" 2> "$work/err"; rc=$?; set -e
 [ $rc -eq 0 ] || fail "second show should end at once with status 0, got $rc: $(cat "$work/err")"
 [ ! -s "$work/out" ] && [ ! -s "$work/err" ] || fail "second show printed something"
 stop_helper
+
+mkdir -p "$work/pictures"
+printf '[Settings]\nAllImages=1\nImagePath=%s\nImageInterval=60\n' "$work/pictures" > "$XDG_CONFIG_HOME/Glimmerhaven/Glimmerhaven.conf"
+for try in $(seq 1 10); do
+  "$program" /S > "$work/out1" 2>&1 & first=$!
+  "$program" /S > "$work/out2" 2>&1 & second=$!
+  show_pid="$first $second"
+  # The one that loses ends at once; the other keeps its window.
+  ended=
+  for _ in $(seq 1 100); do
+    if ! kill -0 $first 2>/dev/null || ! kill -0 $second 2>/dev/null; then ended=yes; break; fi
+    sleep 0.05
+  done
+  sleep 0.5
+  running=0
+  for pid in $first $second; do kill -0 $pid 2>/dev/null && running=$((running + 1)); done
+  windows=$(xdotool search --name '^Screen Saver Main Form$' 2>/dev/null | wc -l)
+  kill $first $second 2>/dev/null || true
+  wait $first $second 2>/dev/null || true
+  show_pid=
+  [ -n "$ended" ] && [ "$running" -eq 1 ] || fail "try $try: $running of two shows started together are running"
+  [ "$windows" -eq 1 ] || fail "try $try: $windows show windows"
+done
+echo "two at once: exactly one ran in 10 of 10 tries"
 echo "single_instance: ok"

@@ -6,6 +6,10 @@
 #include <QDir>
 #include <QFile>
 
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 class FilesTest : public IsolatedTest {};
@@ -23,6 +27,41 @@ TEST_F(FilesTest, ListsOrdinaryFilesByCaseInsensitivePatternInNameOrder) {
     EXPECT_EQ(Files::ListFiles(folder, QStringLiteral("*.TXT")), QStringList{"notes.txt"});
     EXPECT_EQ(Files::ListFiles(folder + "/", QStringLiteral("?.jpg")), (QStringList{"a.jpg", "b.JPG", "C.Jpg"}));
     EXPECT_TRUE(Files::ListFiles(folder, QStringLiteral("*.gif")).isEmpty());
+}
+
+TEST_F(FilesTest, NamesThatAreNotUtf8AreCountedNotLost) {
+    // Such a name cannot be held as text: the listing cannot give it, the count says it is there.
+    const QString folder = TempPath(QStringLiteral("pics"));
+    QDir().mkpath(folder);
+    const QByteArray raw = QFile::encodeName(folder) + '/';
+    for (const QByteArray& name : {QByteArray("\xff\xfe" "bad.jpg"), QByteArray("caf\xe9.BMP"), QByteArray("good.jpg"),
+                                  QByteArray("\xffnotes.txt"), QByteArray(".\xffhidden.jpg")}) {
+        FILE* file = std::fopen((raw + name).constData(), "w");
+        ASSERT_NE(file, nullptr);
+        std::fclose(file);
+    }
+    ASSERT_EQ(::mkdir((raw + "\xff" "folder.jpg").constData(), 0700), 0);
+    const QStringList patterns{"*.gif", "*.jpg", "*.bmp", "*.jpeg"};
+    EXPECT_EQ(Files::ListFiles(folder, QStringLiteral("*.jpg")), QStringList{"good.jpg"});
+    EXPECT_EQ(Files::CountUnlistableNames(folder, patterns), 2);
+    EXPECT_EQ(Files::CountUnlistableNames(folder, {"*.png"}), 0);
+    EXPECT_EQ(Files::CountUnlistableNames(TempPath("nope"), patterns), 0);
+}
+
+TEST_F(FilesTest, SameFileFollowsLinksAndPaths) {
+    WriteFile(TempPath("a"), "a");
+    WriteFile(TempPath("b"), "a");
+    QFile::link(TempPath("a"), TempPath("soft"));
+    ASSERT_EQ(::link(QFile::encodeName(TempPath("a")).constData(), QFile::encodeName(TempPath("hard")).constData()), 0);
+    EXPECT_TRUE(Files::SameFile(TempPath("a"), TempPath("soft")));
+    EXPECT_TRUE(Files::SameFile(TempPath("hard"), TempPath("a")));
+    EXPECT_TRUE(Files::SameFile(TempPath("./a"), TempPath("a")));
+    EXPECT_FALSE(Files::SameFile(TempPath("a"), TempPath("b")));
+    EXPECT_FALSE(Files::SameFile(TempPath("a"), TempPath("missing")));
+    EXPECT_TRUE(Files::IsSymbolicLink(TempPath("soft")));
+    EXPECT_FALSE(Files::IsSymbolicLink(TempPath("hard")));
+    QFile::link(TempPath("nowhere"), TempPath("dangling"));
+    EXPECT_TRUE(Files::IsSymbolicLink(TempPath("dangling")));
 }
 
 TEST_F(FilesTest, ListingAMissingFolderFails) {

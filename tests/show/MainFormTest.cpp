@@ -380,6 +380,30 @@ TEST_F(SlideShowTest, CommentsShowAsLinesAtTheBottomLeft) {
     EXPECT_EQ(form.Label1->text(), "Line one\nLine two");
 }
 
+TEST_F(SlideShowTest, ACommentLongerThanTheScreenShowsWhatFitsOnIt) {
+    // Laying out the label costs what a screenful costs: lines beyond the window's height and
+    // characters beyond its width are not handed to it.
+    Colour("a.bmp", Qt::red);
+    MainForm& form = Open();
+    const int pixels = std::max(14, form.height() / 40);
+    const int lines = form.height() / pixels + 1, columns = form.width() / 2 + 1;
+    const struct {
+        const char* Name;
+        QString Comment;
+        QString Shown;
+    } cases[] = {
+        {"many lines", QStringLiteral("line^").repeated(16000), QStringList(lines, QStringLiteral("line")).join('\n')},
+        {"one long line", QString(65536, 'x'), QString(columns, 'x')},
+        {"a few lines", QStringLiteral("one^two"), QStringLiteral("one\ntwo")},
+    };
+    for (const auto& c : cases) {
+        Brindlewick::Slides.Comments[0] = c.Comment;
+        form.LoadImage();
+        EXPECT_EQ(form.Label1->text(), c.Shown) << c.Name;
+        EXPECT_TRUE(form.Label1->isVisible()) << c.Name;
+    }
+}
+
 TEST_F(SlideShowTest, SoundModeOneStartsEachSlidesSoundAndSilenceStopsIt) {
     Colour("a.bmp", Qt::red);
     Colour("b.bmp", Qt::green);

@@ -59,4 +59,17 @@ TEST_F(PreloaderTest, AFailedDecodeFailsAsTheFileWould) {
     }
 }
 
+TEST_F(PreloaderTest, AMetafileIsNotDrawnHereWhateverItsName) {
+    // Drawn where the show handles input meanwhile; a drawing here would keep the show waiting.
+    QByteArray placeable(22, '\0');
+    const char key[] = {char(0xD7), char(0xCD), char(0xC6), char(0x9A)};
+    placeable.replace(0, 4, QByteArray(key, 4));
+    for (const char* name : {"drawing.wmf", "drawing.jpg"}) {
+        WriteFile(TempPath(name), placeable + QByteArray(40, '\0'));
+        Preloader preloader;
+        preloader.Request(TempPath(name), QSize(800, 600), 15, 15);
+        EXPECT_FALSE(preloader.Take(TempPath(name), QSize(800, 600)).has_value()) << name;
+    }
+}
+
 }  // namespace
