@@ -170,6 +170,7 @@ TEST_F(SettingsDialogTest, DoneInFolderModeWritesTheFolder) {
 TEST_F(SettingsDialogTest, KeepProportionsIsShownAndStored) {
     Store("KeepProportions", "0");
     Store("FullScreen", "1");
+    Store("AllImages", "1");
     frmConfig& c = Open();
     EXPECT_EQ(c.chkKeepProportions->text(), "Keep proportions");
     EXPECT_FALSE(c.chkKeepProportions->isChecked());

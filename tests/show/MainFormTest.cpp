@@ -325,6 +325,24 @@ TEST_F(SlideShowTest, TicksShowTheSlidesInOrderAndWrap) {
     EXPECT_EQ(form.Picture1->pos(), QPoint((form.width() - 160) / 2, (form.height() - 120) / 2));
 }
 
+TEST_F(SlideShowTest, FolderShowOfPngAndWebpPictures) {
+    QImage red(160, 120, QImage::Format_RGB32), green(160, 120, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    green.fill(Qt::green);
+    ASSERT_TRUE(red.save(TempPath("pictures/a.png")));
+    ASSERT_TRUE(green.save(TempPath("pictures/b.webp"), "webp", 100));
+    MainForm& form = Open();
+    ASSERT_EQ(Brindlewick::Slides.ImageNames.size(), 2);
+    std::vector<QColor> colours;
+    for (int i = 0; i < 3; ++i) {
+        form.LoadImage();
+        colours.push_back(Centre(form));
+        EXPECT_FALSE(form.Label1->isVisible()) << form.Label1->text().toStdString();
+    }
+    EXPECT_EQ(colours, (std::vector<QColor>{Qt::red, Qt::green, Qt::red}));
+    EXPECT_EQ(form.Picture1->size(), QSize(160, 120));
+}
+
 TEST_F(SlideShowTest, StretchedUnlessTheTransitionIsASlide) {
     Colour("a.bmp", Qt::red);
     Brindlewick::Settings.FullScreen = 1;
@@ -455,6 +473,28 @@ TEST_F(SlideShowTest, CommentsShowAsLinesAtTheBottomLeft) {
     Brindlewick::Slides.Comments[0] = QStringLiteral("Line one^Line two");
     form.LoadImage();
     EXPECT_EQ(form.Label1->text(), "Line one\nLine two");
+}
+
+TEST_F(SlideShowTest, CommentReadsOnAWhitePicture) {
+    // A white picture filling the window: light text alone would vanish; its dark outline does not.
+    QImage white(800, 600, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    ASSERT_TRUE(white.save(TempPath("pictures/snow.bmp")));
+    WriteFile(TempPath("pictures/show.txt"), "IMAGE=snow.bmp\r\nFresh snow\r\n");
+    Brindlewick::Settings.AllImages = 0;
+    Brindlewick::Settings.ImageListFile = QStringLiteral("show.txt");
+    Brindlewick::Settings.FullScreen = 1;
+    Brindlewick::Settings.KeepProportions = 0;
+    MainForm& form = Open();
+    form.LoadImage();
+    ASSERT_TRUE(form.Label1->isVisible());
+    const QImage shot = form.grab(form.Label1->geometry()).toImage();
+    int dark = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) dark += qGray(shot.pixel(x, y)) < 60;
+    EXPECT_GT(dark, 50) << "no outline around the comment";
+    // Outside the label the picture stays white.
+    EXPECT_EQ(form.grab(QRect(form.width() / 2, form.height() / 2, 1, 1)).toImage().pixelColor(0, 0), QColor(Qt::white));
 }
 
 TEST_F(SlideShowTest, SoundModeOneStartsEachSlidesSoundAndSilenceStopsIt) {
