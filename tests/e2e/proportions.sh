@@ -22,7 +22,7 @@ measure() {
 }
 
 run() {  # FullScreen KeepProportions: the box into $work/box
-  printf '[Settings]\nAllImages=1\nImagePath=%s/\nImageInterval=60\nDissolveType=Normal\nFullScreen=%s\nKeepProportions=%s\n' \
+  printf '[Settings]\nAllImages=1\nImagePath=%s/\nImageInterval=2\nDissolveType=Normal\nFullScreen=%s\nKeepProportions=%s\n' \
     "$work/photos" "$1" "$2" > "$XDG_CONFIG_HOME/Glimmerhaven/Glimmerhaven.conf"
   "$program" /S > "$work/out" 2> "$work/err" &
   show_pid=$!
