@@ -181,8 +181,8 @@ frmConfig::frmConfig(QWidget* parent)
 
     // The keyboard goes through the source first, then the display settings, then Done.
     const QList<QWidget*> order{chkFolderMode, cmdSelectFolder, chkTemplateMode, cmdSelectTemplate, cmdEditTemplate,
-                                cmdCreateTemplate, Dir2, File2, Dir1, File1, chkOrderSequential,
-                                chkOrderRandom, chkOriginal, chkFullScreen, chkKeepProportions, chkPositionCentered, chkPositionRandom,
+                                cmdCreateTemplate, Dir2, File2, Dir1, File1, chkOrderSequential, chkOrderRandom,
+                                chkOriginal, chkFullScreen, chkKeepProportions, chkPositionCentered, chkPositionRandom,
                                 Combo1, chkIgnoreMouse, ScrollInterval, ScrollDissolveDelay, ScrollDissolveSize,
                                 ScrollMouseSensitivity, cmdExit, cmdCancel};
     for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
