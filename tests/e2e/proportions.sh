@@ -9,16 +9,16 @@ data=$(cd "$(dirname "$0")/../data" && pwd)
 mkdir -p "$work/photos"
 cp "$data/portrait-exif6.jpg" "$work/photos/portrait.jpg"
 
-# The box of the picture once the show has drawn it.
+# The box of the picture once the show has drawn it: the same box in two screenshots in a row.
 measure() {
-  local box=none
-  for _ in $(seq 1 50); do
+  local box=none last=
+  for _ in $(seq 1 80); do
     box=$("$helpers/titled_window" --box)
-    [ "$box" != "box=none" ] && break
+    [ "$box" != "box=none" ] && [ "$box" = "$last" ] && break
+    last=$box
     sleep 0.1
   done
-  sleep 0.3  # the whole picture, not a first part of it
-  "$helpers/titled_window" --box
+  echo "$box"
 }
 
 run() {  # FullScreen KeepProportions: the box into $work/box
