@@ -21,10 +21,11 @@ set(CPACK_PACKAGE_DESCRIPTION "Shows the pictures of a folder or a template with
 set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # The libraries the programs link come from dpkg-shlibdeps; what Qt and GStreamer load at run
-# time (the X11 platform plugin, the media back end and its plugins) is named here.
+# time (the X11 platform plugin, the WebP and TIFF readers, the media back end and its plugins) is
+# named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qt6-qpa-plugins, libqt6multimedia6, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, libpam-runtime")
+    "qt6-qpa-plugins, qt6-image-formats-plugins, libqt6multimedia6, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, libpam-runtime")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gstreamer1.0-pulseaudio, xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xscreensaver | xss-lock | xautolock")
 include(CPack)

@@ -2,6 +2,8 @@
 //   make_artwork OUTPUT_FOLDER         the fallback picture of the show and the 93 × 53 logo of the
 //                                      preview (run once; the PNGs are kept in assets/)
 //   make_artwork --demo OUTPUT_FOLDER  the demo show: scenes, a chime and the template naming them
+//   make_artwork --test-pictures OUTPUT_FOLDER  the small pictures of tests/data (run once; kept there)
+#include <QBuffer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -147,6 +149,54 @@ bool Demo(const QString& folder) {
     return ok;
 }
 
+// Four quarters (red, green / blue, yellow): which part of a picture is drawn where.
+QImage Quarters(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    QPainter p(&image);
+    p.fillRect(0, 0, width / 2, height / 2, Qt::red);
+    p.fillRect(width / 2, 0, width - width / 2, height / 2, Qt::green);
+    p.fillRect(0, height / 2, width / 2, height - height / 2, Qt::blue);
+    p.fillRect(width / 2, height / 2, width - width / 2, height - height / 2, Qt::yellow);
+    return image;
+}
+
+// A JPEG with an EXIF block holding only the orientation tag, right after the start marker.
+QByteArray WithOrientation(const QByteArray& jpeg, quint16 orientation) {
+    QByteArray tiff("MM\0\x2a\0\0\0\x08", 8);                   // big-endian header, first directory at 8
+    tiff += QByteArray("\0\x01", 2);                               // one entry
+    tiff += QByteArray("\x01\x12\0\x03\0\0\0\x01", 8);             // Orientation, SHORT, one value
+    tiff += char(orientation >> 8);
+    tiff += char(orientation & 0xff);
+    tiff += QByteArray("\0\0", 2);
+    tiff += QByteArray("\0\0\0\0", 4);                             // no next directory
+    const QByteArray body = QByteArray("Exif\0\0", 6) + tiff;
+    QByteArray app1("\xff\xe1", 2);
+    app1 += char((body.size() + 2) >> 8);
+    app1 += char((body.size() + 2) & 0xff);
+    return jpeg.left(2) + app1 + body + jpeg.mid(2);
+}
+
+bool TestPictures(const QString& folder) {
+    bool ok = Quarters(40, 30).save(folder + "/quarters.png", "png");
+    ok = ok && Quarters(40, 30).save(folder + "/quarters.webp", "webp", 100);  // lossless
+    ok = ok && Quarters(40, 30).save(folder + "/quarters-lossy.webp", "webp", 80);
+    ok = ok && Quarters(40, 30).save(folder + "/quarters.tif", "tif");
+    // An upright photo stored on its side, as phones do: 1200 × 800 stored, red left and blue right;
+    // orientation 6 turns it a quarter clockwise, so it shows 800 × 1200 with red on top.
+    QImage side(1200, 800, QImage::Format_RGB32);
+    QPainter p(&side);
+    p.fillRect(0, 0, 600, 800, Qt::red);
+    p.fillRect(600, 0, 600, 800, Qt::blue);
+    p.end();
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    ok = ok && side.save(&buffer, "jpg", 75);
+    QFile portrait(folder + "/portrait-exif6.jpg");
+    ok = ok && portrait.open(QIODevice::WriteOnly) && portrait.write(WithOrientation(jpeg, 6)) > 0;
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -154,6 +204,7 @@ int main(int argc, char* argv[]) {
     QGuiApplication app(argc, argv);
     if (argc < 2) return 64;
     if (argc == 3 && QByteArray(argv[1]) == "--demo") return Demo(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
+    if (argc == 3 && QByteArray(argv[1]) == "--test-pictures") return TestPictures(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
     const QString folder = QString::fromLocal8Bit(argv[1]);
     return Fallback().save(folder + "/fallback.png") && Logo().save(folder + "/logo.png") ? 0 : 1;
 }

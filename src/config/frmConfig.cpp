@@ -11,6 +11,7 @@
 #include "platform/FolderList.h"
 #include "platform/MessageBox.h"
 #include "platform/PlatformError.h"
+#include "platform/UserFolders.h"
 #include "startup/Brindlewick.h"
 #include "startup/Settings.h"
 #include "startup/SharedRoutines.h"
@@ -74,6 +75,7 @@ frmConfig::frmConfig(QWidget* parent)
       ScrollDissolveSize(Bar(10, 50, 2, 10, 10, this)), lblDissolveSize(new QLabel(QStringLiteral("Dissolve Size: "), this)),
       ScrollMouseSensitivity(Bar(10, 500, 1, 10, 10, this)), lblMouseSensitivity(new QLabel(QStringLiteral("Mouse Sensitivity"), this)),
       chkIgnoreMouse(new QCheckBox(QStringLiteral("Ignore Mouse"), this)),
+      chkKeepProportions(new QCheckBox(QStringLiteral("Keep proportions"), this)),
       chkFolderMode(new QCheckBox(QStringLiteral("Folder Mode"), this)),
       chkTemplateMode(new QCheckBox(QStringLiteral("Template Mode"), this)),
       txtImageListFile(new QLineEdit(QStringLiteral("(no template or folder selected)"), this)),
@@ -130,12 +132,20 @@ frmConfig::frmConfig(QWidget* parent)
     top->addLayout(source, 3);
     top->addLayout(modes, 1);
     layout->addLayout(top, 1);
+    // The chosen path is shown, not edited: it looks like text on the dialog and takes no focus.
     txtImageListFile->setReadOnly(true);
+    txtImageListFile->setFrame(false);
+    txtImageListFile->setFocusPolicy(Qt::NoFocus);
+    QPalette shown = txtImageListFile->palette();
+    shown.setColor(QPalette::Base, shown.color(QPalette::Window));
+    txtImageListFile->setPalette(shown);
     layout->addWidget(txtImageListFile);
 
     // The display settings.
     OrderFrame = Pair("Order", chkOrderSequential, chkOrderRandom, this);
     SizeFrame = Pair("Size", chkOriginal, chkFullScreen, this);
+    chkKeepProportions->setParent(SizeFrame);
+    SizeFrame->layout()->addWidget(chkKeepProportions);
     PlacementFrame = Pair("Placement", chkPositionCentered, chkPositionRandom, this);
     auto* pairs = new QHBoxLayout();
     pairs->addWidget(OrderFrame);
@@ -171,13 +181,13 @@ frmConfig::frmConfig(QWidget* parent)
 
     // The keyboard goes through the source first, then the display settings, then Done.
     const QList<QWidget*> order{chkFolderMode, cmdSelectFolder, chkTemplateMode, cmdSelectTemplate, cmdEditTemplate,
-                                cmdCreateTemplate, Dir2, File2, Dir1, File1, txtImageListFile, chkOrderSequential,
-                                chkOrderRandom, chkOriginal, chkFullScreen, chkPositionCentered, chkPositionRandom,
+                                cmdCreateTemplate, Dir2, File2, Dir1, File1, chkOrderSequential, chkOrderRandom,
+                                chkOriginal, chkFullScreen, chkKeepProportions, chkPositionCentered, chkPositionRandom,
                                 Combo1, chkIgnoreMouse, ScrollInterval, ScrollDissolveDelay, ScrollDissolveSize,
                                 ScrollMouseSensitivity, cmdExit, cmdCancel};
     for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 
-    File2->SetPattern(QStringLiteral("*.jpg;*.jpeg;*.bmp;*.gif; *.jpe; *.wmf"));
+    File2->SetPattern(QStringLiteral("*.jpg;*.jpeg;*.bmp;*.gif; *.jpe; *.wmf;*.png;*.webp;*.tif;*.tiff"));
     File2->SetPath(Dir2->Path());
     File1->SetPath(Dir1->Path());
 
@@ -229,6 +239,7 @@ void frmConfig::Form_Load() {
     (settings.ImageOrderRandom == 1 ? chkOrderRandom : chkOrderSequential)->setChecked(true);
     // A stored value other than 0 or 1 cannot be shown by a check box: it shows clear.
     chkIgnoreMouse->setChecked(settings.IgnoreMouse == 1);
+    chkKeepProportions->setChecked(settings.KeepProportions != 0);
     Combo1->clear();
     const auto& names = Brindlewick::Dissolve;
     for (int i = 0; i <= names.DissolveNameCount; ++i) Combo1->addItem(names.DissolveNames[size_t(i)]);
@@ -262,9 +273,9 @@ void frmConfig::DisplayMode() {
     if (settings.ImagePath.isEmpty()) return;
     settings.ImagePath = AddBackslash(settings.ImagePath);
     if (!(folderMode ? Dir2 : Dir1)->TrySetPath(settings.ImagePath)) {
-        // A folder that is gone: both lists go back to the folder the program runs in.
-        Dir1->TrySetPath(QDir::currentPath());
-        Dir2->TrySetPath(QDir::currentPath());
+        // A folder that is gone: both lists go back to the user's pictures.
+        Dir1->TrySetPath(UserFolders::PicturesFolder());
+        Dir2->TrySetPath(UserFolders::PicturesFolder());
     }
 }
 
@@ -361,6 +372,7 @@ void frmConfig::cmdExit_Click() {
     settings.MouseSensitivity = qint16(ScrollMouseSensitivity->value());
     settings.DissolveType = Combo1->currentText();
     settings.IgnoreMouse = chkIgnoreMouse->isChecked() ? 1 : 0;
+    settings.KeepProportions = chkKeepProportions->isChecked() ? 1 : 0;
     SaveSettings(settings);
     done(Accepted);
 }

@@ -22,7 +22,7 @@ class QScrollBar;
 class frmAbout;
 class frmDesigner;
 
-// "Glimmerhaven Settings": the twelve settings, shown as Main loaded them and written back on
+// "Glimmerhaven Settings": the thirteen settings, shown as Main loaded them and written back on
 // "Done". Folder Mode shows every picture of a folder, Template Mode a template's slide list;
 // a self-contained show file runs in Stand-Alone Mode, where the source cannot be changed.
 class frmConfig : public QDialog {
@@ -73,6 +73,7 @@ public:
     QScrollBar* ScrollMouseSensitivity;
     QLabel* lblMouseSensitivity;
     QCheckBox* chkIgnoreMouse;
+    QCheckBox* chkKeepProportions;  // "Keep proportions": KeepProportions, for both sizes
     QCheckBox* chkFolderMode;
     QCheckBox* chkTemplateMode;
     QLineEdit* txtImageListFile;

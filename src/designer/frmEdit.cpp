@@ -8,6 +8,7 @@
 #include "platform/FolderList.h"
 #include "platform/MessageBox.h"
 #include "platform/PlatformError.h"
+#include "platform/UserFolders.h"
 #include "startup/Brindlewick.h"
 #include "startup/SharedRoutines.h"
 
@@ -110,14 +111,14 @@ frmEdit::frmEdit(QWidget* parent)
 frmEdit::~frmEdit() = default;
 
 void frmEdit::Form_Load() {
-    // Each opening starts as a fresh window: the lists in the current folder, then where the
+    // Each opening starts as a fresh window: the lists in the user's pictures, then where the
     // last accepted files were.
-    Dir1->TrySetPath(QDir::currentPath());
-    Dir2->TrySetPath(QDir::currentPath());
+    Dir1->TrySetPath(UserFolders::PicturesFolder());
+    Dir2->TrySetPath(UserFolders::PicturesFolder());
     const auto& designer = Brindlewick::Designer;
     if (!designer.LastSoundFolder.isEmpty()) Dir2->TrySetPath(designer.LastSoundFolder);
     if (!designer.LastImageFolder.isEmpty()) Dir1->TrySetPath(designer.LastImageFolder);
-    File1->SetPattern(QStringLiteral("*.jpeg;*.gif;*.bmp;*.ico;*.jpg"));
+    File1->SetPattern(QStringLiteral("*.jpeg;*.gif;*.bmp;*.ico;*.jpg;*.png;*.webp;*.tif;*.tiff"));
     File2->SetPattern(QStringLiteral("*.wav;*.mpeg;*.mp3;*.mp2;*.mpg"));
     File1->SetPath(Dir1->Path());
     File2->SetPath(Dir2->Path());

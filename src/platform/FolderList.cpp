@@ -1,6 +1,7 @@
 #include "platform/FolderList.h"
 
 #include "platform/PlatformError.h"
+#include "platform/UserFolders.h"
 
 #include <QCollator>
 #include <QDir>
@@ -10,7 +11,8 @@
 #include <algorithm>
 
 FolderList::FolderList(QWidget* parent) : QListWidget(parent) {
-    Current = QDir::cleanPath(QDir::currentPath());
+    // A new list opens on the user's pictures, where a user looks for them first.
+    Current = UserFolders::PicturesFolder();
     Fill();
     connect(this, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) { OpenRow(row(item)); });
 }

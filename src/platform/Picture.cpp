@@ -41,6 +41,17 @@ void Picture::Draw(QPainter& painter, const QRectF& target, const QRectF& source
     painter.drawImage(target, Raster, source);
 }
 
+Picture Picture::ShownAt(QSize twips, QSize pixels) const {
+    Picture shown = *this;
+    shown.NaturalSize = twips;
+    if (pixels.isEmpty() || IsEmpty()) return shown;
+    if (Metafile)
+        shown.Raster = Metafile::Render(*Metafile, pixels);
+    else if (!Solid && (Raster.width() > pixels.width() || Raster.height() > pixels.height()))
+        shown.Raster = Raster.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return shown;
+}
+
 Picture Picture::FromImage(QImage image, double twipsPerPixelX, double twipsPerPixelY) {
     Picture picture;
     picture.NaturalSize = QSize(int(std::lround(image.width() * twipsPerPixelX)),

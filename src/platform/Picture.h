@@ -38,6 +38,10 @@ public:
     // scaled to fill it: the product's paint-picture operation.
     void Draw(QPainter& painter, const QRectF& target, const QRectF& sourceTwips) const;
 
+    // The same picture measured as twips and held at pixels: a picture too large for the window is
+    // shown whole at a smaller size, copied at one scale from then on.
+    Picture ShownAt(QSize twips, QSize pixels) const;
+
     // A picture of given pixels whose natural size is pixels × twips per pixel.
     static Picture FromImage(QImage image, double twipsPerPixelX, double twipsPerPixelY);
 

@@ -8,6 +8,8 @@
 #include "platform/Process.h"
 #include "platform/Registry.h"
 #include "platform/TempFolder.h"
+#include "show/CommentLabel.h"
+#include "show/PicturePlacement.h"
 #include "show/Playlist.h"
 #include "show/Sequencing.h"
 #include "showfile/ShowReader.h"
@@ -78,8 +80,7 @@ MainForm::MainForm(Services services)
     connect(Picture1, &PictureBox::KeyPressed, this, &MainForm::AskToClose);
     connect(Picture1, &PictureBox::MouseMoved, this, &MainForm::MouseMoved);
 
-    Label1 = new QLabel(this);
-    Label1->setStyleSheet(QStringLiteral("color: #f0f0f0; background: transparent;"));
+    Label1 = new CommentLabel(this);
     Label1->setAttribute(Qt::WA_TransparentForMouseEvents);
     Label1->hide();
     Label2 = new QLabel(this);
@@ -252,21 +253,26 @@ void MainForm::ShowSlide() {
     }
 
     const QSize window = WindowTwips();
-    const QSize picture = Image1.NaturalTwips();
+    const PicturePlacement place(window, Image1.NaturalTwips());
     const double r1 = Rnd(), r2 = Rnd();
-    const qint32 rx = Sequencing::RandomOffset(window.width(), picture.width(), r1);
-    const qint32 ry = Sequencing::RandomOffset(window.height(), picture.height(), r2);
-    Geometry.SetSource(picture, Settings.Blocks);
+    const qint32 rx = place.RandomOffsetX(r1);
+    const qint32 ry = place.RandomOffsetY(r2);
 
     const QString name = Sequencing::TransitionName(Slides.Dissolves[size_t(Slides.CurrentImage)], Settings.DissolveType,
                                                     Dissolve, Rnd);
     const bool stretched = Settings.FullScreen == 1 && !name.startsWith(QLatin1String("Slide"));
-    SetPicture1Twips(Sequencing::PlacePicture1(window, picture, stretched, Settings.ImagePositionRandom != 0, rx, ry),
-                     SlidesOnTheWindow(name, picture, window));
+    // Shown at natural size, a picture larger than the window is measured by its box from here on:
+    // the grid, the slides and the plain copies all see it at that size.
+    const QSize source = place.Source(stretched);
+    SetPicture1Twips(place.Picture1(stretched, Settings.KeepProportions != 0, Settings.ImagePositionRandom != 0, rx, ry),
+                     SlidesOnTheWindow(name, source, window));
+    const QSize sourcePixels(int(std::lround(source.width() / tppX)), int(std::lround(source.height() / tppY)));
+    if (source != Image1.NaturalTwips()) Image1 = Image1.ShownAt(source, sourcePixels);
+    Geometry.SetSource(source, Settings.Blocks);
     Geometry.FudgeX = Numbers::ToInt32(tppX);
     Geometry.FudgeY = Numbers::ToInt32(tppY);
     Geometry.SetTarget(QSize(Picture1->width() * tppX, Picture1->height() * tppY), Settings.Blocks);
-    Image1.PrepareForSize(stretched ? Picture1->size() : QSize(int(picture.width() / tppX), int(picture.height() / tppY)));
+    Image1.PrepareForSize(stretched ? Picture1->size() : sourcePixels);
     resume.dismiss();
     Pace.EnableTimers(preparing);
 
@@ -308,17 +314,21 @@ void MainForm::ShowComment(const QString& comment) {
 }
 
 void MainForm::ShowLabel1(const QString& text) {
-    // Light text at the bottom left, as high as its lines, readable at any screen size.
+    // Light text at the bottom left, as high as its lines, readable at any screen size, a little
+    // way in from the screen's edges.
     QFont font = Label1->font();
     const int pixels = std::max(14, height() / 40);
     font.setPixelSize(pixels);
     Label1->setText(VisiblePart(text, height() / pixels + 1, width() / 2 + 1));
     Label1->setFont(font);
     Label1->adjustSize();
-    Label1->move(int(std::lround(5.0 / Brindlewick::Startup.TwipsPerPixelX)), height() - Label1->height());
+    const int margin = CommentMargin();
+    Label1->move(margin + int(std::lround(5.0 / Brindlewick::Startup.TwipsPerPixelX)), height() - Label1->height() - margin);
     Label1->show();
     Label1->raise();
 }
+
+int MainForm::CommentMargin() const { return std::max(4, height() / 120); }
 
 void MainForm::ShowFailure(const QString& description) {
     using namespace Brindlewick;

@@ -52,6 +52,9 @@ public:
     // Password protection applies on this platform family when the user's switch is on.
     bool PasswordApplies() const;
 
+    // The comment's distance from the left and bottom edges of the window, in pixels.
+    int CommentMargin() const;
+
     // Inside a screen-saver daemon's window instead of a full screen of its own: set before
     // Form_Load. The show then follows the host's size, takes no input and asks no password (the
     // daemon owns the keyboard and the unlocking); it ends when the daemon ends it (EndWithoutInput) or

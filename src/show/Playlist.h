@@ -7,10 +7,13 @@
 
 // Building the show's slide table from a folder (Folder Mode) or a template (Template Mode).
 
-// The picture patterns of Folder Mode, in the order their files join the playlist.
+// The picture patterns of Folder Mode, in the order their files join the playlist: the classic
+// six, then the formats of today's picture folders.
 inline const QStringList& FolderPatterns() {
-    static const QStringList patterns{QStringLiteral("*.gif"), QStringLiteral("*.jpe"), QStringLiteral("*.jpg"),
-                                      QStringLiteral("*.bmp"), QStringLiteral("*.wmf"), QStringLiteral("*.jpeg")};
+    static const QStringList patterns{QStringLiteral("*.gif"),  QStringLiteral("*.jpe"),  QStringLiteral("*.jpg"),
+                                      QStringLiteral("*.bmp"),  QStringLiteral("*.wmf"),  QStringLiteral("*.jpeg"),
+                                      QStringLiteral("*.png"),  QStringLiteral("*.webp"), QStringLiteral("*.tif"),
+                                      QStringLiteral("*.tiff")};
     return patterns;
 }
 

@@ -23,21 +23,4 @@ qint32 RandomOffset(qint32 window, qint32 picture, double r) {
     return Numbers::Floor32((double(Numbers::ToInt32(window - picture)) + 1) * r);
 }
 
-QRect PlacePicture1(QSize window, QSize picture, bool stretched, bool randomPosition, qint32 rx, qint32 ry) {
-    if (stretched) return QRect(QPoint(0, 0), window);
-    const auto place = [&](qint32 windowSide, qint32 pictureSide, qint32 offset, qint32& at, qint32& length) {
-        if (pictureSide > windowSide) {
-            at = 0;
-            length = windowSide;
-        } else {
-            at = randomPosition ? offset : (windowSide - pictureSide) / 2;
-            length = pictureSide;
-        }
-    };
-    qint32 left = 0, width = 0, top = 0, height = 0;
-    place(window.width(), picture.width(), rx, left, width);
-    place(window.height(), picture.height(), ry, top, height);
-    return QRect(left, top, width, height);
-}
-
 }  // namespace Sequencing

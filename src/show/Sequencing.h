@@ -9,7 +9,8 @@
 #include <functional>
 
 // The decisions of each slide, without a window: which slide comes next, which transition it
-// gets, and where Picture1 goes. Sizes are in twips, 32-bit, so screens wider than 2184 pixels work.
+// gets, and the random offsets (PicturePlacement places the picture). Sizes are in twips, 32-bit,
+// so screens wider than 2184 pixels work.
 namespace Sequencing {
 
 // The next slide of count: random (floor(count × r)) or the one after current, wrapping to 0.
@@ -21,9 +22,5 @@ QString TransitionName(const QString& own, const QString& dissolveType, const Br
 
 // floor((rounded(window − picture) + 1) × r): a random offset of a picture within the window.
 qint32 RandomOffset(qint32 window, qint32 picture, double r);
-
-// Picture1's rectangle: the whole window when stretched, else the picture's natural size, centred
-// or at the random offsets, held to the window in a direction where the picture is larger.
-QRect PlacePicture1(QSize window, QSize picture, bool stretched, bool randomPosition, qint32 rx, qint32 ry);
 
 }  // namespace Sequencing

@@ -27,7 +27,7 @@ constexpr int VersionRevision = GH_VERSION_REVISION;
 // Slides and sounds a show holds at most: indices 0 to 500.
 constexpr int TableSize = 501;
 
-// The twelve user settings, named like their keys; numbers and switches are 16-bit.
+// The thirteen user settings, named like their keys; numbers and switches are 16-bit.
 struct SettingsState {
     QString ImagePath;
     qint16 ImageInterval = 10;
@@ -41,6 +41,7 @@ struct SettingsState {
     qint16 DissolveDelay = 0;
     qint16 MouseSensitivity = 100;
     qint16 IgnoreMouse = 0;
+    qint16 KeepProportions = 1;  // 1: full screen fills the window without distorting the picture
 };
 
 // Index 0 "Random", 1 "Normal", 2 to 14 the named transitions; DissolveNameCount is the highest index.

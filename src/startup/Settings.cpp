@@ -1,6 +1,7 @@
 #include "startup/Settings.h"
 
 #include "platform/SettingsStore.h"
+#include "platform/UserFolders.h"
 #include "startup/NumberConventions.h"
 
 #include <algorithm>
@@ -24,7 +25,7 @@ void Put(const char* key, const QString& value) {
 }  // namespace
 
 void LoadSettings(Brindlewick::SettingsState& s) {
-    s.ImagePath = Get("ImagePath", QLatin1String(DefaultImagePath));
+    s.ImagePath = Get("ImagePath", DefaultImagePath());
     s.ImageInterval = GetNumber("ImageInterval", 10);
     s.ImageListFile = Get("ImageListFile", QString());
     s.FullScreen = GetNumber("FullScreen", 0);
@@ -36,12 +37,14 @@ void LoadSettings(Brindlewick::SettingsState& s) {
     s.DissolveDelay = GetNumber("DissolveDelay", 0);
     s.MouseSensitivity = GetNumber("MouseSensitivity", 100);
     s.IgnoreMouse = GetNumber("IgnoreMouse", 0);
+    s.KeepProportions = GetNumber("KeepProportions", 1);
 
     const auto clamp = [](qint16& value, qint16 low, qint16 high) { value = std::clamp(value, low, high); };
     clamp(s.ImageInterval, 1, 120);
     clamp(s.Blocks, 10, 50);
     clamp(s.DissolveDelay, 0, 200);
     clamp(s.MouseSensitivity, 10, 500);
+    clamp(s.KeepProportions, 0, 1);
 }
 
 void SaveSettings(const Brindlewick::SettingsState& s) {
@@ -57,7 +60,10 @@ void SaveSettings(const Brindlewick::SettingsState& s) {
     Put("DissolveDelay", QString::number(s.DissolveDelay));
     Put("MouseSensitivity", QString::number(s.MouseSensitivity));
     Put("IgnoreMouse", QString::number(s.IgnoreMouse));
+    Put("KeepProportions", QString::number(s.KeepProportions));
 }
+
+QString DefaultImagePath() { return UserFolders::PicturesFolder() + QLatin1Char('/'); }
 
 void FillDissolveNames(Brindlewick::DissolveTable& table) {
     table.DissolveNames = {

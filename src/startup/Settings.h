@@ -2,17 +2,18 @@
 
 #include "startup/Brindlewick.h"
 
-// The twelve settings in the per-user store, application "Glimmerhaven", section "Settings".
+// The thirteen settings in the per-user store, application "Glimmerhaven", section "Settings".
 
-// Reads the twelve keys in order with their defaults, numbers the lenient way, then applies the
-// four clamps. A stored number beyond the 16-bit range is first held to that range.
+// Reads the thirteen keys in order with their defaults, numbers the lenient way, then applies the
+// five clamps. A stored number beyond the 16-bit range is first held to that range.
 void LoadSettings(Brindlewick::SettingsState& settings);
 
-// Writes all twelve keys in order, each as text.
+// Writes all thirteen keys in order, each as text.
 void SaveSettings(const Brindlewick::SettingsState& settings);
 
 // Fills DissolveNames 0 to 14 and sets DissolveNameCount to 14.
 void FillDissolveNames(Brindlewick::DissolveTable& table);
 
-// The platform's counterpart of the first drive's root: the default picture folder.
-constexpr const char* DefaultImagePath = "/";
+// The default picture folder: the user's own pictures (the home folder when there are none),
+// with its trailing "/".
+QString DefaultImagePath();

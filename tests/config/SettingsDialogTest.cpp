@@ -65,7 +65,11 @@ TEST_F(SettingsDialogTest, EmptyStoreOpensInTemplateMode) {
     EXPECT_FALSE(c.chkFolderMode->isChecked());
     EXPECT_EQ(c.Combo1->currentText(), "Normal");
     EXPECT_EQ(c.Combo1->count(), 15);
-    EXPECT_EQ(c.txtImageListFile->text(), "/");
+    EXPECT_EQ(c.txtImageListFile->text(), DefaultImagePath());
+    // The path is shown, not edited: it takes no focus.
+    EXPECT_EQ(c.txtImageListFile->focusPolicy(), Qt::NoFocus);
+    EXPECT_TRUE(c.txtImageListFile->isReadOnly());
+    EXPECT_TRUE(c.chkKeepProportions->isChecked());
     EXPECT_EQ(c.ScrollInterval->value(), 10);
     EXPECT_EQ(c.lblDelayInterval->text(), "Delay Interval: 10 Seconds");
     // Bars that keep the value they start at show it too.
@@ -161,7 +165,54 @@ TEST_F(SettingsDialogTest, DoneInFolderModeWritesTheFolder) {
     EXPECT_EQ(Stored("DissolveType"), "Normal");
     QSettings file(SettingsStore::StoreFile("Glimmerhaven"), QSettings::IniFormat);
     file.beginGroup("Settings");
-    EXPECT_EQ(file.childKeys().size(), 12);
+    EXPECT_EQ(file.childKeys().size(), 13);
+}
+
+TEST_F(SettingsDialogTest, KeepProportionsIsShownAndStored) {
+    Store("KeepProportions", "0");
+    Store("FullScreen", "1");
+    Store("AllImages", "1");
+    frmConfig& c = Open();
+    EXPECT_EQ(c.chkKeepProportions->text(), "Keep proportions");
+    EXPECT_FALSE(c.chkKeepProportions->isChecked());
+    // Beside the size options, for both sizes, and next after "Full Screen" on the keyboard.
+    EXPECT_EQ(c.chkKeepProportions->parentWidget(), c.SizeFrame);
+    c.chkOriginal->click();
+    EXPECT_TRUE(c.chkKeepProportions->isEnabled());
+    c.chkFullScreen->click();
+    EXPECT_TRUE(c.chkKeepProportions->isEnabled());
+    EXPECT_EQ(c.chkFullScreen->nextInFocusChain(), c.chkKeepProportions);
+    c.chkKeepProportions->click();
+    c.cmdExit_Click();
+    EXPECT_EQ(Stored("KeepProportions"), "1");
+    EXPECT_EQ(Stored("FullScreen"), "1");
+    Config.reset();
+    frmConfig& again = Open();
+    EXPECT_TRUE(again.chkKeepProportions->isChecked());
+    again.chkKeepProportions->click();
+    again.cmdExit_Click();
+    EXPECT_EQ(Stored("KeepProportions"), "0");
+}
+
+TEST_F(SettingsDialogTest, FirstRunOpensOnTheUsersPicturesAndFolderModeIsOneClick) {
+    const QByteArray savedHome = qgetenv("HOME");
+    const QString home = TempPath("home");
+    QDir().mkpath(home + "/Pictures");
+    FourQuarters(40, 30).save(home + "/Pictures/beach.png");
+    FourQuarters(40, 30).save(home + "/Pictures/dunes.webp");
+    WriteFile(home + "/Pictures/notes.txt", "not a picture");
+    qputenv("HOME", QFile::encodeName(home));
+    frmConfig& c = Open();
+    EXPECT_EQ(c.txtImageListFile->text(), home + "/Pictures/");
+    EXPECT_EQ(c.Dir1->Path(), home + "/Pictures");
+    c.chkFolderMode->click();
+    EXPECT_EQ(c.txtImageListFile->text(), home + "/Pictures/");
+    EXPECT_EQ(c.Dir2->Path(), home + "/Pictures");
+    EXPECT_EQ(c.File2->Names(), QStringList({"beach.png", "dunes.webp"}));
+    c.cmdExit_Click();
+    EXPECT_EQ(Stored("AllImages"), "1");
+    EXPECT_EQ(Stored("ImagePath"), home + "/Pictures/");
+    qputenv("HOME", savedHome);
 }
 
 TEST_F(SettingsDialogTest, DoneInTemplateModeChecksTheTemplate) {

@@ -8,7 +8,9 @@ set -euo pipefail
 source "$(dirname "$0")/common.sh" "$@"
 shots=${3:-}
 [ -n "$shots" ] && mkdir -p "$shots"
-pics=$work/pics
+# The user's pictures, where the folder lists open.
+export HOME=$work/home
+pics=$HOME/Pictures
 mkdir -p "$pics"
 "$helpers/titled_window" --picture '#ff0000' 640 480 "$pics/a-red.bmp"
 "$helpers/titled_window" --picture '#0000ff' 640 480 "$pics/b-blue.bmp"
@@ -32,8 +34,7 @@ gone() {  # the window with this title has closed
 keys() { xdotool key --delay 60 "$@"; sleep 0.3; }
 shot() { [ -n "$shots" ] && "$helpers/titled_window" --shot "$shots/$1" > /dev/null; return 0; }
 
-# The folder lists start in the folder the program runs in.
-cd "$pics"
+cd "$work"
 "$program" > "$work/out" 2> "$work/err" &
 show_pid=$!
 wait_for 'Glimmerhaven Settings'
@@ -89,7 +90,7 @@ expected=$(printf 'SOUNDSYNC=1\n\nIMAGE=%s\nDISSOLVE=Random\n\nIMAGE=%s\nDISSOLV
 conf=$XDG_CONFIG_HOME/Glimmerhaven/Glimmerhaven.conf
 grep -q "^ImageListFile=two.txt$" "$conf" || fail "Done did not store the template: $(cat "$conf")"
 grep -q "^ImagePath=$pics/$" "$conf" || fail "Done did not store the template's folder: $(cat "$conf")"
-[ "$(grep -c '=' "$conf")" -eq 12 ] || fail "the settings file does not hold the twelve settings: $(cat "$conf")"
+[ "$(grep -c '=' "$conf")" -eq 13 ] || fail "the settings file does not hold the thirteen settings: $(cat "$conf")"
 
 # The show file, run from elsewhere after the pictures are gone, shows its own pictures in order.
 rm -f "$pics"/*.bmp

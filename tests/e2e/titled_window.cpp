@@ -6,6 +6,8 @@
 //                         corner holds (where a slide's comment shows)
 //   titled_window --picture COLOUR WIDTH HEIGHT PATH  writes a picture of one colour
 //   titled_window --at X Y  prints the colour of the screen at X, Y
+//   titled_window --box     prints the box around everything on the screen that is not black
+//                           ("box=X,Y,WxH") and the colours a quarter and three quarters down it
 //   titled_window --delete ID  sends the window manager's delete message to window ID
 //   titled_window TITLE WIDTH HEIGHT  a window of that size; prints "ready" and its window id
 //   titled_window --compare PNG X Y  prints how many pixels of the screen, from X, Y on, differ
@@ -24,6 +26,7 @@
 #include <xcb/xcb.h>
 
 #include <chrono>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -44,6 +47,25 @@ int main(int argc, char* argv[]) {
                     double(black) / (qint64(shot.width()) * shot.height()),
                     QColor(shot.pixel(shot.width() / 2, shot.height() / 2)).name().toLatin1().constData(), light);
         if (argc > 2) shot.save(QString::fromLocal8Bit(argv[2]));
+        return 0;
+    }
+    if (std::strcmp(argv[1], "--box") == 0) {
+        const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+        int left = shot.width(), top = shot.height(), right = -1, bottom = -1;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x) {
+                const QRgb p = shot.pixel(x, y);
+                if (std::max({qRed(p), qGreen(p), qBlue(p)}) <= 40) continue;
+                left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+        if (right < 0) {
+            std::printf("box=none\n");
+            return 0;
+        }
+        const int cx = (left + right) / 2, h = bottom - top + 1;
+        std::printf("box=%d,%d,%dx%d upper=%s lower=%s\n", left, top, right - left + 1, h,
+                    QColor(shot.pixel(cx, top + h / 4)).name().toLatin1().constData(),
+                    QColor(shot.pixel(cx, top + 3 * h / 4)).name().toLatin1().constData());
         return 0;
     }
     if (std::strcmp(argv[1], "--at") == 0 && argc == 4) {

@@ -35,7 +35,7 @@ deb=$(ls "$pkg"/glimmerhaven_*.deb | head -1)
 [ -n "$deb" ] || fail "no package was made"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for p in libqt6widgets6 libqt6multimedia6 qt6-qpa-plugins libpam0g libwmf; do
+for p in libqt6widgets6 libqt6multimedia6 qt6-qpa-plugins qt6-image-formats-plugins libpam0g libwmf; do
   echo "$depends" | grep -q "$p" || fail "the package does not depend on $p"
 done
 dpkg-deb -c "$deb" > "$work/contents"

@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QtEndian>
 
+#include <cstdlib>
+
 namespace {
 
 const QString TestData = QStringLiteral(GH_SHARED_TESTDATA);
@@ -54,6 +56,99 @@ TEST_F(PictureTest, EveryQtFormatLoadsAtItsNaturalSize) {
     // The format comes from the content, not from the name.
     QFile::copy(TempPath("quarters.png"), TempPath("really-a-png.jpg"));
     EXPECT_EQ(LoadPicture(TempPath("really-a-png.jpg"), {}, 15, 15).NaturalTwips(), QSize(600, 450));
+}
+
+// The quarter a point of a four-quarters picture lies in, as the loader decoded it.
+QColor QuarterAt(const Picture& picture, double fx, double fy) {
+    const QImage& pixels = picture.Pixels();
+    return pixels.pixelColor(int(fx * pixels.width()), int(fy * pixels.height()));
+}
+
+bool Near(QColor a, QColor b) {
+    return std::abs(a.red() - b.red()) < 40 && std::abs(a.green() - b.green()) < 40 && std::abs(a.blue() - b.blue()) < 40;
+}
+
+TEST_F(PictureTest, PngWebpAndTiffLoadUprightAtTheirNaturalSize) {
+    // The fixtures kept in the repository, and the same written here by Qt.
+    const QString data = QStringLiteral(GH_TEST_DATA);
+    QStringList files{data + "/quarters.png", data + "/quarters.webp", data + "/quarters-lossy.webp", data + "/quarters.tif"};
+    for (const char* format : {"png", "webp", "tif", "tiff"}) {
+        const QString path = TempPath(QStringLiteral("written.") + format);
+        ASSERT_TRUE(FourQuarters(40, 30).save(path, format, 100)) << format;
+        files << path;
+    }
+    for (const QString& file : files) {
+        const Picture picture = LoadPicture(file, QSize(1920, 1080), 15, 15);
+        EXPECT_EQ(picture.NaturalTwips(), QSize(600, 450)) << file.toStdString();
+        EXPECT_TRUE(Near(QuarterAt(picture, 0.25, 0.25), Qt::red)) << file.toStdString();
+        EXPECT_TRUE(Near(QuarterAt(picture, 0.75, 0.25), Qt::green)) << file.toStdString();
+        EXPECT_TRUE(Near(QuarterAt(picture, 0.25, 0.75), Qt::blue)) << file.toStdString();
+        EXPECT_TRUE(Near(QuarterAt(picture, 0.75, 0.75), Qt::yellow)) << file.toStdString();
+    }
+    // The phone photo on its side shows upright.
+    const Picture portrait = LoadPicture(data + "/portrait-exif6.jpg", {}, 15, 15);
+    EXPECT_EQ(portrait.NaturalTwips(), QSize(800 * 15, 1200 * 15));
+    EXPECT_TRUE(Near(QuarterAt(portrait, 0.5, 0.2), Qt::red));
+    EXPECT_TRUE(Near(QuarterAt(portrait, 0.5, 0.8), Qt::blue));
+}
+
+TEST_F(PictureTest, PngWebpAndTiffAreDecodedNoLargerThanTheyAreDrawn) {
+    // A 3000 × 2000 picture for a 1920 × 1080 screen: measured whole, held at what the screen shows.
+    for (const char* format : {"png", "webp", "tif"}) {
+        const QString path = TempPath(QStringLiteral("big.") + format);
+        ASSERT_TRUE(FourQuarters(3000, 2000).save(path, format, 50)) << format;
+        const Picture picture = LoadPicture(path, QSize(1920, 1080), 15, 15);
+        EXPECT_EQ(picture.NaturalTwips(), QSize(45000, 30000)) << format;
+        EXPECT_EQ(picture.Pixels().size(), QSize(1920, 1280)) << format;
+        EXPECT_TRUE(Near(QuarterAt(picture, 0.75, 0.75), Qt::yellow)) << format;
+    }
+}
+
+quint32 Crc32(const QByteArray& bytes) {
+    quint32 crc = 0xffffffffu;
+    for (const char byte : bytes) {
+        crc ^= quint8(byte);
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+QByteArray PngChunk(const char* type, const QByteArray& data) {
+    QByteArray chunk(4, '\0');
+    qToBigEndian<quint32>(quint32(data.size()), chunk.data());
+    const QByteArray body = QByteArray(type, 4) + data;
+    QByteArray crc(4, '\0');
+    qToBigEndian<quint32>(Crc32(body), crc.data());
+    return chunk + body + crc;
+}
+
+TEST_F(PictureTest, PngAndWebpHeadersClaimingHugePicturesAreRefused) {
+    // A PNG whose header claims 60 000 × 60 000 pixels of 8-bit RGB, with one byte of pixels behind it.
+    QByteArray header(13, '\0');
+    qToBigEndian<quint32>(60000, header.data());
+    qToBigEndian<quint32>(60000, header.data() + 4);
+    header[8] = 8;
+    header[9] = 2;
+    WriteFile(TempPath("huge.png"), QByteArray("\x89PNG\r\n\x1a\n", 8) + PngChunk("IHDR", header) +
+                                        PngChunk("IDAT", QByteArray::fromHex("789c6300000001000100")) + PngChunk("IEND", {}));
+    const QString png = ErrorOf(TempPath("huge.png"), QSize(1920, 1080));
+    EXPECT_TRUE(png.startsWith("Picture is too large: 60000 × 60000")) << png.toStdString();
+
+    // A WebP whose extended header claims a canvas of 60 000 × 60 000 around a tiny lossless picture.
+    const QByteArray tiny = ReadFile(QStringLiteral(GH_TEST_DATA) + "/quarters.webp");
+    ASSERT_EQ(tiny.mid(12, 4), "VP8L");
+    QByteArray vp8x("VP8X\x0a\0\0\0", 8);
+    QByteArray canvas(11, '\0');
+    qToLittleEndian<quint32>(60000 - 1, canvas.data() + 4);  // 24-bit width − 1, then height − 1
+    qToLittleEndian<quint32>(60000 - 1, canvas.data() + 7);
+    canvas.truncate(10);
+    const QByteArray chunks = vp8x + canvas + tiny.mid(12);
+    QByteArray riff("RIFF\0\0\0\0WEBP", 12);
+    qToLittleEndian<quint32>(quint32(4 + chunks.size()), riff.data() + 4);
+    WriteFile(TempPath("huge.webp"), riff + chunks);
+    const QString webp = ErrorOf(TempPath("huge.webp"), QSize(1920, 1080));
+    EXPECT_FALSE(webp.isEmpty());
+    EXPECT_TRUE(webp.startsWith("Picture is too large") || webp.startsWith("Picture file is damaged")) << webp.toStdString();
 }
 
 TEST_F(PictureTest, LargePhotoIsDecodedAtTheSizeItIsDrawnButMeasuresWhole) {

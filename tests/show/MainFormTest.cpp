@@ -18,6 +18,8 @@
 #include <QPainter>
 #include <QTimer>
 
+#include <cmath>
+
 namespace {
 
 class MainFormTest : public IsolatedTest {
@@ -323,9 +325,28 @@ TEST_F(SlideShowTest, TicksShowTheSlidesInOrderAndWrap) {
     EXPECT_EQ(form.Picture1->pos(), QPoint((form.width() - 160) / 2, (form.height() - 120) / 2));
 }
 
+TEST_F(SlideShowTest, FolderShowOfPngAndWebpPictures) {
+    QImage red(160, 120, QImage::Format_RGB32), green(160, 120, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    green.fill(Qt::green);
+    ASSERT_TRUE(red.save(TempPath("pictures/a.png")));
+    ASSERT_TRUE(green.save(TempPath("pictures/b.webp"), "webp", 100));
+    MainForm& form = Open();
+    ASSERT_EQ(Brindlewick::Slides.ImageNames.size(), 2);
+    std::vector<QColor> colours;
+    for (int i = 0; i < 3; ++i) {
+        form.LoadImage();
+        colours.push_back(Centre(form));
+        EXPECT_FALSE(form.Label1->isVisible()) << form.Label1->text().toStdString();
+    }
+    EXPECT_EQ(colours, (std::vector<QColor>{Qt::red, Qt::green, Qt::red}));
+    EXPECT_EQ(form.Picture1->size(), QSize(160, 120));
+}
+
 TEST_F(SlideShowTest, StretchedUnlessTheTransitionIsASlide) {
     Colour("a.bmp", Qt::red);
     Brindlewick::Settings.FullScreen = 1;
+    Brindlewick::Settings.KeepProportions = 0;
     MainForm& form = Open();
     form.LoadImage();
     EXPECT_EQ(form.Picture1->geometry(), form.rect());
@@ -333,6 +354,78 @@ TEST_F(SlideShowTest, StretchedUnlessTheTransitionIsASlide) {
     form.LoadImage();
     EXPECT_EQ(form.Picture1->size(), QSize(160, 120));
     EXPECT_EQ(form.FormImage.pixelColor(form.width() / 2, form.height() / 2 + 30), QColor(Qt::red));
+}
+
+TEST_F(SlideShowTest, PicturesLargerThanTheWindowKeepTheirShapeInBothSizes) {
+    // An upright picture a little narrower than the window and four times as tall as it is wide.
+    MainForm& probe = Open();
+    const QSize window = probe.size();
+    Form.reset();
+    QImage tall(window.width() / 2, window.width() * 2, QImage::Format_RGB32);
+    tall.fill(Qt::red);
+    ASSERT_TRUE(tall.save(TempPath("pictures/tall.bmp")));
+    const QSize box(int(std::lround(window.height() / 4.0)), window.height());
+    const QRect centred(QPoint((window.width() - box.width()) / 2, 0), box);
+
+    struct Case {
+        qint16 FullScreen, KeepProportions;
+        const char* Dissolve;
+        QRect Picture1;
+    } cases[] = {{0, 1, "Normal", centred},        {0, 0, "Normal", centred},
+                 {1, 1, "Random Blocks", centred}, {1, 0, "Normal", QRect(QPoint(0, 0), window)},
+                 {0, 1, "Top To Bottom", centred}};
+    for (const Case& c : cases) {
+        Brindlewick::Settings.FullScreen = c.FullScreen;
+        Brindlewick::Settings.KeepProportions = c.KeepProportions;
+        Brindlewick::Settings.DissolveType = QString::fromLatin1(c.Dissolve);
+        MainForm& form = Open();
+        form.LoadImage();
+        const std::string what = std::string(c.Dissolve) + " FullScreen=" + std::to_string(c.FullScreen) +
+                                 " KeepProportions=" + std::to_string(c.KeepProportions);
+        EXPECT_LE(std::abs(form.Picture1->x() - c.Picture1.x()), 1) << what;
+        EXPECT_EQ(form.Picture1->y(), c.Picture1.y()) << what;
+        EXPECT_LE(std::abs(form.Picture1->width() - c.Picture1.width()), 1) << what;
+        EXPECT_EQ(form.Picture1->height(), c.Picture1.height()) << what;
+        // The whole picture is drawn into it: red to every edge.
+        const QImage& drawn = form.Picture1->Surface();
+        for (const QPoint at : {QPoint(1, 1), QPoint(drawn.width() - 2, drawn.height() - 2), QPoint(drawn.width() / 2, drawn.height() / 2)})
+            EXPECT_EQ(drawn.pixelColor(at), QColor(Qt::red)) << what << " at " << at.x() << "," << at.y();
+        if (c.FullScreen == 0) {
+            // The grid and the picture are measured by the box.
+            EXPECT_LE(std::abs(form.Geometry.SourceWidth - box.width() * 15), 15) << what;
+            EXPECT_EQ(form.Geometry.SourceHeight, box.height() * 15) << what;
+        }
+        Form.reset();
+    }
+
+    // A slide in either size moves the box, not a squashed picture, and leaves black beside it.
+    Brindlewick::Settings.FullScreen = 1;
+    Brindlewick::Settings.DissolveType = QStringLiteral("Slide Bottom To Center");
+    MainForm& form = Open();
+    form.LoadImage();
+    EXPECT_EQ(form.Picture1->size().height(), box.height());
+    EXPECT_EQ(form.FormImage.pixelColor(window.width() / 2, window.height() / 2), QColor(Qt::red));
+    EXPECT_EQ(form.FormImage.pixelColor(centred.left() - 4, window.height() / 2), QColor(Qt::black));
+    EXPECT_EQ(form.FormImage.pixelColor(centred.right() + 4, window.height() / 2), QColor(Qt::black));
+}
+
+TEST_F(SlideShowTest, FullScreenKeepingProportionsFillsTheWindowBlackAround) {
+    // A small wide picture grows until it meets the window's sides; stretched it fills everything.
+    QImage wide(200, 50, QImage::Format_RGB32);
+    wide.fill(Qt::blue);
+    ASSERT_TRUE(wide.save(TempPath("pictures/wide.bmp")));
+    Brindlewick::Settings.FullScreen = 1;
+    MainForm& form = Open();
+    form.LoadImage();
+    const QSize window = form.size();
+    EXPECT_EQ(form.Picture1->width(), window.width());
+    EXPECT_LE(std::abs(form.Picture1->height() - window.width() / 4), 1);
+    EXPECT_LE(std::abs(form.Picture1->y() - (window.height() - window.width() / 4) / 2), 1);
+    Form.reset();
+    Brindlewick::Settings.KeepProportions = 0;
+    MainForm& stretched = Open();
+    stretched.LoadImage();
+    EXPECT_EQ(stretched.Picture1->geometry(), stretched.rect());
 }
 
 TEST_F(SlideShowTest, EmptyPlaylistShowsTheFallbackWithTheFailureText) {
@@ -344,7 +437,7 @@ TEST_F(SlideShowTest, EmptyPlaylistShowsTheFallbackWithTheFailureText) {
     EXPECT_EQ(form.Image1.NaturalTwips(), form.Image2.NaturalTwips());
     EXPECT_TRUE(form.Label1->isVisible());
     EXPECT_TRUE(form.Label1->text().startsWith("Glimmerhaven\nBrindlewick Inc\n")) << form.Label1->text().toStdString();
-    EXPECT_EQ(form.Label1->y() + form.Label1->height(), form.height());
+    EXPECT_EQ(form.Label1->y() + form.Label1->height(), form.height() - form.CommentMargin());
 }
 
 TEST_F(SlideShowTest, UnreadablePictureShowsTheFallbackAndTheNextTickMovesOn) {
@@ -372,8 +465,10 @@ TEST_F(SlideShowTest, CommentsShowAsLinesAtTheBottomLeft) {
     form.LoadImage();
     EXPECT_EQ(form.Label1->text(), "Line one\nLine two");
     EXPECT_TRUE(form.Label1->isVisible());
-    EXPECT_EQ(form.Label1->x(), 0);
-    EXPECT_EQ(form.Label1->y() + form.Label1->height(), form.height());
+    // At the bottom left, a small margin in from the screen's edges.
+    EXPECT_GE(form.CommentMargin(), 4);
+    EXPECT_EQ(form.Label1->x(), form.CommentMargin());
+    EXPECT_EQ(form.Label1->y() + form.Label1->height(), form.height() - form.CommentMargin());
     // The stored one-line form does the same.
     Brindlewick::Slides.Comments[0] = QStringLiteral("Line one^Line two");
     form.LoadImage();
@@ -402,6 +497,28 @@ TEST_F(SlideShowTest, ACommentLongerThanTheScreenShowsWhatFitsOnIt) {
         EXPECT_EQ(form.Label1->text(), c.Shown) << c.Name;
         EXPECT_TRUE(form.Label1->isVisible()) << c.Name;
     }
+}
+
+TEST_F(SlideShowTest, CommentReadsOnAWhitePicture) {
+    // A white picture filling the window: light text alone would vanish; its dark outline does not.
+    QImage white(800, 600, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    ASSERT_TRUE(white.save(TempPath("pictures/snow.bmp")));
+    WriteFile(TempPath("pictures/show.txt"), "IMAGE=snow.bmp\r\nFresh snow\r\n");
+    Brindlewick::Settings.AllImages = 0;
+    Brindlewick::Settings.ImageListFile = QStringLiteral("show.txt");
+    Brindlewick::Settings.FullScreen = 1;
+    Brindlewick::Settings.KeepProportions = 0;
+    MainForm& form = Open();
+    form.LoadImage();
+    ASSERT_TRUE(form.Label1->isVisible());
+    const QImage shot = form.grab(form.Label1->geometry()).toImage();
+    int dark = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) dark += qGray(shot.pixel(x, y)) < 60;
+    EXPECT_GT(dark, 50) << "no outline around the comment";
+    // Outside the label the picture stays white.
+    EXPECT_EQ(form.grab(QRect(form.width() / 2, form.height() / 2, 1, 1)).toImage().pixelColor(0, 0), QColor(Qt::white));
 }
 
 TEST_F(SlideShowTest, SoundModeOneStartsEachSlidesSoundAndSilenceStopsIt) {

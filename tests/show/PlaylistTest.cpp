@@ -138,7 +138,7 @@ protected:
 TEST_F(LoadFilesTest, FolderModeListsPatternByPatternInNameOrder) {
     const QString folder = TempPath(QStringLiteral("Pics"));
     for (const char* name : {"b.jpg", "a.gif", "c.bmp", "d.JPEG", "A2.JPG", "e.jpe", "f.WMF", ".hidden.jpg", "g.png",
-                             "h.jpeg.txt"})
+                             "h.jpeg.txt", "i.WEBP", "j.tif", "k.tiff", "l.png.bak"})
         WriteFile(folder + "/" + name, "x");
     QDir(folder).mkdir(QStringLiteral("sub.jpg"));
     Settings.AllImages = 1;
@@ -146,7 +146,8 @@ TEST_F(LoadFilesTest, FolderModeListsPatternByPatternInNameOrder) {
     const auto s = Load();
     EXPECT_EQ(Settings.ImagePath, folder + "/");
     QStringList expected;
-    for (const char* name : {"a.gif", "e.jpe", "A2.JPG", "b.jpg", "c.bmp", "f.WMF", "d.JPEG"})
+    // The classic six, then PNG, WebP and TIFF.
+    for (const char* name : {"a.gif", "e.jpe", "A2.JPG", "b.jpg", "c.bmp", "f.WMF", "d.JPEG", "g.png", "i.WEBP", "j.tif", "k.tiff"})
         expected << folder + "/" + name;
     EXPECT_EQ(s.ImageNames, expected);
     EXPECT_EQ(s.Comments[0], "");

@@ -58,18 +58,4 @@ TEST(Sequencing, RandomOffsetsCoverTheSpareRoomInclusive) {
     EXPECT_EQ(Sequencing::RandomOffset(15360, 20000, 0.5), Numbers::Floor32((15360 - 20000 + 1) * 0.5));
 }
 
-TEST(Sequencing, Picture1Placement) {
-    const QSize window(15360, 11520);
-    // Wider than the window: left 0 at the window's width, whatever the position setting says.
-    EXPECT_EQ(Sequencing::PlacePicture1(window, QSize(20000, 3000), false, false, 0, 0), QRect(0, 4260, 15360, 3000));
-    EXPECT_EQ(Sequencing::PlacePicture1(window, QSize(20000, 3000), false, true, 77, 55), QRect(0, 55, 15360, 3000));
-    // Centred, or at the random offsets.
-    EXPECT_EQ(Sequencing::PlacePicture1(window, QSize(3000, 2000), false, false, 9, 9), QRect(6180, 4760, 3000, 2000));
-    EXPECT_EQ(Sequencing::PlacePicture1(window, QSize(3000, 2000), false, true, 100, 200), QRect(100, 200, 3000, 2000));
-    // Stretched: the whole window. A 4K window does not overflow.
-    EXPECT_EQ(Sequencing::PlacePicture1(window, QSize(3000, 2000), true, false, 0, 0), QRect(QPoint(0, 0), window));
-    EXPECT_EQ(Sequencing::PlacePicture1(QSize(57600, 32400), QSize(90000, 60000), false, false, 0, 0),
-              QRect(0, 0, 57600, 32400));
-}
-
 }  // namespace

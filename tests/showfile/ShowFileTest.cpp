@@ -5,8 +5,10 @@
 
 #include "TestSupport.h"
 #include "platform/PlatformError.h"
+#include "platform/Picture.h"
 #include "startup/RunMode.h"
 
+#include <QColor>
 #include <QFile>
 #include <QFileInfo>
 
@@ -111,6 +113,29 @@ TEST_F(ShowFileTest, RoundTripGivesBackTheSameBytes) {
     EXPECT_FALSE(QFileInfo(TempPath("picture.pic")).isSymLink());
     // The file can be run: it keeps the program's permission bits.
     EXPECT_EQ(QFile::permissions(out), QFile::permissions(exe));
+}
+
+TEST_F(ShowFileTest, PngWebpAndTiffPicturesComeBackAsPictures) {
+    // Extracted pictures end in the zero bytes of their last block; every reader takes them.
+    const QString exe = Bytes("program", 777, 'X');
+    TemplateItems items;
+    for (const char* format : {"png", "webp", "tif"}) {
+        const QString path = TempPath(QStringLiteral("quarters.") + format);
+        ASSERT_TRUE(FourQuarters(40, 30).save(path, format, 100)) << format;
+        items << Item(path, {});
+    }
+    const QString out = TempPath("show.scr");
+    WriteSCR(exe, items, 1, out, Written);
+    Brindlewick::SlideTable slides;
+    Brindlewick::PositionTables positions;
+    ASSERT_TRUE(ReadSCR(out, slides, positions));
+    const qint16 exiting = 0;
+    for (int i = 0; i < items.size(); ++i) {
+        ASSERT_TRUE(LoadImbeddedImage(out, positions, i, TempPath("Glimmerhaven.pic"), exiting));
+        const Picture picture = LoadPicture(TempPath("Glimmerhaven.pic"), QSize(1920, 1080), 15, 15);
+        EXPECT_EQ(picture.NaturalTwips(), QSize(600, 450)) << items[i].ImageName.toStdString();
+        EXPECT_EQ(picture.Pixels().pixelColor(30, 22), QColor(Qt::yellow)) << items[i].ImageName.toStdString();
+    }
 }
 
 TEST_F(ShowFileTest, MissingPictureWritesNothingAndAFailureKeepsTheOldFile) {

@@ -3,6 +3,8 @@
 #include "TestSupport.h"
 #include "platform/SettingsStore.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSettings>
 
 namespace {
@@ -26,7 +28,7 @@ TEST_F(SettingsTest, StoreLivesInTheUsersConfigFolder) {
 
 TEST_F(SettingsTest, EmptyStoreGivesTheDefaults) {
     const auto s = Loaded();
-    EXPECT_EQ(s.ImagePath, "/");
+    EXPECT_EQ(s.ImagePath, DefaultImagePath());
     EXPECT_EQ(s.ImageInterval, 10);
     EXPECT_EQ(s.ImageListFile, "");
     EXPECT_EQ(s.FullScreen, 0);
@@ -38,6 +40,7 @@ TEST_F(SettingsTest, EmptyStoreGivesTheDefaults) {
     EXPECT_EQ(s.DissolveDelay, 0);
     EXPECT_EQ(s.MouseSensitivity, 100);
     EXPECT_EQ(s.IgnoreMouse, 0);
+    EXPECT_EQ(s.KeepProportions, 1);
     // Loading writes nothing.
     EXPECT_FALSE(QFile::exists(SettingsStore::StoreFile(QStringLiteral("Glimmerhaven"))));
 }
@@ -58,6 +61,8 @@ TEST_F(SettingsTest, NumbersAreReadLenientlyRoundedAndClamped) {
         {"MouseSensitivity", "1000", 500}, {"MouseSensitivity", "junk", 10}, {"MouseSensitivity", "70000", 500},
         {"FullScreen", "junk", 0},        {"FullScreen", "1", 1},         {"AllImages", "7", 7},
         {"IgnoreMouse", "40000", 32767},  {"ImagePositionRandom", "-40000", -32768},
+        {"KeepProportions", "0", 0},      {"KeepProportions", "1", 1},    {"KeepProportions", "5", 1},
+        {"KeepProportions", "-3", 0},     {"KeepProportions", "junk", 0},
     };
     for (const auto& c : cases) {
         Store(c.Key, QString::fromLatin1(c.Stored));
@@ -70,12 +75,13 @@ TEST_F(SettingsTest, NumbersAreReadLenientlyRoundedAndClamped) {
                            : key == "FullScreen"       ? s.FullScreen
                            : key == "AllImages"        ? s.AllImages
                            : key == "IgnoreMouse"      ? s.IgnoreMouse
+                           : key == "KeepProportions"  ? s.KeepProportions
                                                        : s.ImagePositionRandom;
         EXPECT_EQ(got, c.Expected) << c.Key << "=" << c.Stored;
     }
 }
 
-TEST_F(SettingsTest, SaveWritesAllTwelveAsTextAndLoadReadsThemBack) {
+TEST_F(SettingsTest, SaveWritesAllThirteenAsTextAndLoadReadsThemBack) {
     Brindlewick::SettingsState s;
     s.ImagePath = QStringLiteral("/home/ann/Pictures, 2020/");
     s.ImageInterval = 42;
@@ -89,11 +95,13 @@ TEST_F(SettingsTest, SaveWritesAllTwelveAsTextAndLoadReadsThemBack) {
     s.DissolveDelay = 150;
     s.MouseSensitivity = 250;
     s.IgnoreMouse = 1;
+    s.KeepProportions = 0;
     SaveSettings(s);
 
     QSettings store(SettingsStore::StoreFile(QStringLiteral("Glimmerhaven")), QSettings::IniFormat);
     store.beginGroup(QStringLiteral("Settings"));
-    EXPECT_EQ(store.childKeys().size(), 12);
+    EXPECT_EQ(store.childKeys().size(), 13);
+    EXPECT_EQ(store.value("KeepProportions").toString(), "0");
     EXPECT_EQ(store.value("Blocks").toString(), "33");
     EXPECT_EQ(store.value("IgnoreMouse").toString(), "1");
 
@@ -110,6 +118,22 @@ TEST_F(SettingsTest, SaveWritesAllTwelveAsTextAndLoadReadsThemBack) {
     EXPECT_EQ(back.DissolveDelay, 150);
     EXPECT_EQ(back.MouseSensitivity, 250);
     EXPECT_EQ(back.IgnoreMouse, 1);
+    EXPECT_EQ(back.KeepProportions, 0);
+}
+
+TEST_F(SettingsTest, DefaultFolderIsTheUsersPicturesOrTheHomeFolder) {
+    const QByteArray savedHome = qgetenv("HOME");
+    const QString home = TempPath("home");
+    QDir().mkpath(home);
+    qputenv("HOME", QFile::encodeName(home));
+    // No Pictures folder: the home folder itself.
+    EXPECT_EQ(Loaded().ImagePath, home + "/");
+    QDir().mkpath(home + "/Pictures");
+    EXPECT_EQ(Loaded().ImagePath, home + "/Pictures/");
+    // A stored folder still wins.
+    Store("ImagePath", "/srv/pics/");
+    EXPECT_EQ(Loaded().ImagePath, "/srv/pics/");
+    qputenv("HOME", savedHome);
 }
 
 TEST_F(SettingsTest, HandEditedFileIsRead) {
