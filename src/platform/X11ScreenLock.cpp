@@ -131,6 +131,12 @@ void X11ScreenLock::WatchStacking() {
         mask = attributes->your_event_mask;
         std::free(attributes);
     }
+    const char name[] = "_NET_CLOSE_WINDOW";
+    if (xcb_intern_atom_reply_t* atom =
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(sizeof name - 1), name), nullptr)) {
+        NetCloseWindow = atom->atom;
+        std::free(atom);
+    }
     mask |= XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(c, Root, XCB_CW_EVENT_MASK, &mask);
     xcb_flush(c);
@@ -151,9 +157,21 @@ bool X11ScreenLock::nativeEventFilter(const QByteArray& eventType, void* message
         if (configure->event == Root && !IsCover(configure->window)) RaiseCovers();
         break;
     }
+    case XCB_CLIENT_MESSAGE: {
+        // A pager's or a taskbar's request to close a cover, meant for the window manager, which
+        // lets override-redirect windows be: a close request is input like any other.
+        const auto* request = reinterpret_cast<const xcb_client_message_event_t*>(event);
+        if (NetCloseWindow == 0 || request->type != NetCloseWindow) break;
+        for (const QPointer<QWidget>& cover : Covers)
+            if (cover && cover->internalWinId() == request->window) {
+                QMetaObject::invokeMethod(cover.data(), &QWidget::close, Qt::QueuedConnection);
+                return true;
+            }
+        break;
+    }
     default: break;
     }
-    return false;  // Qt sees every event as before
+    return false;  // Qt sees every other event as before
 }
 
 void X11ScreenLock::RaiseCovers() {

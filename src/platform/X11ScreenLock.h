@@ -15,7 +15,9 @@
 //   anything is shown, and the sign that no other program holds them), then moved to the show
 //   window once it is viewable: a grab made again by its holder replaces the old one with no gap.
 //   While the grab is held, the window manager's own key bindings never fire. Owner events are
-//   on, so keys and clicks meant for the show's own windows reach them as usual.
+//   on, so keys and clicks meant for the show's own windows reach them as usual;
+// - a close request sent for a cover through the root window (_NET_CLOSE_WINDOW) reaches the
+//   cover as a close, as the window manager's delete message does.
 class X11ScreenLock : public ScreenLock, private QAbstractNativeEventFilter {
 public:
     X11ScreenLock();
@@ -39,4 +41,5 @@ private:
     QPointer<QWidget> InputWindow;
     QTimer Retry;  // a show that goes on without the grab keeps asking for it
     bool Watching = false;
+    quint32 NetCloseWindow = 0;
 };

@@ -7,6 +7,8 @@
 //   titled_window --picture COLOUR WIDTH HEIGHT PATH  writes a picture of one colour
 //   titled_window --at X Y  prints the colour of the screen at X, Y
 //   titled_window --delete ID  sends the window manager's delete message to window ID
+//   titled_window --close ID  asks the window manager to close window ID (_NET_CLOSE_WINDOW to the
+//                         root window, as a pager or a taskbar does)
 //   titled_window TITLE WIDTH HEIGHT  a window of that size; prints "ready" and its window id
 #include <QApplication>
 #include <QColor>
@@ -49,7 +51,8 @@ int main(int argc, char* argv[]) {
         std::printf("%s\n", QColor(shot.pixel(0, 0)).name().toLatin1().constData());
         return 0;
     }
-    if (std::strcmp(argv[1], "--delete") == 0 && argc == 3) {
+    if ((std::strcmp(argv[1], "--delete") == 0 || std::strcmp(argv[1], "--close") == 0) && argc == 3) {
+        const bool direct = std::strcmp(argv[1], "--delete") == 0;
         auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
         xcb_connection_t* c = x11->connection();
         const auto atom = [c](const char* name) {
@@ -62,10 +65,19 @@ int main(int argc, char* argv[]) {
         event.response_type = XCB_CLIENT_MESSAGE;
         event.format = 32;
         event.window = xcb_window_t(std::strtoul(argv[2], nullptr, 0));
-        event.type = atom("WM_PROTOCOLS");
-        event.data.data32[0] = atom("WM_DELETE_WINDOW");
-        event.data.data32[1] = XCB_CURRENT_TIME;
-        xcb_send_event(c, 0, event.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+        if (direct) {
+            event.type = atom("WM_PROTOCOLS");
+            event.data.data32[0] = atom("WM_DELETE_WINDOW");
+            event.data.data32[1] = XCB_CURRENT_TIME;
+            xcb_send_event(c, 0, event.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+        } else {
+            event.type = atom("_NET_CLOSE_WINDOW");
+            event.data.data32[0] = XCB_CURRENT_TIME;
+            event.data.data32[1] = 2;  // a pager's request
+            const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+            xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                           reinterpret_cast<const char*>(&event));
+        }
         xcb_flush(c);
         return 0;
     }
