@@ -74,7 +74,7 @@ bool X11ScreenLock::TakeInput(std::chrono::milliseconds patience) {
     if (!Connection) return false;
     const auto deadline = std::chrono::steady_clock::now() + patience;
     for (;;) {
-        if (GrabOn(Root)) return true;
+        if (GrabOn(Root)) return Held = true;
         if (std::chrono::steady_clock::now() >= deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
@@ -98,8 +98,9 @@ void X11ScreenLock::HoldInputOn(QWidget& window) {
     if (!Connection) return;
     InputWindow = &window;
     // An override-redirect window is viewable as soon as its map request is through; the
-    // round trip of the first grab makes sure it is.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    // round trip of the first grab makes sure it is. Without the hold another program has the
+    // input: the show keeps asking while it runs.
+    const auto deadline = std::chrono::steady_clock::now() + (Held ? std::chrono::seconds(2) : std::chrono::seconds(0));
     while (!GrabOn(quint32(window.winId()))) {
         if (std::chrono::steady_clock::now() >= deadline) {
             Retry.start();

@@ -41,5 +41,6 @@ private:
     QPointer<QWidget> InputWindow;
     QTimer Retry;  // a show that goes on without the grab keeps asking for it
     bool Watching = false;
+    bool Held = false;  // keyboard and pointer are this client's
     quint32 NetCloseWindow = 0;
 };

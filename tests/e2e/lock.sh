@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The show as a lock under a real window manager (the third argument: openbox, icewm), with the
 # password switch on and a test PAM stack: no other client can take the keyboard or the pointer,
-# the window manager's keys and close requests neither end nor leave the show, and only the right
-# password ends it. Then another program holding the keyboard: for two seconds it only delays the
+# the window manager's keys and close requests neither end nor leave the show, a window opened
+# meanwhile stays below it, and only the right password ends it. Then another program holding the keyboard: for two seconds it only delays the
 # lock, for good it makes the show refuse to start. Without the password switch a key ends the
 # show, and a show without sounds prints nothing and never opens the sound system.
 #   lock.sh PROGRAM HELPERS WINDOW-MANAGER
@@ -67,6 +67,17 @@ try_to_leave Alt+F4 xdotool key alt+F4
 try_to_leave _NET_CLOSE_WINDOW "$helpers/titled_window" --close "$show"
 try_to_leave WM_DELETE_WINDOW "$helpers/titled_window" --delete "$show"
 try_to_leave Ctrl+Alt+Right xdotool key ctrl+alt+Right
+
+# Windows that open during the show, managed or not (as menus and notifications are), are put
+# below it at once.
+for kind in '' --bypass; do
+  "$helpers/titled_window" $kind Intruder 1280 1024 > "$work/intruder" &
+  intruder=$!
+  wait_for 10 grep -q ready "$work/intruder" || fail "the window opened during the show did not map"
+  sleep 0.5
+  [ "$(centre)" = '#000000' ] || fail "a window ($kind) opened during the show under $wm is above it: $(centre)"
+  kill "$intruder"; wait "$intruder" 2>/dev/null || true
+done
 
 # A key brings the prompt and its field takes the next keys at once; a wrong password keeps the
 # show; keys typed while the prompt waits are dropped (Return there closes nothing); once the
@@ -134,14 +145,20 @@ holder=
 grep -qx 'glimmerhaven: cannot take the keyboard; another program holds it' "$work/err" \
   || fail "the refused lock did not say why: $(cat "$work/err")"
 
-# Without the password switch a key ends the show; a show without sounds is silent on stderr and
+# Without the password switch the show goes on while another program holds the keyboard, and
+# takes it once it is let go; a key ends the show; a show without sounds is silent on stderr and
 # never opens the sound system.
 rm "$XDG_CONFIG_HOME/Glimmerhaven/desktop.conf"
+"$helpers/grab_input" --hold 0 > "$work/holder" &
+holder=$!
+wait_for 5 grep -q held "$work/holder" || fail "the holder did not take the keyboard"
 "$program" /S > "$work/out" 2> "$work/err" &
 show_pid=$!
-wait_for 10 show_mapped || fail "the show without password did not appear"
-sleep 1
-[ "$(grabs)" = 'keyboard=AlreadyGrabbed pointer=AlreadyGrabbed' ] || fail "the show without password did not hold the keyboard"
+wait_for 15 show_mapped || fail "the show without password did not appear while the keyboard was held"
+kill "$holder"; wait "$holder" 2>/dev/null || true
+holder=
+held() { [ "$(grabs)" = 'keyboard=AlreadyGrabbed pointer=AlreadyGrabbed' ]; }
+wait_for 3 held || fail "the show without password did not take the keyboard once it was let go: $(grabs)"
 sound=$(ls -l "/proc/$show_pid/fd" 2>/dev/null | grep -ci 'pulse' || true)
 xdotool key a
 wait_for 3 ended || fail "a key did not end the show without password"

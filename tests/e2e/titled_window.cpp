@@ -10,6 +10,8 @@
 //   titled_window --close ID  asks the window manager to close window ID (_NET_CLOSE_WINDOW to the
 //                         root window, as a pager or a taskbar does)
 //   titled_window TITLE WIDTH HEIGHT  a window of that size; prints "ready" and its window id
+//   titled_window --bypass TITLE WIDTH HEIGHT  the same past the window manager (override-redirect),
+//                         mapped above every other window, as menus and notifications are
 #include <QApplication>
 #include <QColor>
 #include <QImage>
@@ -86,7 +88,13 @@ int main(int argc, char* argv[]) {
         picture.fill(QColor(QString::fromLatin1(argv[2])));
         return picture.save(QString::fromLocal8Bit(argv[5])) ? 0 : 1;
     }
+    const bool bypass = std::strcmp(argv[1], "--bypass") == 0 && argc == 5;
+    if (bypass) {
+        --argc;
+        ++argv;
+    }
     QWidget window;
+    if (bypass) window.setWindowFlags(Qt::Window | Qt::BypassWindowManagerHint | Qt::FramelessWindowHint);
     window.setWindowTitle(QString::fromLocal8Bit(argv[1]));
     window.resize(argc >= 4 ? std::atoi(argv[2]) : 200, argc >= 4 ? std::atoi(argv[3]) : 100);
     window.setStyleSheet(QStringLiteral("background: #336699;"));
