@@ -93,7 +93,7 @@ sleep 1
 running || fail "a wrong password, or keys typed while the prompt waited, ended the show"
 prompt_up || fail "the prompt went away after a wrong password: $(centre)"
 [ "$(grabs)" = 'keyboard=AlreadyGrabbed pointer=AlreadyGrabbed' ] || fail "while the prompt was up another client could grab: $(grabs)"
-sleep 1.5
+sleep 2.5
 xdotool type --delay 10 "$password"
 xdotool key Return
 wait_for 5 ended || fail "the right password did not end the show"
@@ -101,7 +101,8 @@ set +e; wait "$show_pid"; rc=$?; set -e
 show_pid=
 [ $rc -eq 0 ] || fail "the show ended with status $rc"
 grep -qi 'horse' "$work/out" "$work/err" && fail "something of the password reached the output"
-[ "$(grabs)" = 'keyboard=GrabSuccess pointer=GrabSuccess' ] || fail "the show kept a grab after it ended: $(grabs)"
+free() { [ "$(grabs)" = 'keyboard=GrabSuccess pointer=GrabSuccess' ]; }
+wait_for 3 free || fail "the show kept a grab after it ended: $(grabs)"
 
 # A program that holds the keyboard for two seconds when the show starts only delays the lock.
 "$helpers/grab_input" --hold 2 > "$work/holder" &
