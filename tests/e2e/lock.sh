@@ -160,7 +160,8 @@ kill "$holder"; wait "$holder" 2>/dev/null || true
 holder=
 held() { [ "$(grabs)" = 'keyboard=AlreadyGrabbed pointer=AlreadyGrabbed' ]; }
 wait_for 3 held || fail "the show without password did not take the keyboard once it was let go: $(grabs)"
-sound=$(ls -l "/proc/$show_pid/fd" 2>/dev/null | grep -ci 'pulse' || true)
+# The sound system's client runs its main loop, and the sound effect its queue, in threads of these names.
+sound=$(cat /proc/"$show_pid"/task/*/comm 2>/dev/null | grep -cE 'threaded-ml|audioQueue' || true)
 xdotool key a
 wait_for 3 ended || fail "a key did not end the show without password"
 set +e; wait "$show_pid"; rc=$?; set -e
