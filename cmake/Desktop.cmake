@@ -8,7 +8,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/docs/man/glimmerhaven.1 ${PROJECT_SOURCE_DIR
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/docs/formats.md ${PROJECT_SOURCE_DIR}/docs/password.md
               ${PROJECT_SOURCE_DIR}/docs/desktop.md ${PROJECT_SOURCE_DIR}/docs/reliability.md
-        DESTINATION ${GH_HELP_DIR})
+        DESTINATION ${GH_DOC_DESTINATION})
 
 # A Debian package; build it from a tree configured with -DCMAKE_INSTALL_PREFIX=/usr, so that the
 # help page and the PAM service lie where the program looks for them.

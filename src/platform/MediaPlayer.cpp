@@ -6,35 +6,45 @@
 #include <QSoundEffect>
 #include <QUrl>
 
-MediaPlayer::MediaPlayer() : Player(std::make_unique<QMediaPlayer>()), Output(std::make_unique<QAudioOutput>()) {
-    Player->setAudioOutput(Output.get());
-}
+// The sound system is only opened for the first sound: a show without sounds never connects to
+// it, leaves nothing behind and prints nothing when there is no sound server.
+MediaPlayer::MediaPlayer() = default;
 
 MediaPlayer::~MediaPlayer() {
-    Player->stop();
+    if (Player) Player->stop();
+}
+
+void MediaPlayer::Open() {
+    if (Player) return;
+    Player = std::make_unique<QMediaPlayer>();
+    Output = std::make_unique<QAudioOutput>();
+    Player->setAudioOutput(Output.get());
 }
 
 void MediaPlayer::SetFileName(const QString& path) {
     Name = path;
-    Player->stop();
+    if (Player) Player->stop();
     // A name that is no readable file releases the previous one and reads as not playing.
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
-        Player->setSource(QUrl());
+        if (Player) Player->setSource(QUrl());
         return;
     }
+    Open();
     Player->setSource(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
     if (AutoStart) Player->play();
 }
 
 void MediaPlayer::Play() {
-    if (Player->source().isEmpty()) return;
+    if (!Player || Player->source().isEmpty()) return;
     Player->play();
 }
 
-void MediaPlayer::Stop() { Player->stop(); }
+void MediaPlayer::Stop() {
+    if (Player) Player->stop();
+}
 
 int MediaPlayer::PlayState() const {
-    if (Player->source().isEmpty() || Player->error() != QMediaPlayer::NoError) return Closed;
+    if (!Player || Player->source().isEmpty() || Player->error() != QMediaPlayer::NoError) return Closed;
     switch (Player->playbackState()) {
     case QMediaPlayer::PlayingState:
         // A file that turns out to be no sound at all stops on its own; until then it plays.
@@ -48,14 +58,15 @@ struct WaveSound::Effect {
     QSoundEffect Sound;
 };
 
-WaveSound::WaveSound() : Sound(std::make_unique<Effect>()) {}
+WaveSound::WaveSound() = default;
 WaveSound::~WaveSound() = default;
 
 void WaveSound::PlaySound(const QString& path) {
-    Sound->Sound.stop();
+    if (Sound) Sound->Sound.stop();
     if (path.isEmpty() || !QFileInfo(path).isFile()) return;
+    if (!Sound) Sound = std::make_unique<Effect>();
     Sound->Sound.setSource(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
     Sound->Sound.play();
 }
 
-bool WaveSound::IsPlaying() const { return Sound->Sound.isPlaying(); }
+bool WaveSound::IsPlaying() const { return Sound && Sound->Sound.isPlaying(); }

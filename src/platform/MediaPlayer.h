@@ -47,13 +47,14 @@ public:
     int PlayState() const override;
 
 private:
+    void Open();
     QString Name;
     std::unique_ptr<QMediaPlayer> Player;
     std::unique_ptr<QAudioOutput> Output;
 };
 
 // The one-call wave sound: PlaySound starts a sound and returns at once, replacing one that
-// still plays; a call without a name stops it.
+// still plays; a call without a name stops it. The sound system is opened with the first sound.
 class WaveSound {
 public:
     WaveSound();

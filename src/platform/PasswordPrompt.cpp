@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QFutureWatcher>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -41,22 +42,52 @@ PasswordPrompt::PasswordPrompt(QWidget* owner) : QDialog(owner) {
     layout->addLayout(buttons);
     connect(Ok, &QPushButton::clicked, this, &PasswordPrompt::Check);
     connect(Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    if (owner) {
+        // Over a show the prompt is a part of the show's window, not a window of its own: it is
+        // drawn above the pictures whatever manages the windows, and the keys the show holds go to
+        // its field.
+        setWindowFlags(Qt::Widget);
+        setAttribute(Qt::WA_StyledBackground);
+        setAutoFillBackground(true);
+    }
+    for (QWidget* part : findChildren<QWidget*>()) part->installEventFilter(this);
     Password->setFocus();
 }
 
-// Over a show that covers the screen, the prompt takes every key while it is up.
 void PasswordPrompt::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    raise();
-    activateWindow();
-    // The field itself takes the keys: a grab sends every key to the grabbing widget alone.
-    if (QGuiApplication::platformName() == QLatin1String("xcb")) Password->grabKeyboard();
+    if (isWindow()) {
+        // A prompt of its own takes every key while it is up: a grab sends every key to the
+        // grabbing widget alone.
+        raise();
+        activateWindow();
+        if (QGuiApplication::platformName() == QLatin1String("xcb")) Password->grabKeyboard();
+    } else {
+        adjustSize();
+        const QWidget* show = parentWidget();
+        move((show->width() - width()) / 2, (show->height() - height()) / 2);
+        raise();
+    }
     Password->setFocus();
 }
 
 void PasswordPrompt::hideEvent(QHideEvent* event) {
-    if (QGuiApplication::platformName() == QLatin1String("xcb")) Password->releaseKeyboard();
+    if (isWindow() && QGuiApplication::platformName() == QLatin1String("xcb")) Password->releaseKeyboard();
     QDialog::hideEvent(event);
+}
+
+bool PasswordPrompt::eventFilter(QObject* watched, QEvent* event) {
+    // While a password is checked, and the two seconds after a refusal, keys are dropped: none
+    // of them may start another attempt or close the prompt.
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+        if (!Password->isEnabled()) return true;
+        break;
+    default: break;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void PasswordPrompt::Check() {

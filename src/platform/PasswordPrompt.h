@@ -8,7 +8,9 @@ class QPushButton;
 
 // The password prompt over the show: the user's name, a masked field, OK and Cancel. It is
 // accepted only once PAM has accepted the password; after a wrong one it says so and takes no new
-// attempt for two seconds. The password is never shown, logged or kept.
+// attempt for two seconds, dropping the keys typed meanwhile, and then gives the field the focus
+// again. The password is never shown, logged or kept. With an owner it is drawn inside the owner's
+// window, centred.
 class PasswordPrompt : public QDialog {
     Q_OBJECT
 public:
@@ -21,6 +23,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Check();

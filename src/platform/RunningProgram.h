@@ -12,4 +12,8 @@ QString ProgramFolder();
 // The executable's full path.
 QString RunningFile();
 
+// The help page installed with the program: the one under the prefix the program was installed
+// to, else the one at the path fixed when it was built.
+QString HelpFile();
+
 }  // namespace RunningProgram

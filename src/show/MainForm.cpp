@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -63,6 +64,10 @@ MainForm::Services MainForm::DefaultServices() {
     services.VerifyPassword = PasswordCheck::VerifyScreenSavePwd;
     services.SecondsSinceMidnight = [] { return QTime::currentTime().msecsSinceStartOfDay() / 1000.0; };
     services.EndProgram = [] { EndProcessNow(0); };
+    services.CannotLock = [] {
+        std::fputs("glimmerhaven: cannot take the keyboard; another program holds it\n", stderr);
+        EndProcessNow(1);
+    };
     return services;
 }
 
@@ -136,20 +141,17 @@ void MainForm::Form_Load() {
         if (Slides.SoundMode == 2) Timer1.setInterval(500);
         if (Slides.SoundMode == 2 || Slides.SoundMode == 3) MediaPlayer1->AutoRewind = true;
     });
+    bool locked = true;
     Skippable([&] {
-        if (Hosted) {
+        if (Hosted)
             FollowHost();
-        } else {
-            DesktopSession::ShowFullScreenOnTop(*this);
-            CoverOtherScreens();
-        }
+        else
+            locked = CoverScreens();
         Picture1->setGeometry(rect());
     });
+    if (!locked) return;  // a lock that cannot hold the keyboard is no lock: nothing is shown
     Skippable([&] {
-        if (Hosted) return;
-        UsePassword = Numbers::ToInt16(Numbers::LenientNumber(
-            GetRegString(Registry::HKeyCurrentUser, QStringLiteral("Control Panel\\Desktop"),
-                         QStringLiteral("ScreenSaveUsePassword"))));
+        if (!Hosted) UsePassword = PasswordSwitch();
     });
     Skippable([&] { GetPlatformId(); });
     Skippable([&] {
@@ -160,6 +162,24 @@ void MainForm::Form_Load() {
     });
     Skippable([&] { Timer1.start(); });
     Trace(QStringLiteral("E: MainForm Form_Load"));
+}
+
+qint16 MainForm::PasswordSwitch() const {
+    return Numbers::ToInt16(Numbers::LenientNumber(GetRegString(
+        Registry::HKeyCurrentUser, QStringLiteral("Control Panel\\Desktop"), QStringLiteral("ScreenSaveUsePassword"))));
+}
+
+bool MainForm::CoverScreens() {
+    Covers = std::make_unique<ScreenCover>(*this, std::move(Desktop.Lock));
+    Covers->Input = [this] { AskToClose(); };
+    Covers->Moved = [this] { MouseMoved(); };
+    // Without the password switch a show may go on without the keyboard; with it, it may not.
+    if (!Covers->TakeInput() && Brindlewick::Startup.PlatformId != 2 && PasswordSwitch() != 0) {
+        if (Desktop.CannotLock) Desktop.CannotLock();
+        return false;
+    }
+    Covers->CoverScreens();
+    return true;
 }
 
 bool MainForm::PasswordApplies() const { return Brindlewick::Startup.PlatformId != 2 && UsePassword != 0; }
@@ -459,14 +479,18 @@ void MainForm::keyPressEvent(QKeyEvent*) { AskToClose(); }
 
 void MainForm::closeEvent(QCloseEvent* event) {
     Trace(QStringLiteral("S: MainForm Form_QueryUnload"));
+    if (Verifying) {
+        // A close request while the password prompt asks is input like any other: the prompt stays.
+        event->ignore();
+        return;
+    }
     if (!Exiting && PasswordApplies()) {
         Pointer.ShowFully();
         Verifying = true;
-        DesktopSession::ReleaseInput(*this);
+        // The prompt is a part of this window: the hold on keyboard and pointer stays throughout.
         const bool correct = Desktop.VerifyPassword(this);
         Verifying = false;
         if (!correct) {
-            DesktopSession::TakeInput(*this);
             // The show goes on as before, and the mouse has to travel the whole way again.
             Pointer.HideFully();
             Moves.MouseMoves = 0;
@@ -509,41 +533,6 @@ void MainForm::EndWithoutInput() {
             if (name != QLatin1String("Glimmerhaven.pic")) Files::DeleteFile(folder + QLatin1Char('/') + name);
     });
     Form_Unload();
-}
-
-void MainForm::CoverOtherScreens() {
-    for (QScreen* screen : QGuiApplication::screens()) {
-        if (screen == QGuiApplication::primaryScreen()) continue;
-        auto* black = new QWidget(this, Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint |
-                                            Qt::WindowStaysOnTopHint);
-        black->setAttribute(Qt::WA_DeleteOnClose, false);
-        QPalette palette = black->palette();
-        palette.setColor(QPalette::Window, Qt::black);
-        black->setPalette(palette);
-        black->setAutoFillBackground(true);
-        black->setCursor(Qt::BlankCursor);
-        black->setMouseTracking(true);
-        black->setWindowTitle(QStringLiteral("Glimmerhaven"));
-        black->setGeometry(screen->geometry());
-        black->installEventFilter(this);
-        black->show();
-        Blackouts.append(black);
-    }
-}
-
-bool MainForm::eventFilter(QObject* watched, QEvent* event) {
-    // Input on a blacked-out screen is input on the show.
-    if (Blackouts.contains(qobject_cast<QWidget*>(watched))) {
-        switch (event->type()) {
-            case QEvent::KeyPress: AskToClose(); return true;
-            case QEvent::MouseButtonPress:
-            case QEvent::MouseButtonRelease:
-            case QEvent::MouseButtonDblClick: AskToClose(); return true;
-            case QEvent::MouseMove: MouseMoved(); return true;
-            default: break;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void MainForm::Form_Unload() {

@@ -8,6 +8,7 @@
 #include "show/Pacing.h"
 #include "show/PictureBox.h"
 #include "show/Preloader.h"
+#include "show/ScreenCover.h"
 #include "show/transitions/ImageSurface.h"
 #include "show/transitions/Transitions.h"
 
@@ -33,6 +34,10 @@ public:
         PasswordCheck::Verifier VerifyPassword;
         std::function<double()> SecondsSinceMidnight;
         std::function<void()> EndProgram;  // ends the process at once
+        std::unique_ptr<ScreenLock> Lock;  // none: the running desktop's own
+        // With the password switch on and the keyboard held by another program: says so and ends
+        // the process with a failure, before anything is shown.
+        std::function<void()> CannotLock;
     };
     static Services DefaultServices();
 
@@ -66,8 +71,8 @@ public:
     // temporary files go, the process ends.
     void EndWithoutInput();
 
-    // Plain black windows over every other screen, so nothing private stays visible there.
-    QList<QWidget*> Blackouts;
+    // The screens covered and the input held while the show runs full screen.
+    std::unique_ptr<ScreenCover> Covers;
 
     // The window's parts.
     PictureBox* Picture1 = nullptr;
@@ -125,8 +130,8 @@ private:
     void AskToClose();
     void Form_Unload();
     void FollowHost();
-    void CoverOtherScreens();
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool CoverScreens();
+    qint16 PasswordSwitch() const;
 
     Services Desktop;
     bool Verifying = false;

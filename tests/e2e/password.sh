@@ -13,9 +13,10 @@ printf '[Settings]\nImageInterval=60\n' > "$XDG_CONFIG_HOME/Glimmerhaven/Glimmer
 show_pid=$!
 for _ in $(seq 1 100); do xdotool search --name '^Screen Saver Main Form$' > /dev/null 2>&1 && break; sleep 0.05; done
 sleep 0.5
+# The prompt is drawn inside the show's window: its background is at the centre of the screen.
 prompt_up() {
   for _ in $(seq 1 60); do
-    xdotool search --name '^Glimmerhaven Password$' > /dev/null 2>&1 && return 0
+    [ "$("$helpers/titled_window" --at 640 512)" = '#202028' ] && return 0
     sleep 0.05
   done
   return 1

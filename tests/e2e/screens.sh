@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Two screens (one wide X screen cut into two monitors): the show covers the first, the second is
-# blacked out by a window of the show, and a click on the second screen ends the show.
+# blacked out by a window of the show, and a click on the second screen ends the show. Then screens
+# that come or change during a show: a monitor plugged in is blacked out at once, and a screen that
+# shrinks while another appears beside it leaves nothing uncovered.
 set -euo pipefail
 source "$(dirname "$0")/common.sh" "$@"
 xrandr --setmonitor left 1280/338x1024/270+0+0 screen > /dev/null
@@ -32,5 +34,30 @@ done
 xdotool mousemove 1900 500 click 1
 for _ in $(seq 1 40); do kill -0 "$show_pid" 2>/dev/null || break; sleep 0.05; done
 kill -0 "$show_pid" 2>/dev/null && fail "a click on the second screen did not end the show"
+show_pid=
+
+# Only the first monitor: the second half of the X screen belongs to no screen and shows the
+# private window, until a monitor is plugged in there during the show.
+xrandr --delmonitor right > /dev/null
+mkdir -p "$work/empty"
+printf '[Settings]\nImagePath=%s/\nImageInterval=60\n' "$work/empty" > "$XDG_CONFIG_HOME/Glimmerhaven/Glimmerhaven.conf"
+"$program" /S > "$work/out" 2> "$work/err" &
+show_pid=$!
+colours() { echo "$("$helpers/titled_window" --at 320 512) $("$helpers/titled_window" --at 960 512) $("$helpers/titled_window" --at 1920 512)"; }
+ok=0
+for _ in $(seq 1 50); do [ "$(colours)" = '#000000 #000000 #336699' ] && { ok=1; break; }; sleep 0.1; done
+[ $ok -eq 1 ] || fail "with one monitor: $(colours) (black, black and the private window expected)"
+xrandr --setmonitor right 1280/338x1024/270+1280+0 none > /dev/null
+ok=0
+for _ in $(seq 1 50); do [ "$(colours)" = '#000000 #000000 #000000' ] && { ok=1; break; }; sleep 0.1; done
+[ $ok -eq 1 ] || fail "a monitor plugged in during the show was not covered: $(colours)"
+# The first screen halves and a third one takes the freed half.
+xrandr --delmonitor left > /dev/null
+xrandr --setmonitor left 640/169x1024/270+0+0 screen > /dev/null
+xrandr --setmonitor middle 640/169x1024/270+640+0 none > /dev/null
+sleep 1
+[ "$(colours)" = '#000000 #000000 #000000' ] || fail "after the screens changed: $(colours)"
+kill -0 "$show_pid" 2>/dev/null || fail "the show ended when the screens changed"
+kill "$show_pid"; wait "$show_pid" 2>/dev/null || true
 show_pid=
 echo "screens: ok"

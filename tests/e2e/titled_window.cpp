@@ -9,12 +9,16 @@
 //   titled_window --box     prints the box around everything on the screen that is not black
 //                           ("box=X,Y,WxH") and the colours a quarter and three quarters down it
 //   titled_window --delete ID  sends the window manager's delete message to window ID
+//   titled_window --close ID  asks the window manager to close window ID (_NET_CLOSE_WINDOW to the
+//                         root window, as a pager or a taskbar does)
 //   titled_window TITLE WIDTH HEIGHT  a window of that size; prints "ready" and its window id
 //   titled_window --compare PNG X Y  prints how many pixels of the screen, from X, Y on, differ
 //                         from the picture PNG (as large as the picture)
 //   titled_window --column X MS  samples the screen's column X as fast as the server answers for
 //                         MS milliseconds; prints one line per sample: the milliseconds since the
 //                         start and the column as runs of colour from the top, "#rrggbb:FIRST-LAST"
+//   titled_window --bypass TITLE WIDTH HEIGHT  the same past the window manager (override-redirect),
+//                         mapped above every other window, as menus and notifications are
 #include <QApplication>
 #include <QColor>
 #include <QImage>
@@ -121,7 +125,8 @@ int main(int argc, char* argv[]) {
         }
         return 0;
     }
-    if (std::strcmp(argv[1], "--delete") == 0 && argc == 3) {
+    if ((std::strcmp(argv[1], "--delete") == 0 || std::strcmp(argv[1], "--close") == 0) && argc == 3) {
+        const bool direct = std::strcmp(argv[1], "--delete") == 0;
         auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
         xcb_connection_t* c = x11->connection();
         const auto atom = [c](const char* name) {
@@ -134,10 +139,19 @@ int main(int argc, char* argv[]) {
         event.response_type = XCB_CLIENT_MESSAGE;
         event.format = 32;
         event.window = xcb_window_t(std::strtoul(argv[2], nullptr, 0));
-        event.type = atom("WM_PROTOCOLS");
-        event.data.data32[0] = atom("WM_DELETE_WINDOW");
-        event.data.data32[1] = XCB_CURRENT_TIME;
-        xcb_send_event(c, 0, event.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+        if (direct) {
+            event.type = atom("WM_PROTOCOLS");
+            event.data.data32[0] = atom("WM_DELETE_WINDOW");
+            event.data.data32[1] = XCB_CURRENT_TIME;
+            xcb_send_event(c, 0, event.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+        } else {
+            event.type = atom("_NET_CLOSE_WINDOW");
+            event.data.data32[0] = XCB_CURRENT_TIME;
+            event.data.data32[1] = 2;  // a pager's request
+            const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+            xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                           reinterpret_cast<const char*>(&event));
+        }
         xcb_flush(c);
         return 0;
     }
@@ -146,7 +160,13 @@ int main(int argc, char* argv[]) {
         picture.fill(QColor(QString::fromLatin1(argv[2])));
         return picture.save(QString::fromLocal8Bit(argv[5])) ? 0 : 1;
     }
+    const bool bypass = std::strcmp(argv[1], "--bypass") == 0 && argc == 5;
+    if (bypass) {
+        --argc;
+        ++argv;
+    }
     QWidget window;
+    if (bypass) window.setWindowFlags(Qt::Window | Qt::BypassWindowManagerHint | Qt::FramelessWindowHint);
     window.setWindowTitle(QString::fromLocal8Bit(argv[1]));
     window.resize(argc >= 4 ? std::atoi(argv[2]) : 200, argc >= 4 ? std::atoi(argv[3]) : 100);
     window.setStyleSheet(QStringLiteral("background: #336699;"));

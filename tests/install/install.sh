@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # What a user installs: cmake --install into a scratch tree holds the programs, the launcher, the
-# icon, the manual pages, the help page and the PAM service, and the installed program runs.
+# icon, the manual pages, the help page and the PAM service, and the installed program runs; the
+# prefix given to cmake --install decides where they go.
 # Then the Debian package, built from a tree configured for /usr, unpacked into a scratch root:
 # its dependencies name the runtime packages and its program runs.
 #   install.sh SOURCE BUILD
@@ -24,6 +25,16 @@ find "$work/tree" -path '*pam.d/glimmerhaven' | grep -q . || fail "cmake --insta
 grep -q '^Exec=glimmerhaven /C$' "$root/share/applications/glimmerhaven-settings.desktop" || fail "the launcher does not open the settings"
 out=$("$root/bin/glimmerhaven" /X 2>&1) || fail "the installed program failed: $out"
 [ -z "$out" ] || fail "the installed program said something: $out"
+
+# The prefix given when installing decides the places, whatever the tree was configured with: a
+# system install puts the PAM service where PAM reads it.
+DESTDIR=$work/system cmake --install "$build" --prefix /usr > "$work/install-usr.log"
+[ -f "$work/system/etc/pam.d/glimmerhaven" ] || fail "--prefix /usr did not put the PAM service in /etc/pam.d"
+[ -f "$work/system/usr/share/doc/glimmerhaven/Glimmerhaven.html" ] || fail "--prefix /usr did not put the help page in /usr/share/doc"
+[ -x "$work/system/usr/bin/glimmerhaven" ] || fail "--prefix /usr did not put the program in /usr/bin"
+cmake --install "$build" --prefix "$work/elsewhere" > "$work/install-elsewhere.log"
+[ -f "$work/elsewhere/etc/pam.d/glimmerhaven" ] || fail "--prefix DIR did not keep the PAM service under DIR"
+[ -f "$work/elsewhere/share/doc/glimmerhaven/Glimmerhaven.html" ] || fail "--prefix DIR did not put the help page under DIR"
 
 # The package, from its own tree for /usr.
 pkg=$build/package

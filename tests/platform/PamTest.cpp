@@ -5,6 +5,7 @@
 #include "platform/PasswordPrompt.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +13,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -87,3 +90,62 @@ TEST_F(Pam, ThePromptAnswersYesOnlyForTheRightPassword) {
 }
 
 }  // namespace
+
+namespace {
+
+// Keys reach the part of the show window that has its focus, as the keyboard held on the show
+// delivers them.
+void Type(QWidget& show, int key, const QString& text = QString()) {
+    QWidget* target = show.focusWidget() ? show.focusWidget() : &show;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(show.focusWidget() ? show.focusWidget() : &show, &release);
+}
+
+void TypeText(QWidget& show, const QString& text) {
+    for (const QChar c : text) Type(show, c.toUpper().unicode(), QString(c));
+}
+
+bool WaitFor(const std::function<bool()>& done, int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+}  // namespace
+
+// Over a show the prompt is drawn inside the show's window and its field takes the keys at once;
+// after a refusal the keys typed while it waits are dropped (Return there closes nothing), and the
+// field has the focus again as soon as it takes attempts.
+TEST_F(Pam, OverTheShowThePromptIsPartOfItsWindowAndDropsKeysWhileItWaits) {
+    QWidget show;
+    show.setGeometry(0, 0, 800, 600);
+    show.show();
+    PasswordPrompt prompt(&show);
+    prompt.show();
+    EXPECT_FALSE(prompt.isWindow());
+    EXPECT_EQ(prompt.window(), &show);
+    EXPECT_NEAR(prompt.geometry().center().x(), 400, 2);
+    EXPECT_NEAR(prompt.geometry().center().y(), 300, 2);
+    EXPECT_EQ(show.focusWidget(), prompt.Password);
+
+    TypeText(show, QStringLiteral("wrong"));
+    EXPECT_EQ(prompt.Password->text(), "wrong");
+    Type(show, Qt::Key_Return);
+    ASSERT_TRUE(WaitFor([&] { return prompt.Message->text() == "Wrong password"; }, 5000));
+    ASSERT_FALSE(prompt.Password->isEnabled());
+    Type(show, Qt::Key_Return);
+    Type(show, Qt::Key_Escape);
+    TypeText(show, QStringLiteral("abc"));
+    EXPECT_TRUE(prompt.isVisible());
+    EXPECT_EQ(prompt.result(), 0);
+    EXPECT_TRUE(prompt.Password->text().isEmpty());
+
+    ASSERT_TRUE(WaitFor([&] { return prompt.Password->isEnabled(); }, 5000));
+    EXPECT_EQ(show.focusWidget(), prompt.Password);
+    TypeText(show, qEnvironmentVariable("GH_TEST_PASSWORD"));
+    Type(show, Qt::Key_Return);
+    EXPECT_TRUE(WaitFor([&] { return prompt.result() == QDialog::Accepted; }, 5000));
+}

@@ -8,6 +8,7 @@
 #include "startup/Brindlewick.h"
 #include "startup/Settings.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -50,10 +51,13 @@ protected:
         services.Wave = std::move(wave);
         services.VerifyPassword = [this](QWidget*) {
             ++PasswordAsked;
+            if (WhileAsking) WhileAsking();
             return PasswordAnswer;
         };
         services.SecondsSinceMidnight = [this] { return Clock; };
         services.EndProgram = [this] { ++Ended; };
+        services.Lock = std::move(Lock);
+        services.CannotLock = [this] { ++Refused; };
         Form = std::make_unique<MainForm>(std::move(services));
         Form->Form_Load();
         return *Form;
@@ -80,7 +84,14 @@ protected:
     bool PasswordAnswer = true;
     int PasswordAsked = 0;
     int Ended = 0;
+    int Refused = 0;
+    std::function<void()> WhileAsking;
     double Clock = 3600;
+    // A desktop where another program keeps the keyboard.
+    struct KeyboardHeldElsewhere : ScreenLock {
+        bool TakeInput(std::chrono::milliseconds) override { return false; }
+    };
+    std::unique_ptr<ScreenLock> Lock;
     QByteArray SavedRuntime;
 };
 
@@ -170,6 +181,52 @@ TEST_F(MainFormTest, WrongPasswordKeepsTheShowHidesThePointerAndResetsTheMoves) 
     Move();
     EXPECT_EQ(PasswordAsked, 2);
     EXPECT_EQ(Ended, 1);
+}
+
+// A lock that cannot have the keyboard refuses before anything is shown; a show without the
+// password switch goes on without it.
+TEST_F(MainFormTest, WithoutTheKeyboardOnlyAShowWithoutPasswordGoesOn) {
+    const struct {
+        bool PasswordSwitch;
+        bool Held;
+        bool Shown;
+    } cases[] = {{true, false, false}, {false, false, true}, {true, true, true}, {false, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "password " << c.PasswordSwitch << ", keyboard held elsewhere " << !c.Held);
+        Form.reset();
+        if (c.PasswordSwitch)
+            PasswordSwitchOn();
+        else
+            QFile::remove(Registry::StandInFile());
+        if (!c.Held) Lock = std::make_unique<KeyboardHeldElsewhere>();
+        Refused = 0;
+        MainForm& form = Open();
+        EXPECT_EQ(Refused, c.Shown ? 0 : 1);
+        EXPECT_EQ(form.isVisible(), c.Shown);
+        EXPECT_EQ(form.Timer1.isActive(), c.Shown);
+        EXPECT_EQ(form.Pointer.Counter() < 0, c.Shown);
+    }
+}
+
+// A close request from the desktop is input: with the password switch it asks for the password,
+// and one that comes while the prompt asks changes nothing.
+TEST_F(MainFormTest, CloseRequestsAskForThePasswordAndNeverCloseTheOpenPrompt) {
+    PasswordSwitchOn();
+    PasswordAnswer = false;
+    MainForm& form = Open();
+    bool closedWhileAsking = true;
+    WhileAsking = [this, &form, &closedWhileAsking] {
+        if (PasswordAsked > 1) return;  // asked again: that is the fault, not a reason to recurse
+        QCloseEvent close;  // the window manager's, while the prompt is up
+        QCoreApplication::sendEvent(&form, &close);
+        closedWhileAsking = close.isAccepted();
+    };
+    EXPECT_FALSE(form.close());
+    EXPECT_EQ(PasswordAsked, 1);
+    EXPECT_FALSE(closedWhileAsking);
+    EXPECT_EQ(Ended, 0);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.Exiting, 0);
 }
 
 TEST_F(MainFormTest, NoPasswordCheckWithoutTheSwitchOrOnTheOtherFamily) {

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QRect>
+
+#include <chrono>
+#include <memory>
+
+class QWidget;
+
+// What a show that covers the desktop asks of the windowing system: windows above every other one
+// that nothing manages, and the keyboard and pointer for itself alone, so that no key or click
+// reaches another program and nothing the window manager does can end or leave the show.
+// ForThisDesktop gives the adapter of the running platform; a platform without such means gets the
+// plain one, which only shows the windows full screen and on top.
+class ScreenLock {
+public:
+    static std::unique_ptr<ScreenLock> ForThisDesktop();
+    virtual ~ScreenLock() = default;
+
+    // Takes the keyboard and the pointer for the whole desktop before anything is shown. Another
+    // program may hold them for a moment (an open menu, the daemon that started the show): it is
+    // asked again until patience has run out. True once both are held.
+    virtual bool TakeInput(std::chrono::milliseconds patience);
+
+    // Shows window over area exactly, above every other window, and keeps it there while the
+    // lock lives (raised again whenever another window appears above it).
+    virtual void Cover(QWidget& window, const QRect& area);
+
+    // Moves the hold on keyboard and pointer to window, a cover already shown, without letting go
+    // in between: keys and clicks anywhere now reach window, or the part of it that has the focus.
+    virtual void HoldInputOn(QWidget& window);
+
+    // Lets go of window: it is no longer kept on top (it is about to go).
+    virtual void Uncover(QWidget& window);
+};

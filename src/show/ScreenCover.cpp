@@ -1,0 +1,84 @@
+#include "show/ScreenCover.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+
+ScreenCover::ScreenCover(QWidget& show, std::unique_ptr<ScreenLock> lock)
+    : Show(show), Lock(lock ? std::move(lock) : ScreenLock::ForThisDesktop()) {}
+
+bool ScreenCover::TakeInput() { return Lock->TakeInput(Patience); }
+
+void ScreenCover::CoverScreens() {
+    FollowScreens();
+    Lock->HoldInputOn(Show);
+    if (Following) return;
+    Following = true;
+    connect(qGuiApp, &QGuiApplication::screenAdded, this, &ScreenCover::FollowScreens);
+    connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this, &ScreenCover::FollowScreens);
+    // A screen that goes is still listed while it is announced.
+    connect(qGuiApp, &QGuiApplication::screenRemoved, this,
+            [this] { QTimer::singleShot(0, this, &ScreenCover::FollowScreens); });
+}
+
+void ScreenCover::FollowScreens() {
+    QScreen* primary = QGuiApplication::primaryScreen();
+    Lock->Cover(Show, primary ? primary->geometry() : QRect(0, 0, 640, 480));
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    for (QScreen* screen : screens) {
+        connect(screen, &QScreen::geometryChanged, this, &ScreenCover::FollowScreens, Qt::UniqueConnection);
+        if (screen == primary) continue;
+        QWidget*& black = Black[screen];
+        if (!black) black = NewBlackout();
+        Lock->Cover(*black, screen->geometry());
+    }
+    // Screens that went, or became the primary one, lose their black window.
+    for (auto it = Black.begin(); it != Black.end();) {
+        if (it.key() != primary && screens.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        Lock->Uncover(*it.value());
+        it.value()->hide();
+        it.value()->deleteLater();
+        it = Black.erase(it);
+    }
+}
+
+QWidget* ScreenCover::NewBlackout() {
+    auto* black = new QWidget(&Show, Qt::Window | Qt::FramelessWindowHint);
+    QPalette palette = black->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    black->setPalette(palette);
+    black->setAutoFillBackground(true);
+    black->setCursor(Qt::BlankCursor);
+    black->setMouseTracking(true);
+    black->setWindowTitle(QStringLiteral("Glimmerhaven"));
+    black->installEventFilter(this);
+    return black;
+}
+
+bool ScreenCover::eventFilter(QObject* watched, QEvent* event) {
+    if (watched->isWidgetType() && Black.key(static_cast<QWidget*>(watched))) {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            if (Input) Input();
+            return true;
+        case QEvent::MouseMove:
+            if (Moved) Moved();
+            return true;
+        case QEvent::Close:
+            // A close request is input too: the screen stays covered.
+            event->ignore();
+            if (Input) Input();
+            return true;
+        default: break;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/ScreenLock.h"
+
+#include <QHash>
+#include <QObject>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+class QScreen;
+class QWidget;
+
+// The full-screen show's hold on the desktop: the show window over the primary screen, a plain
+// black window over every other one, all above every other window while the show runs, and the
+// keyboard and pointer the show's alone. Screens plugged in, taken away or resized during the show
+// are followed, so nothing private shows on a new monitor.
+class ScreenCover : public QObject {
+    Q_OBJECT
+public:
+    ScreenCover(QWidget& show, std::unique_ptr<ScreenLock> lock);
+
+    // How long another program may hold the keyboard or pointer before the show gives up on them.
+    static constexpr std::chrono::milliseconds Patience{5000};
+
+    // Takes the keyboard and pointer before anything is shown; false when another program kept them.
+    bool TakeInput();
+
+    // Covers every screen and holds the input on the show window.
+    void CoverScreens();
+
+    // Input on a black window counts as input on the show.
+    std::function<void()> Input;
+    std::function<void()> Moved;
+
+    QList<QWidget*> Blackouts() const { return Black.values(); }
+
+private:
+    void FollowScreens();
+    QWidget* NewBlackout();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    QWidget& Show;
+    std::unique_ptr<ScreenLock> Lock;
+    QHash<QScreen*, QWidget*> Black;
+    bool Following = false;
+};
