@@ -1,7 +1,9 @@
-// Every picture of the shared test media: good files load at their true size, bad files give an
-// error or a picture, never a crash. (Qt's BMP reader refuses a few valid but rare BMP layouts,
-// such as 16-bit bitfields with alpha; those are listed in docs/formats.md, not required here.) The results are written to picture-conformance.tsv in the
-// build folder, from which docs/formats.md is made.
+// Every test picture: good files load at their true size, bad files give an error or a picture,
+// never a crash. The sweep reads the pictures of tests/data always and the shared test media
+// (../shared/testdata) where they are present, and says how many files it read from each. (Qt's
+// BMP reader refuses a few valid but rare BMP layouts, such as 16-bit bitfields with alpha; those
+// are listed in docs/formats.md, not required here.) The results are written to
+// picture-conformance.tsv in the build folder, from which docs/formats.md is made.
 #include "platform/Picture.h"
 
 #include "TestSupport.h"
@@ -14,9 +16,13 @@
 #include <QImageReader>
 #include <QTextStream>
 
+#include <iostream>
+
 namespace {
 
+const QString OwnData = QStringLiteral(GH_TEST_DATA "/pictures");
 const QString TestData = QStringLiteral(GH_SHARED_TESTDATA);
+const QStringList Patterns{"*.bmp", "*.jpg", "*.jpeg", "*.gif", "*.ico", "*.cur", "*.wmf", "*.png"};
 
 struct Outcome {
     bool Loaded = false;
@@ -48,29 +54,65 @@ QString SetOf(const QString& relative) {
     return parts[0];
 }
 
-TEST(PictureConformance, EveryTestPictureLoadsOrFailsCleanly) {
-    if (!QDir(TestData).exists()) GTEST_SKIP() << "no shared test data";
-    const QStringList patterns{"*.bmp", "*.jpg", "*.jpeg", "*.gif", "*.ico", "*.cur", "*.wmf", "*.png"};
+QStringList PicturesUnder(const QString& folder) {
     QStringList files;
-    for (QDirIterator it(TestData, patterns, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) files << it.next();
+    for (QDirIterator it(folder, Patterns, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) files << it.next();
     files.sort();
-    ASSERT_GT(files.size(), 100);
+    return files;
+}
 
+// Loads one file, writes its line of the report and returns what came of it.
+Outcome Sweep(QTextStream& out, const QString& set, const QString& relative, const QString& file) {
+    QElapsedTimer clock;
+    clock.start();
+    const Outcome outcome = Load(file);
+    const qint64 ms = clock.elapsed();
+    out << set << '\t' << relative << '\t'
+        << (outcome.Loaded ? QStringLiteral("loaded %1x%2%3").arg(outcome.Natural.width()).arg(outcome.Natural.height()).arg(outcome.Blank ? " blank" : "")
+                           : QStringLiteral("error: ") + outcome.Error)
+        << '\t' << ms << '\n';
+    if (!outcome.Loaded) {
+        EXPECT_FALSE(outcome.Error.isEmpty()) << relative.toStdString();
+    }
+    return outcome;
+}
+
+TEST(PictureConformance, EveryTestPictureLoadsOrFailsCleanly) {
     QFile report(QStringLiteral("picture-conformance.tsv"));
     ASSERT_TRUE(report.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QTextStream out(&report);
     out << "set\tfile\tresult\tmilliseconds\n";
+
+    // The pictures made for the tests: the photos load upright, the metafile renders, and the
+    // metafiles libwmf refuses give an error.
+    const QStringList own = PicturesUnder(OwnData);
+    ASSERT_FALSE(own.isEmpty()) << OwnData.toStdString();
+    for (const QString& file : own) {
+        const QString relative = QDir(OwnData).relativeFilePath(file);
+        const Outcome outcome = Sweep(out, "tests/data/" + relative.section('/', 0, 0), "tests/data/pictures/" + relative, file);
+        if (QFileInfo(file).fileName().startsWith("refused-")) {
+            EXPECT_FALSE(outcome.Loaded) << relative.toStdString();
+        } else {
+            EXPECT_TRUE(outcome.Loaded) << relative.toStdString() << ": " << outcome.Error.toStdString();
+            if (relative.startsWith("wmf/")) {
+                EXPECT_FALSE(outcome.Blank) << relative.toStdString();
+            }
+        }
+    }
+
+    const QStringList files = QDir(TestData).exists() ? PicturesUnder(TestData) : QStringList();
+    std::cout << "picture conformance: " << own.size() << " files of tests/data, " << files.size()
+              << " of the shared test media" << (QDir(TestData).exists() ? "" : " (not present: ../shared/testdata)")
+              << '\n';
+    RecordProperty("OwnFiles", int(own.size()));
+    RecordProperty("SharedFiles", int(files.size()));
+    if (!QDir(TestData).exists()) return;
+    ASSERT_GT(files.size(), 100);
+
     for (const QString& file : files) {
         const QString relative = QDir(TestData).relativeFilePath(file);
         if (relative.startsWith("bmpsuite/html/")) continue;  // the suite's reference renderings
-        QElapsedTimer clock;
-        clock.start();
-        const Outcome outcome = Load(file);
-        const qint64 ms = clock.elapsed();
-        out << SetOf(relative) << '\t' << relative << '\t'
-            << (outcome.Loaded ? QStringLiteral("loaded %1x%2%3").arg(outcome.Natural.width()).arg(outcome.Natural.height()).arg(outcome.Blank ? " blank" : "")
-                               : QStringLiteral("error: ") + outcome.Error)
-            << '\t' << ms << '\n';
+        const Outcome outcome = Sweep(out, SetOf(relative), relative, file);
 
         if (relative.startsWith("bmpsuite/g/")) {
             // Good BMPs load at the size of the suite's reference rendering.
@@ -88,9 +130,6 @@ TEST(PictureConformance, EveryTestPictureLoadsOrFailsCleanly) {
             EXPECT_FALSE(outcome.Blank) << relative.toStdString();
         } else if (relative == "libjpeg-turbo-testimages/monkey12.jpg") {
             EXPECT_FALSE(outcome.Loaded) << "12-bit JPEG cannot be read here";
-        }
-        if (!outcome.Loaded) {
-            EXPECT_FALSE(outcome.Error.isEmpty()) << relative.toStdString();
         }
     }
 }

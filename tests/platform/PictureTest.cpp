@@ -5,16 +5,13 @@
 #include "platform/BuiltInPictures.h"
 #include "platform/PlatformError.h"
 
-#include <QDir>
 #include <QPainter>
 #include <QtEndian>
 
 namespace {
 
-const QString TestData = QStringLiteral(GH_SHARED_TESTDATA);
-
-#define SKIP_WITHOUT_TESTDATA()                                                        \
-    if (!QDir(TestData).exists()) GTEST_SKIP() << "no shared test data at " << TestData.toStdString()
+// The pictures of tests/data (see SOURCES.md there), made for these tests.
+const QString TestData = QStringLiteral(GH_TEST_DATA "/pictures");
 
 QString ErrorOf(const QString& path, QSize drawSize = {}) {
     try {
@@ -120,9 +117,8 @@ TEST_F(PictureTest, BuiltInPictures) {
 }
 
 TEST_F(PictureTest, ExifOrientationIsAppliedAndMeasuredUpright) {
-    SKIP_WITHOUT_TESTDATA();
     // Every example shows the same upright picture, whatever orientation its pixels are stored in.
-    const QString folder = TestData + "/exif-orientation-examples/";
+    const QString folder = TestData + "/exif/";
     for (const char* shape : {"Landscape", "Portrait"}) {
         const QImage reference = LoadPicture(folder + shape + "_1.jpg", {}, 15, 15).Pixels();
         for (int orientation = 0; orientation <= 8; ++orientation) {
@@ -140,14 +136,13 @@ TEST_F(PictureTest, ExifOrientationIsAppliedAndMeasuredUpright) {
         }
     }
     // A phone photo rotated by its orientation, decoded for a screen: upright size, scaled pixels.
-    const Picture phone = LoadPicture(TestData + "/large-photos/Xiaomi_Mi_9T_KeyError.jpg", QSize(1920, 1080), 15, 15);
+    const Picture phone = LoadPicture(TestData + "/exif/phone-upright-3000x4000.jpg", QSize(1920, 1080), 15, 15);
     EXPECT_EQ(phone.NaturalTwips(), QSize(3000 * 15, 4000 * 15));
     EXPECT_LT(phone.Pixels().width(), phone.Pixels().height());
 }
 
 TEST_F(PictureTest, MetafilesRenderAtTheSizeTheyAreDrawn) {
-    SKIP_WITHOUT_TESTDATA();
-    const QString path = TestData + "/wmf-samples/libwmf-examples/sample.wmf";
+    const QString path = TestData + "/wmf/shapes.wmf";
     Picture picture = LoadPicture(path, QSize(1920, 1080), 15, 15);
     EXPECT_TRUE(picture.IsMetafile());
     EXPECT_FALSE(picture.NaturalTwips().isEmpty());
@@ -175,12 +170,11 @@ TEST_F(PictureTest, MetafileHeaderClaimingHugeRecordsIsRefused) {
 }
 
 TEST_F(PictureTest, MetafilesLibwmfRefusesFailCleanly) {
-    SKIP_WITHOUT_TESTDATA();
-    for (const char* name : {"/wmf-samples/libuemf/test_libuemf_ref.wmf", "/wmf-samples/wmf2svg/fulltest.wmf"}) {
+    for (const char* name : {"/wmf/refused-region-short-count.wmf", "/wmf/refused-region-four-words.wmf"}) {
         const QString error = ErrorOf(TestData + name);
         EXPECT_FALSE(error.isEmpty()) << name;
     }
-    WriteFile(TempPath("cut.wmf"), ReadFile(TestData + "/wmf-samples/libwmf-examples/sample.wmf").left(60));
+    WriteFile(TempPath("cut.wmf"), ReadFile(TestData + "/wmf/shapes.wmf").left(60));
     EXPECT_FALSE(ErrorOf(TempPath("cut.wmf")).isEmpty());
 }
 
