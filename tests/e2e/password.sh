@@ -11,8 +11,7 @@ printf '[Settings]\nImageInterval=60\n' > "$XDG_CONFIG_HOME/Glimmerhaven/Glimmer
 
 "$pam_wrapper" "$program" /S > "$work/out" 2> "$work/err" &
 show_pid=$!
-for _ in $(seq 1 100); do xdotool search --name '^Screen Saver Main Form$' > /dev/null 2>&1 && break; sleep 0.05; done
-sleep 0.5
+wait_viewable "$(window_of 'Screen Saver Main Form' 5)"
 prompt_up() {
   for _ in $(seq 1 60); do
     xdotool search --name '^Glimmerhaven Password$' > /dev/null 2>&1 && return 0
@@ -23,7 +22,7 @@ prompt_up() {
 xdotool key space
 prompt_up || fail "a key did not open the password prompt"
 kill -0 $show_pid || fail "the show ended without its password"
-sleep 0.3
+wait_viewable "$(window_of 'Glimmerhaven Password')"
 xdotool type --delay 20 'wrong horse'
 xdotool key Return
 sleep 1
@@ -32,8 +31,7 @@ kill -0 $show_pid 2>/dev/null || fail "a wrong password ended the show"
 sleep 2.2
 xdotool type --delay 20 "$password"
 xdotool key Return
-for _ in $(seq 1 100); do kill -0 $show_pid 2>/dev/null || break; sleep 0.05; done
-if kill -0 $show_pid 2>/dev/null; then fail "the right password did not end the show"; fi
+ended $show_pid 5 || fail "the right password did not end the show"
 set +e; wait $show_pid; rc=$?; set -e
 show_pid=
 [ $rc -eq 0 ] || fail "the show ended with status $rc"

@@ -13,14 +13,9 @@ printf '[Settings]\nAllImages=1\nImagePath=%s\nImageInterval=60\n' "$work/pictur
 
 "$program" /S > "$work/out" 2> "$work/err" &
 show_pid=$!
-window=
-for _ in $(seq 1 100); do
-  window=$(xdotool search --name '^Screen Saver Main Form$' 2>/dev/null | head -n 1 || true)
-  [ -n "$window" ] && break
-  sleep 0.05
-done
+window=$(window_of 'Screen Saver Main Form' 5)
 [ -n "$window" ] || fail "no window titled 'Screen Saver Main Form' appeared"
-sleep 0.5
+wait_viewable "$window"
 geometry=$(xdotool getwindowgeometry "$window")
 echo "$geometry"
 echo "$geometry" | grep -q 'Position: 0,0' || fail "show window is not at the screen's corner"
@@ -35,11 +30,7 @@ set +e; timeout 10 "$program" /S; rc=$?; set -e
 kill -0 $show_pid || fail "the first show ended too"
 
 xdotool key --window "$window" space
-for _ in $(seq 1 20); do
-  kill -0 $show_pid 2>/dev/null || break
-  sleep 0.05
-done
-if kill -0 $show_pid 2>/dev/null; then fail "the show did not end within a second of a key press"; fi
+ended $show_pid 1 || fail "the show did not end within a second of a key press"
 set +e; wait $show_pid; rc=$?; set -e
 show_pid=
 [ $rc -eq 0 ] || fail "the show ended with status $rc: $(cat "$work/err")"
