@@ -100,18 +100,23 @@ TEST(PictureConformance, EveryTestPictureLoadsOrFailsCleanly) {
         }
     }
 
-    const QStringList files = QDir(TestData).exists() ? PicturesUnder(TestData) : QStringList();
-    std::cout << "picture conformance: " << own.size() << " files of tests/data, " << files.size()
-              << " of the shared test media" << (QDir(TestData).exists() ? "" : " (not present: ../shared/testdata)")
-              << '\n';
-    RecordProperty("OwnFiles", int(own.size()));
-    RecordProperty("SharedFiles", int(files.size()));
-    if (!QDir(TestData).exists()) return;
+    // How many files were read from where, in the test's output and its XML record.
+    int shared = 0;
+    const auto say = [&] {
+        std::cout << "picture conformance: read " << own.size() << " files of tests/data and " << shared
+                  << " of the shared test media" << (QDir(TestData).exists() ? "" : " (not present: ../shared/testdata)")
+                  << std::endl;
+        RecordProperty("OwnFiles", int(own.size()));
+        RecordProperty("SharedFiles", shared);
+    };
+    if (!QDir(TestData).exists()) return say();
+    const QStringList files = PicturesUnder(TestData);
     ASSERT_GT(files.size(), 100);
 
     for (const QString& file : files) {
         const QString relative = QDir(TestData).relativeFilePath(file);
         if (relative.startsWith("bmpsuite/html/")) continue;  // the suite's reference renderings
+        ++shared;
         const Outcome outcome = Sweep(out, SetOf(relative), relative, file);
 
         if (relative.startsWith("bmpsuite/g/")) {
@@ -132,6 +137,7 @@ TEST(PictureConformance, EveryTestPictureLoadsOrFailsCleanly) {
             EXPECT_FALSE(outcome.Loaded) << "12-bit JPEG cannot be read here";
         }
     }
+    say();
 }
 
 }  // namespace
