@@ -2,7 +2,7 @@
 //   make_artwork OUTPUT_FOLDER         the fallback picture of the show and the 93 × 53 logo of the
 //                                      preview (run once; the PNGs are kept in assets/)
 //   make_artwork --demo OUTPUT_FOLDER  the demo show: scenes, a chime and the template naming them
-//   make_artwork --test-pictures OUTPUT_FOLDER  the small pictures of tests/data (run once; kept there)
+//   make_artwork --test-pictures OUTPUT_FOLDER  the small pictures of tests/data/pictures/formats (run once; kept there)
 #include <QBuffer>
 #include <QFile>
 #include <QGuiApplication>

@@ -17,3 +17,47 @@ export XDG_RUNTIME_DIR=$work/runtime
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 mkdir -p "$XDG_CONFIG_HOME/Glimmerhaven"
 fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Waiting for what the test can see instead of sleeping: each helper looks every 50 ms and gives up
+# after its SECONDS (10 unless told; fractions allowed). Waits that are the behaviour itself (a show
+# that must still run after a while, a delay the product keeps) stay plain sleeps in the tests.
+poll() {  # SECONDS CMD [ARGS...]: true as soon as CMD succeeds, false once SECONDS have passed
+  local deadline
+  deadline=$(( $(date +%s%N) + $(awk -v s="$1" 'BEGIN { printf "%d", s * 1000000000 }') ))
+  shift
+  while :; do
+    "$@" && return 0
+    [ "$(date +%s%N)" -lt "$deadline" ] || return 1
+    sleep 0.05
+  done
+}
+window_exists() { xdotool search --name "^$1\$" > /dev/null 2>&1; }  # a window with exactly this title
+window_missing() { ! window_exists "$1"; }
+wait_for() {  # TITLE [SECONDS]: a window with exactly this title appears, else the test fails
+  poll "${2:-10}" window_exists "$1" || fail "no window \"$1\""
+}
+gone() {  # TITLE [SECONDS]: the window with this title closes, else the test fails
+  poll "${2:-10}" window_missing "$1" || fail "the window \"$1\" did not close"
+}
+window_of() {  # TITLE [SECONDS]: prints the id of the window with this title once it is there
+  wait_for "$1" "${2:-10}"
+  xdotool search --name "^$1\$" 2>/dev/null | head -n 1
+}
+is_viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+wait_viewable() {  # ID [SECONDS]: the window is mapped and on the screen, else the test fails
+  [ -n "$1" ] || fail "no window to wait for"
+  poll "${2:-10}" is_viewable "$1" || fail "the window $1 was not mapped"
+}
+is_gone() { ! kill -0 "$1" 2>/dev/null; }
+ended() { poll "${2:-10}" is_gone "$1"; }  # PID [SECONDS]: true once the process has ended
+colour_at() { "$helpers/titled_window" --at "$1" "$2"; }  # X Y: the colour of the screen there
+colour_is() {  # X Y COLOUR...: the screen shows one of the colours at X, Y
+  local seen
+  seen=$(colour_at "$1" "$2")
+  shift 2
+  local colour
+  for colour in "$@"; do [ "$seen" = "$colour" ] && return 0; done
+  return 1
+}
+wait_colour() { local s=$1; shift; poll "$s" colour_is "$@"; }  # SECONDS X Y COLOUR...: true once it shows
+wait_file() { poll "${2:-10}" test -e "$1"; }  # PATH [SECONDS]: true once the file is there

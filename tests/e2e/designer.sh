@@ -17,33 +17,17 @@ mkdir -p "$pics"
 printf '[Settings]\nAllImages=0\nImagePath=%s/\nImageInterval=1\nDissolveType=Normal\n' "$pics" \
   > "$XDG_CONFIG_HOME/Glimmerhaven/Glimmerhaven.conf"
 
-wait_for() {  # a window with exactly this title, within 10 seconds
-  for _ in $(seq 1 200); do
-    xdotool search --name "^$1\$" > /dev/null 2>&1 && return 0
-    sleep 0.05
-  done
-  fail "no window \"$1\""
-}
-gone() {  # the window with this title has closed
-  for _ in $(seq 1 200); do
-    xdotool search --name "^$1\$" > /dev/null 2>&1 || return 0
-    sleep 0.05
-  done
-  fail "the window \"$1\" did not close"
-}
 keys() { xdotool key --delay 60 "$@"; sleep 0.3; }
 shot() { [ -n "$shots" ] && "$helpers/titled_window" --shot "$shots/$1" > /dev/null; return 0; }
 
 cd "$work"
 "$program" > "$work/out" 2> "$work/err" &
 show_pid=$!
-wait_for 'Glimmerhaven Settings'
-sleep 0.5
+wait_viewable "$(window_of 'Glimmerhaven Settings')"
 shot settings.png
 # Focus is on "Template Mode"; three tabs reach "New".
 keys Tab Tab Tab space
-wait_for 'Template Designer'
-sleep 0.3
+wait_viewable "$(window_of 'Template Designer')"
 # The empty row opens in the editor; the first picture is chosen and accepted with Enter.
 keys Return
 wait_for 'Template Edit'
@@ -61,26 +45,23 @@ gone 'Template Edit'
 shot designer.png
 # Save (ten tabs from the list: five commands, three sound modes, Load) as two.txt.
 keys Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab space
-sleep 1
+wait_viewable "$(window_of 'Save As')"
 keys ctrl+a
 xdotool type --delay 20 "$pics/two.txt"
 keys Return
-for _ in $(seq 1 100); do [ -f "$pics/two.txt" ] && break; sleep 0.05; done
-[ -f "$pics/two.txt" ] || fail "the template was not saved"
+wait_file "$pics/two.txt" 5 || fail "the template was not saved"
 # Create, the next button: the dialog proposes "two"; the show file is written next to it.
 keys Tab space
-sleep 1
+wait_viewable "$(window_of 'Save As')"
 keys ctrl+a
 xdotool type --delay 20 "$work/two.scr"
 keys Return
-for _ in $(seq 1 200); do [ -f "$work/two.scr" ] && break; sleep 0.05; done
-[ -f "$work/two.scr" ] || fail "Create wrote no show file"
+wait_file "$work/two.scr" 10 || fail "Create wrote no show file"
 # Exit, the last button; then Done in the settings dialog.
 keys Tab space
 gone 'Template Designer'
 keys Return
-for _ in $(seq 1 100); do kill -0 $show_pid 2>/dev/null || break; sleep 0.05; done
-kill -0 $show_pid 2>/dev/null && fail "Done did not close the settings dialog"
+ended $show_pid 5 || fail "Done did not close the settings dialog"
 wait $show_pid || fail "the settings dialog ended with status $?: $(cat "$work/err")"
 show_pid=
 
@@ -111,7 +92,6 @@ done
 echo "seen:$seen"
 echo "$seen" | grep -Eq 'red .*blue' || fail "the show file did not show its two pictures:$seen"
 xdotool key space
-for _ in $(seq 1 40); do kill -0 $show_pid 2>/dev/null || break; sleep 0.05; done
-kill -0 $show_pid 2>/dev/null && fail "the show did not end on a key"
+ended $show_pid 2 || fail "the show did not end on a key"
 show_pid=
 echo "designer: ok"

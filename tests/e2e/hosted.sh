@@ -15,20 +15,12 @@ printf '[Settings]\nImageInterval=1\nFullScreen=1\nDissolveType=Normal\n' > "$XD
 
 "$helpers/titled_window" 'Daemon Window' 400 300 &
 helper_pid=$!
-host=
-for _ in $(seq 1 100); do host=$(xdotool search --name '^Daemon Window$' 2>/dev/null | head -n 1 || true); [ -n "$host" ] && break; sleep 0.05; done
+host=$(window_of 'Daemon Window' 5)
 [ -n "$host" ] || fail "no host window"
 eval "$(xdotool getwindowgeometry --shell "$host")"
 
-colour_in_host() {  # the colour at the middle of the host's area
-  "$helpers/titled_window" --at $(( X + $1 / 2 )) $(( Y + $2 / 2 ))
-}
 shows_picture() {  # a picture of the show inside the host within 5 s
-  for _ in $(seq 1 50); do
-    case "$(colour_in_host "$1" "$2")" in '#ff0000'|'#0000ff') return 0 ;; esac
-    sleep 0.1
-  done
-  return 1
+  wait_colour 5 $(( X + $1 / 2 )) $(( Y + $2 / 2 )) '#ff0000' '#0000ff'
 }
 ends_cleanly() {
   local started
@@ -50,11 +42,14 @@ show_pid=$!
 shows_picture 400 300 || fail "XSCREENSAVER_WINDOW with -root: no picture in the host"
 "$helpers/titled_window" --shot "$work/hosted.png" > /dev/null
 # The host grows: the next slides fill it.
+show_child() { xwininfo -id "$host" -children | awk '/^ +0x/ { print $1; exit }'; }
+child_size() { xwininfo -id "$(show_child)" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'; }
+child_fills_host() { [ -n "$(show_child)" ] && [ "$(child_size)" = "600x450" ]; }
 xdotool windowsize "$host" 600 450
-sleep 2.5
-child=$(xwininfo -id "$host" -children | awk '/^ +0x/ { print $1; exit }')
+poll 5 child_fills_host || true
+child=$(show_child)
 [ -n "$child" ] || fail "no window of the show inside the host"
-size=$(xwininfo -id "$child" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }')
+size=$(child_size)
 [ "$size" = "600x450" ] || fail "the show did not follow the host's size: $size"
 shows_picture 600 450 || fail "no picture in the grown host"
 ends_cleanly "XSCREENSAVER_WINDOW"

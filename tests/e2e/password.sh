@@ -11,7 +11,8 @@ printf '[Settings]\nImageInterval=60\n' > "$XDG_CONFIG_HOME/Glimmerhaven/Glimmer
 
 "$pam_wrapper" "$program" /S > "$work/out" 2> "$work/err" &
 show_pid=$!
-for _ in $(seq 1 100); do xdotool search --name '^Screen Saver Main Form$' > /dev/null 2>&1 && break; sleep 0.05; done
+wait_viewable "$(window_of 'Screen Saver Main Form' 5)"
+# The show takes the keyboard from the root once its window is up: give it that moment.
 sleep 0.5
 # The prompt is drawn inside the show's window: its background is at the centre of the screen.
 prompt_up() {
@@ -24,7 +25,7 @@ prompt_up() {
 xdotool key space
 prompt_up || fail "a key did not open the password prompt"
 kill -0 $show_pid || fail "the show ended without its password"
-sleep 0.3
+wait_viewable "$(window_of 'Glimmerhaven Password')"
 xdotool type --delay 20 'wrong horse'
 xdotool key Return
 sleep 1
@@ -33,8 +34,7 @@ kill -0 $show_pid 2>/dev/null || fail "a wrong password ended the show"
 sleep 2.2
 xdotool type --delay 20 "$password"
 xdotool key Return
-for _ in $(seq 1 100); do kill -0 $show_pid 2>/dev/null || break; sleep 0.05; done
-if kill -0 $show_pid 2>/dev/null; then fail "the right password did not end the show"; fi
+ended $show_pid 5 || fail "the right password did not end the show"
 set +e; wait $show_pid; rc=$?; set -e
 show_pid=
 [ $rc -eq 0 ] || fail "the show ended with status $rc"

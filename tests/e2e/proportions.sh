@@ -5,7 +5,7 @@
 # its shape within 2 % of the photo's. Unticked, "Full Screen" stretches it over the whole screen.
 set -euo pipefail
 source "$(dirname "$0")/common.sh" "$@"
-data=$(cd "$(dirname "$0")/../data" && pwd)
+data=$(cd "$(dirname "$0")/../data/pictures/formats" && pwd)
 mkdir -p "$work/photos"
 cp "$data/portrait-exif6.jpg" "$work/photos/portrait.jpg"
 

@@ -15,7 +15,7 @@ printf '[Settings]\nAllImages=1\nImagePath=%s/\nImageInterval=1\nFullScreen=1\nD
 # Something private on the second screen, which must be covered.
 "$helpers/titled_window" 'Private' 1280 1024 &
 helper_pid=$!
-sleep 1
+wait_viewable "$(window_of 'Private')"
 xdotool search --name '^Private$' windowmove 1280 0 > /dev/null
 
 "$program" /S > "$work/out" 2> "$work/err" &
@@ -32,8 +32,7 @@ done
 [ $ok -eq 1 ] || fail "first screen $left (a picture expected), second screen $right (black expected)"
 "$helpers/titled_window" --shot "$work/screens.png" > /dev/null
 xdotool mousemove 1900 500 click 1
-for _ in $(seq 1 40); do kill -0 "$show_pid" 2>/dev/null || break; sleep 0.05; done
-kill -0 "$show_pid" 2>/dev/null && fail "a click on the second screen did not end the show"
+ended "$show_pid" 2 || fail "a click on the second screen did not end the show"
 show_pid=
 
 # Only the first monitor: the second half of the X screen belongs to no screen and shows the

@@ -22,7 +22,6 @@ for _ in $(seq 1 40); do
 done
 [ $picture -eq 1 ] || fail "the show file's first picture did not appear: $shot"
 xdotool key space
-for _ in $(seq 1 40); do kill -0 $show_pid 2>/dev/null || break; sleep 0.05; done
-if kill -0 $show_pid 2>/dev/null; then fail "the show did not end on a key"; fi
+ended $show_pid 2 || fail "the show did not end on a key"
 show_pid=
 echo "show_file: ok"

@@ -13,18 +13,14 @@ printf '[Settings]\nAllImages=1\nImagePath=%s\nImageInterval=60\n' "$work/pictur
 
 "$program" /S > "$work/out" 2> "$work/err" &
 show_pid=$!
-window=
-for _ in $(seq 1 100); do
-  window=$(xdotool search --name '^Screen Saver Main Form$' 2>/dev/null | head -n 1 || true)
-  [ -n "$window" ] && break
-  sleep 0.05
-done
+window=$(window_of 'Screen Saver Main Form' 5)
 [ -n "$window" ] || fail "no window titled 'Screen Saver Main Form' appeared"
-sleep 0.5
+wait_viewable "$window"
 geometry=$(xdotool getwindowgeometry "$window")
 echo "$geometry"
-echo "$geometry" | grep -q 'Position: 0,0' || fail "show window is not at the screen's corner"
-echo "$geometry" | grep -q 'Geometry: 1280x1024' || fail "show window does not cover the screen"
+# (grep reads a here-string: with pipefail, "echo | grep -q" can fail when grep stops reading early)
+grep -q 'Position: 0,0' <<< "$geometry" || fail "show window is not at the screen's corner"
+grep -q 'Geometry: 1280x1024' <<< "$geometry" || fail "show window does not cover the screen"
 shot=$("$helpers/titled_window" --shot "$work/shot.png")
 echo "$shot"
 black=$(echo "$shot" | sed "s/.*black=//; s/ .*//")
@@ -34,12 +30,9 @@ set +e; timeout 10 "$program" /S; rc=$?; set -e
 [ $rc -eq 0 ] || fail "a second show should end at once, got $rc"
 kill -0 $show_pid || fail "the first show ended too"
 
-xdotool key --window "$window" space
-for _ in $(seq 1 20); do
-  kill -0 $show_pid 2>/dev/null || break
-  sleep 0.05
-done
-if kill -0 $show_pid 2>/dev/null; then fail "the show did not end within a second of a key press"; fi
+# The press alone may end the show, so that its window is gone before the key's release is sent.
+xdotool key --window "$window" space 2>/dev/null || true
+ended $show_pid 1 || fail "the show did not end within a second of a key press"
 set +e; wait $show_pid; rc=$?; set -e
 show_pid=
 [ $rc -eq 0 ] || fail "the show ended with status $rc: $(cat "$work/err")"

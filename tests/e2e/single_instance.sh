@@ -9,11 +9,7 @@ source "$(dirname "$0")/common.sh" "$@"
 start_helper() {
   "$helpers/titled_window" "$1" > "$work/helper.out" 2>&1 &
   helper_pid=$!
-  for _ in $(seq 1 100); do
-    grep -q ready "$work/helper.out" 2>/dev/null && return 0
-    sleep 0.05
-  done
-  fail "helper window did not appear"
+  poll 5 grep -qs ready "$work/helper.out" || fail "helper window did not appear"
 }
 stop_helper() { kill $helper_pid; wait $helper_pid 2>/dev/null || true; helper_pid=; }
 
@@ -21,7 +17,8 @@ stop_helper() { kill $helper_pid; wait $helper_pid 2>/dev/null || true; helper_p
 start_helper "Screen Saver Main Form 2"
 "$program" /S > "$work/out" 2> "$work/err" &
 show_pid=$!
-sleep 1
+# The show's own window appears: it did not take the other window for a running show.
+poll 10 window_exists 'Screen Saver Main Form' || true
 kill -0 $show_pid 2>/dev/null || fail "/S ended although no show window exists: $(cat "$work/err")"
 kill $show_pid; wait $show_pid 2>/dev/null || true; show_pid=
 stop_helper

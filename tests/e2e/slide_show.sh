@@ -39,7 +39,6 @@ kill -0 $show_pid 2>/dev/null || fail "the show ended by itself: $(cat "$work/er
 echo "$seen" | grep -Eq 'red .*green .*other .*blue' || fail "pictures not shown in order (red, green, the built-in picture, blue):$seen"
 [ $comment_on_green -eq 1 ] || fail "the comment of the second picture was not seen at the bottom left"
 xdotool key space
-for _ in $(seq 1 40); do kill -0 $show_pid 2>/dev/null || break; sleep 0.05; done
-if kill -0 $show_pid 2>/dev/null; then fail "the show did not end on a key"; fi
+ended $show_pid 2 || fail "the show did not end on a key"
 show_pid=
 echo "slide_show: ok"

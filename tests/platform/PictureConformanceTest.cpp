@@ -1,7 +1,9 @@
-// Every picture of the shared test media, and the project's own PNG, WebP and TIFF pictures: good files load at their true size, bad files give an
-// error or a picture, never a crash. (Qt's BMP reader refuses a few valid but rare BMP layouts,
-// such as 16-bit bitfields with alpha; those are listed in docs/formats.md, not required here.) The results are written to picture-conformance.tsv in the
-// build folder, from which docs/formats.md is made.
+// Every test picture: good files load at their true size, bad files give an error or a picture,
+// never a crash. The sweep reads the pictures of tests/data always and the shared test media
+// (../shared/testdata) where they are present, and says how many files it read from each. (Qt's
+// BMP reader refuses a few valid but rare BMP layouts, such as 16-bit bitfields with alpha; those
+// are listed in docs/formats.md, not required here.) The results are written to
+// picture-conformance.tsv in the build folder, from which docs/formats.md is made.
 #include "platform/Picture.h"
 
 #include "TestSupport.h"
@@ -14,9 +16,13 @@
 #include <QImageReader>
 #include <QTextStream>
 
+#include <iostream>
+
 namespace {
 
+const QString OwnData = QStringLiteral(GH_TEST_DATA "/pictures");
 const QString TestData = QStringLiteral(GH_SHARED_TESTDATA);
+const QStringList Patterns{"*.bmp", "*.jpg", "*.jpeg", "*.gif", "*.ico", "*.cur", "*.wmf", "*.png", "*.webp", "*.tif", "*.tiff"};
 
 struct Outcome {
     bool Loaded = false;
@@ -43,40 +49,75 @@ Outcome Load(const QString& path) {
 
 QString SetOf(const QString& relative) {
     const QStringList parts = relative.split('/');
-    if (parts.size() > 2 && parts[0] == "bmpsuite" && parts[1] == "html") return "bmpsuite/html (PNG renderings)";
     if (parts.size() > 2 && (parts[0] == "bmpsuite")) return parts[0] + "/" + parts[1];
     if (parts[0] == "image-rs-tests" && parts.size() > 2) return parts[0] + "/" + parts[2];
     return parts[0];
 }
 
-TEST(PictureConformance, EveryTestPictureLoadsOrFailsCleanly) {
-    if (!QDir(TestData).exists()) GTEST_SKIP() << "no shared test data";
-    const QStringList patterns{"*.bmp", "*.jpg", "*.jpeg", "*.gif", "*.ico", "*.cur", "*.wmf", "*.png", "*.webp", "*.tif", "*.tiff"};
+QStringList PicturesUnder(const QString& folder) {
     QStringList files;
-    for (QDirIterator it(TestData, patterns, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) files << it.next();
+    for (QDirIterator it(folder, Patterns, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) files << it.next();
     files.sort();
-    // The shared media hold no WebP or TIFF; the project's own small pictures stand in for them.
-    const QString ownData = QStringLiteral(GH_TEST_DATA);
-    QStringList own;
-    for (QDirIterator it(ownData, patterns, QDir::Files); it.hasNext();) own << it.next();
-    own.sort();
-    ASSERT_GT(files.size(), 100);
+    return files;
+}
 
+// Loads one file, writes its line of the report and returns what came of it.
+Outcome Sweep(QTextStream& out, const QString& set, const QString& relative, const QString& file) {
+    QElapsedTimer clock;
+    clock.start();
+    const Outcome outcome = Load(file);
+    const qint64 ms = clock.elapsed();
+    out << set << '\t' << relative << '\t'
+        << (outcome.Loaded ? QStringLiteral("loaded %1x%2%3").arg(outcome.Natural.width()).arg(outcome.Natural.height()).arg(outcome.Blank ? " blank" : "")
+                           : QStringLiteral("error: ") + outcome.Error)
+        << '\t' << ms << '\n';
+    if (!outcome.Loaded) {
+        EXPECT_FALSE(outcome.Error.isEmpty()) << relative.toStdString();
+    }
+    return outcome;
+}
+
+TEST(PictureConformance, EveryTestPictureLoadsOrFailsCleanly) {
     QFile report(QStringLiteral("picture-conformance.tsv"));
     ASSERT_TRUE(report.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QTextStream out(&report);
     out << "set\tfile\tresult\tmilliseconds\n";
-    for (const QString& file : files + own) {
-        const QString relative = file.startsWith(ownData) ? "tests-data/" + QDir(ownData).relativeFilePath(file)
-                                                          : QDir(TestData).relativeFilePath(file);
-        QElapsedTimer clock;
-        clock.start();
-        const Outcome outcome = Load(file);
-        const qint64 ms = clock.elapsed();
-        out << SetOf(relative) << '\t' << relative << '\t'
-            << (outcome.Loaded ? QStringLiteral("loaded %1x%2%3").arg(outcome.Natural.width()).arg(outcome.Natural.height()).arg(outcome.Blank ? " blank" : "")
-                               : QStringLiteral("error: ") + outcome.Error)
-            << '\t' << ms << '\n';
+
+    // The pictures made for the tests: the photos load upright, the metafile renders, and the
+    // metafiles libwmf refuses give an error.
+    const QStringList own = PicturesUnder(OwnData);
+    ASSERT_FALSE(own.isEmpty()) << OwnData.toStdString();
+    for (const QString& file : own) {
+        const QString relative = QDir(OwnData).relativeFilePath(file);
+        const Outcome outcome = Sweep(out, "tests/data/" + relative.section('/', 0, 0), "tests/data/pictures/" + relative, file);
+        if (QFileInfo(file).fileName().startsWith("refused-")) {
+            EXPECT_FALSE(outcome.Loaded) << relative.toStdString();
+        } else {
+            EXPECT_TRUE(outcome.Loaded) << relative.toStdString() << ": " << outcome.Error.toStdString();
+            if (relative.startsWith("wmf/")) {
+                EXPECT_FALSE(outcome.Blank) << relative.toStdString();
+            }
+        }
+    }
+
+    // How many files were read from where, in the test's output and its XML record.
+    int shared = 0;
+    const auto say = [&] {
+        std::cout << "picture conformance: read " << own.size() << " files of tests/data and " << shared
+                  << " of the shared test media" << (QDir(TestData).exists() ? "" : " (not present: ../shared/testdata)")
+                  << std::endl;
+        RecordProperty("OwnFiles", int(own.size()));
+        RecordProperty("SharedFiles", shared);
+    };
+    if (!QDir(TestData).exists()) return say();
+    const QStringList files = PicturesUnder(TestData);
+    ASSERT_GT(files.size(), 100);
+
+    for (const QString& file : files) {
+        const QString relative = QDir(TestData).relativeFilePath(file);
+        if (relative.startsWith("bmpsuite/html/")) continue;  // the suite's reference renderings
+        ++shared;
+        const Outcome outcome = Sweep(out, SetOf(relative), relative, file);
 
         if (relative.startsWith("bmpsuite/g/")) {
             // Good BMPs load at the size of the suite's reference rendering.
@@ -92,17 +133,11 @@ TEST(PictureConformance, EveryTestPictureLoadsOrFailsCleanly) {
             // The metafiles render to a picture that is not blank.
             EXPECT_TRUE(outcome.Loaded) << relative.toStdString() << ": " << outcome.Error.toStdString();
             EXPECT_FALSE(outcome.Blank) << relative.toStdString();
-        } else if (relative.startsWith("bmpsuite/html/") || relative.startsWith("tests-data/") ||
-                   relative.startsWith("gif-test-suite/gifs/frames/")) {
-            // Good PNGs (the suites' reference renderings), and our own PNG, WebP and TIFF pictures.
-            EXPECT_TRUE(outcome.Loaded) << relative.toStdString() << ": " << outcome.Error.toStdString();
         } else if (relative == "libjpeg-turbo-testimages/monkey12.jpg") {
             EXPECT_FALSE(outcome.Loaded) << "12-bit JPEG cannot be read here";
         }
-        if (!outcome.Loaded) {
-            EXPECT_FALSE(outcome.Error.isEmpty()) << relative.toStdString();
-        }
     }
+    say();
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include "platform/BuiltInPictures.h"
 #include "platform/PlatformError.h"
 
-#include <QDir>
 #include <QPainter>
 #include <QtEndian>
 
@@ -13,10 +12,8 @@
 
 namespace {
 
-const QString TestData = QStringLiteral(GH_SHARED_TESTDATA);
-
-#define SKIP_WITHOUT_TESTDATA()                                                        \
-    if (!QDir(TestData).exists()) GTEST_SKIP() << "no shared test data at " << TestData.toStdString()
+// The pictures of tests/data (see SOURCES.md there), made for these tests.
+const QString TestData = QStringLiteral(GH_TEST_DATA "/pictures");
 
 QString ErrorOf(const QString& path, QSize drawSize = {}) {
     try {
@@ -70,7 +67,7 @@ bool Near(QColor a, QColor b) {
 
 TEST_F(PictureTest, PngWebpAndTiffLoadUprightAtTheirNaturalSize) {
     // The fixtures kept in the repository, and the same written here by Qt.
-    const QString data = QStringLiteral(GH_TEST_DATA);
+    const QString data = QStringLiteral(GH_TEST_DATA "/pictures/formats");
     QStringList files{data + "/quarters.png", data + "/quarters.webp", data + "/quarters-lossy.webp", data + "/quarters.tif"};
     for (const char* format : {"png", "webp", "tif", "tiff"}) {
         const QString path = TempPath(QStringLiteral("written.") + format);
@@ -135,7 +132,7 @@ TEST_F(PictureTest, PngAndWebpHeadersClaimingHugePicturesAreRefused) {
     EXPECT_TRUE(png.startsWith("Picture is too large: 60000 × 60000")) << png.toStdString();
 
     // A WebP whose extended header claims a canvas of 60 000 × 60 000 around a tiny lossless picture.
-    const QByteArray tiny = ReadFile(QStringLiteral(GH_TEST_DATA) + "/quarters.webp");
+    const QByteArray tiny = ReadFile(QStringLiteral(GH_TEST_DATA) + "/pictures/formats/quarters.webp");
     ASSERT_EQ(tiny.mid(12, 4), "VP8L");
     QByteArray vp8x("VP8X\x0a\0\0\0", 8);
     QByteArray canvas(11, '\0');
@@ -215,9 +212,8 @@ TEST_F(PictureTest, BuiltInPictures) {
 }
 
 TEST_F(PictureTest, ExifOrientationIsAppliedAndMeasuredUpright) {
-    SKIP_WITHOUT_TESTDATA();
     // Every example shows the same upright picture, whatever orientation its pixels are stored in.
-    const QString folder = TestData + "/exif-orientation-examples/";
+    const QString folder = TestData + "/exif/";
     for (const char* shape : {"Landscape", "Portrait"}) {
         const QImage reference = LoadPicture(folder + shape + "_1.jpg", {}, 15, 15).Pixels();
         for (int orientation = 0; orientation <= 8; ++orientation) {
@@ -235,14 +231,13 @@ TEST_F(PictureTest, ExifOrientationIsAppliedAndMeasuredUpright) {
         }
     }
     // A phone photo rotated by its orientation, decoded for a screen: upright size, scaled pixels.
-    const Picture phone = LoadPicture(TestData + "/large-photos/Xiaomi_Mi_9T_KeyError.jpg", QSize(1920, 1080), 15, 15);
+    const Picture phone = LoadPicture(TestData + "/exif/phone-upright-3000x4000.jpg", QSize(1920, 1080), 15, 15);
     EXPECT_EQ(phone.NaturalTwips(), QSize(3000 * 15, 4000 * 15));
     EXPECT_LT(phone.Pixels().width(), phone.Pixels().height());
 }
 
 TEST_F(PictureTest, MetafilesRenderAtTheSizeTheyAreDrawn) {
-    SKIP_WITHOUT_TESTDATA();
-    const QString path = TestData + "/wmf-samples/libwmf-examples/sample.wmf";
+    const QString path = TestData + "/wmf/shapes.wmf";
     Picture picture = LoadPicture(path, QSize(1920, 1080), 15, 15);
     EXPECT_TRUE(picture.IsMetafile());
     EXPECT_FALSE(picture.NaturalTwips().isEmpty());
@@ -270,12 +265,11 @@ TEST_F(PictureTest, MetafileHeaderClaimingHugeRecordsIsRefused) {
 }
 
 TEST_F(PictureTest, MetafilesLibwmfRefusesFailCleanly) {
-    SKIP_WITHOUT_TESTDATA();
-    for (const char* name : {"/wmf-samples/libuemf/test_libuemf_ref.wmf", "/wmf-samples/wmf2svg/fulltest.wmf"}) {
+    for (const char* name : {"/wmf/refused-region-short-count.wmf", "/wmf/refused-region-four-words.wmf"}) {
         const QString error = ErrorOf(TestData + name);
         EXPECT_FALSE(error.isEmpty()) << name;
     }
-    WriteFile(TempPath("cut.wmf"), ReadFile(TestData + "/wmf-samples/libwmf-examples/sample.wmf").left(60));
+    WriteFile(TempPath("cut.wmf"), ReadFile(TestData + "/wmf/shapes.wmf").left(60));
     EXPECT_FALSE(ErrorOf(TempPath("cut.wmf")).isEmpty());
 }
 

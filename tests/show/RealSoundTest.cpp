@@ -1,10 +1,10 @@
 // Real sound through Qt Multimedia, run by the test "sound.real" under a private PulseAudio server
-// with a null sink (scripts/with-pulseaudio); skipped elsewhere. The play state reads 2 while a
-// file of known length plays and something else once it has ended.
+// with a null sink (scripts/with-pulseaudio); skipped elsewhere, and left out of the plain run of the
+// unit tests. The play state reads 2 while a file of known length plays and something else once it
+// has ended. The sounds are the tones of tests/data/sounds.
 #include "platform/MediaPlayer.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QThread>
 
@@ -12,7 +12,7 @@
 
 namespace {
 
-const QString TestData = QStringLiteral(GH_SHARED_TESTDATA);
+const QString TestData = QStringLiteral(GH_TEST_DATA "/sounds");
 
 // How long the player reports playing, watched every 20 ms for at most limit seconds.
 double PlayingSeconds(MediaPlayerControl& player, double limit) {
@@ -37,7 +37,6 @@ protected:
     void SetUp() override {
         if (qEnvironmentVariable("GH_REAL_SOUND") != QLatin1String("1"))
             GTEST_SKIP() << "runs under scripts/with-pulseaudio (the test sound.real)";
-        if (!QDir(TestData).exists()) GTEST_SKIP() << "no shared test data";
     }
 };
 
@@ -46,8 +45,7 @@ TEST_F(RealSound, WavAndMp3PlayForTheirLength) {
         const char* File;
         double Seconds;  // the length of a full decode
     };
-    for (const Case& c : {Case{"debian-alsa-utils-sounds/Front_Center.wav", 1.428},
-                          Case{"mutagen-testdata/tests/data/97-unknown-23-update.mp3", 3.736}}) {
+    for (const Case& c : {Case{"tone-1500ms.wav", 1.5}, Case{"tone-3s.mp3", 3.03}}) {
         MediaPlayer player;
         player.SetFileName(TestData + "/" + c.File);  // starts it, as the control always did
         const double played = PlayingSeconds(player, c.Seconds + 5);
@@ -60,7 +58,7 @@ TEST_F(RealSound, WavAndMp3PlayForTheirLength) {
 TEST_F(RealSound, StopEndsPlayingAndAnEmptyNameReleasesTheFile) {
     MediaPlayer player;
     player.AutoStart = false;
-    player.SetFileName(TestData + "/mutagen-testdata/tests/data/97-unknown-23-update.mp3");
+    player.SetFileName(TestData + "/tone-3s.mp3");
     EXPECT_NE(player.PlayState(), MediaPlayerControl::Playing);
     player.Play();
     QElapsedTimer clock;
@@ -76,7 +74,7 @@ TEST_F(RealSound, StopEndsPlayingAndAnEmptyNameReleasesTheFile) {
 
 TEST_F(RealSound, WaveSoundPlaysAndACallWithoutANameStopsIt) {
     WaveSound sound;
-    sound.PlaySound(TestData + "/debian-alsa-utils-sounds/Front_Center.wav");
+    sound.PlaySound(TestData + "/tone-1500ms.wav");
     QElapsedTimer clock;
     clock.start();
     while (!sound.IsPlaying() && clock.elapsed() < 3000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
