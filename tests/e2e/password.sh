@@ -25,7 +25,6 @@ prompt_up() {
 xdotool key space
 prompt_up || fail "a key did not open the password prompt"
 kill -0 $show_pid || fail "the show ended without its password"
-wait_viewable "$(window_of 'Glimmerhaven Password')"
 xdotool type --delay 20 'wrong horse'
 xdotool key Return
 sleep 1

@@ -8,7 +8,7 @@ source "$(dirname "$0")/common.sh" "$@"
 mkdir -p "$work/show"
 "$helpers/titled_window" --picture '#ff0000' 640 480 "$work/show/a.bmp"
 "$helpers/titled_window" --picture '#00ff00' 640 480 "$work/show/b.bmp"
-printf '[Settings]\nAllImages=1\nImagePath=%s/\nImageInterval=1\nDissolveType=Top To Bottom\nDissolveDelay=100\nBlocks=10\nFullScreen=1\n' \
+printf '[Settings]\nAllImages=1\nImagePath=%s/\nImageInterval=1\nDissolveType=Top To Bottom\nDissolveDelay=100\nBlocks=10\nFullScreen=1\nKeepProportions=0\n' \
   "$work/show" > "$XDG_CONFIG_HOME/Glimmerhaven/Glimmerhaven.conf"
 "$program" /S > "$work/out" 2> "$work/err" &
 show_pid=$!

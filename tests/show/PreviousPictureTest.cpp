@@ -123,6 +123,7 @@ const char* const BlocksAndCurtains[] = {"Random Blocks",    "Top To Bottom",   
 TEST_F(PreviousPictureTest, UndrawnCellsShowThePreviousScreen) {
     for (const bool stretched : {true, false}) {
         Brindlewick::Settings.FullScreen = stretched ? 1 : 0;
+        Brindlewick::Settings.KeepProportions = 0;  // stretched to the window
         Pictures(QSize(400, 300), QSize(600, 200));
         for (const char* name : BlocksAndCurtains) {
             Brindlewick::Settings.DissolveType = QStringLiteral("Normal");
@@ -174,6 +175,7 @@ TEST_F(PreviousPictureTest, UndrawnCellsShowThePreviousScreen) {
 // along, nothing changes; inside it only the picture and its black trail are drawn.
 TEST_F(PreviousPictureTest, SlidesComeInOverThePreviousScreen) {
     Brindlewick::Settings.FullScreen = 1;
+    Brindlewick::Settings.KeepProportions = 0;
     Pictures(QSize(400, 300), QSize(300, 200));
     for (const char* name : {"Slide Bottom To Center", "Slide Top To Center", "Slide Right To Center", "Slide Left To Center"}) {
         Brindlewick::Settings.DissolveType = QStringLiteral("Normal");
@@ -209,6 +211,7 @@ TEST_F(PreviousPictureTest, SlidesComeInOverThePreviousScreen) {
 // picture the next slide comes in over.
 TEST_F(PreviousPictureTest, ThePreviousCommentGoesWithItsSlide) {
     Brindlewick::Settings.FullScreen = 1;
+    Brindlewick::Settings.KeepProportions = 0;
     Pictures(QSize(400, 300), QSize(400, 300));
     MainForm& form = Open();
     Brindlewick::Slides.Comments[0] = QStringLiteral("A comment");
