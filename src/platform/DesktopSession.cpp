@@ -1,5 +1,8 @@
 #include "platform/DesktopSession.h"
 
+#include "platform/DisplayPlatform.h"
+#include "platform/IdleInhibitor.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -40,9 +43,23 @@ int ScreenSaverRunning(bool running) {
     return 1;
 }
 
+bool PlainWindowsCoverScreens() { return DisplayPlatform::Current() != DisplayPlatform::Kind::Wayland; }
+
 void ShowFullScreenOnTop(QWidget& window) {
     QScreen* screen = QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->geometry() : QRect(0, 0, 640, 480);
+    if (DisplayPlatform::Current() == DisplayPlatform::Kind::Wayland) {
+        // A Wayland client can neither place its window nor keep it above others: it asks the
+        // compositor for full screen on the primary output, and asks it not to blank that output
+        // while the show is there.
+        window.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+        if (screen) window.setScreen(screen);
+        window.resize(area.size());
+        window.showFullScreen();
+        window.activateWindow();
+        if (QWindow* handle = window.windowHandle()) new IdleInhibitor(*handle, &window);
+        return;
+    }
     Qt::WindowFlags flags = Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
     const bool managed = WindowManagerRuns();
     if (!managed) flags |= Qt::BypassWindowManagerHint;

@@ -13,6 +13,10 @@ int ScreenSaverRunning(bool running);
 // screen's geometry itself. Keyboard and pointer are then taken, so every key and click reaches it.
 void ShowFullScreenOnTop(QWidget& window);
 
+// True where a plain window given a screen's geometry covers that screen; where the compositor
+// places windows itself (Wayland) it does not.
+bool PlainWindowsCoverScreens();
+
 // Gives the keyboard and pointer back, for a prompt that must have them, and takes them again.
 void ReleaseInput(QWidget& window);
 void TakeInput(QWidget& window);

@@ -126,6 +126,8 @@ void MainForm::Form_Load() {
     Skippable([&] {
         if (Hosted) {
             FollowHost();
+        } else if (Lock) {
+            Lock->Cover(*this);
         } else {
             DesktopSession::ShowFullScreenOnTop(*this);
             CoverOtherScreens();
@@ -137,6 +139,8 @@ void MainForm::Form_Load() {
         UsePassword = Numbers::ToInt16(Numbers::LenientNumber(
             GetRegString(Registry::HKeyCurrentUser, QStringLiteral("Control Panel\\Desktop"),
                          QStringLiteral("ScreenSaveUsePassword"))));
+        // A show started to lock asks the password whatever the switch says.
+        if (Startup.LockRequested) UsePassword = 1;
     });
     Skippable([&] { GetPlatformId(); });
     Skippable([&] {
@@ -477,6 +481,7 @@ void MainForm::EndHosted() {
 }
 
 void MainForm::CoverOtherScreens() {
+    if (!DesktopSession::PlainWindowsCoverScreens()) return;
     for (QScreen* screen : QGuiApplication::screens()) {
         if (screen == QGuiApplication::primaryScreen()) continue;
         auto* black = new QWidget(this, Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint |
@@ -522,5 +527,6 @@ void MainForm::Form_Unload() {
         const QString picture = TempPictureFile();
         if (Files::FileExists(picture)) Files::DeleteFile(picture);
     });
+    if (Lock) Lock->Unlock();
     Desktop.EndProgram();
 }

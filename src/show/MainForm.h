@@ -4,6 +4,7 @@
 #include "platform/PasswordCheck.h"
 #include "platform/Picture.h"
 #include "platform/PointerDisplay.h"
+#include "platform/ScreenLock.h"
 #include "show/MouseMoves.h"
 #include "show/Pacing.h"
 #include "show/PictureBox.h"
@@ -60,6 +61,11 @@ public:
     quint32 HostWindow = 0;
     QTimer HostTimer;
     void EndHosted();
+
+    // Where the compositor locks the session for the show, the lock taken before the window loads:
+    // the show is drawn on its surfaces instead of a window of its own, and the session opens again
+    // only when the show ends.
+    std::unique_ptr<ScreenLock> Lock;
 
     // Plain black windows over every other screen, so nothing private stays visible there.
     QList<QWidget*> Blackouts;

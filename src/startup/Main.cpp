@@ -39,6 +39,7 @@ RunOutcome Main(const QString& commandLine, const RunModeHandlers& handlers) {
     FillDissolveNames(Dissolve);
     Startup.StandAloneMode = DetermineRunMode();
     Startup.CommandLine = commandLine;
+    Startup.LockRequested = LockRequestedBy(commandLine);
 
     // A daemon's window to show in comes before the switches: the daemon's options are none of them.
     const HostRequest host = HostRequestOf(commandLine, qEnvironmentVariable("XSCREENSAVER_WINDOW"));

@@ -1,16 +1,43 @@
 #include "startup/RunMode.h"
 
 #include "config/frmConfig.h"
+#include "platform/DisplayPlatform.h"
 #include "platform/ForeignWindow.h"
+#include "platform/PlatformError.h"
 #include "platform/Process.h"
+#include "platform/Registry.h"
+#include "platform/ScreenLock.h"
 #include "platform/TerminationSignal.h"
 #include "show/MainForm.h"
 #include "startup/Brindlewick.h"
 #include "startup/ControlForm.h"
+#include "startup/NumberConventions.h"
+#include "startup/SharedRoutines.h"
 
 #include <QCoreApplication>
 
 #include <cstdio>
+
+namespace {
+
+// The preview and the hosted show live inside another program's window; some displays have none.
+bool HostWindowsMissing() {
+    const QString reason = DisplayPlatform::HostWindowsMissing();
+    if (reason.isEmpty()) return false;
+    std::fprintf(stderr, "glimmerhaven: %s\n", reason.toLocal8Bit().constData());
+    return true;
+}
+
+// The show must lock where it is started to lock or where it will ask the password to end.
+bool ShowLocks() {
+    if (Brindlewick::Startup.LockRequested) return true;
+    const QString value = GetRegString(Registry::HKeyCurrentUser, QStringLiteral("Control Panel\\Desktop"),
+                                       QStringLiteral("ScreenSaveUsePassword"));
+    GetPlatformId();
+    return Numbers::ToInt16(Numbers::LenientNumber(value)) != 0 && Brindlewick::Startup.PlatformId != 2;
+}
+
+}  // namespace
 
 RunModeHandlers DefaultRunModeHandlers() {
     RunModeHandlers handlers;
@@ -23,13 +50,26 @@ RunModeHandlers DefaultRunModeHandlers() {
         return RunOutcome{true, 0};
     };
     handlers.Show = [] {
-        // The show window lives until the process ends: its unload handler ends it.
+        // The show window lives until the process ends: its unload handler ends it. Where the
+        // compositor locks the session, the lock comes first: a show that should lock and cannot
+        // says so and shows nothing, so that the daemon that started it knows.
+        std::unique_ptr<ScreenLock> lock;
+        if (ScreenLock::Needed() && ShowLocks()) {
+            try {
+                lock = ScreenLock::Take();
+            } catch (const PlatformError& error) {
+                std::fprintf(stderr, "glimmerhaven: cannot lock the session: %s\n", error.what());
+                return RunOutcome{false, 1};
+            }
+        }
         auto* show = new MainForm();
+        show->Lock = std::move(lock);
         show->Form_Load();
         return RunOutcome{true, 0};
     };
     handlers.Hosted = [] {
         // The same show inside the daemon's window; the daemon ends it with SIGTERM.
+        if (HostWindowsMissing()) return RunOutcome{false, 2};
         const quint32 host =
             Brindlewick::Startup.ParentHwnd ? Brindlewick::Startup.ParentHwnd : ForeignWindow::RootWindow();
         if (!ForeignWindow::Exists(host)) {
@@ -45,6 +85,7 @@ RunModeHandlers DefaultRunModeHandlers() {
     };
     handlers.Preview = [] {
         // Loaded, never shown: its surfaces go into the host window; unloading ends the process.
+        if (HostWindowsMissing()) return RunOutcome{false, 2};
         auto* preview = new ControlForm([] { EndProcessNow(0); });
         preview->Form_Load();
         return RunOutcome{true, 0};

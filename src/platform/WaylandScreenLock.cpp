@@ -1,0 +1,458 @@
+#include "platform/ScreenLock.h"
+
+#include "platform/DisplayPlatform.h"
+#include "platform/PlatformError.h"
+#include "platform/WaylandKeymap.h"
+
+#include "ext-session-lock-v1-client-protocol.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QScreen>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <QWidget>
+
+#include <wayland-client.h>
+
+#include <poll.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <list>
+#include <vector>
+
+// The lock speaks to the compositor on a connection of its own: its surfaces are not Qt's windows,
+// and Qt's dispatching never sees them. The show's window is rendered into shared-memory buffers of
+// the primary output's lock surface a few dozen times a second; the lock surfaces' input is handed
+// to the window as Qt events, after the Wayland callback has returned, so that a password prompt
+// opened by a key runs its own event loop outside our dispatching.
+namespace {
+
+constexpr int FrameMilliseconds = 40;
+
+struct Buffer {
+    wl_buffer* Handle = nullptr;
+    void* Data = nullptr;
+    size_t Bytes = 0;
+    bool Busy = false;
+};
+
+struct Output {
+    wl_output* Handle = nullptr;
+    uint32_t Name = 0;
+    QString OutputName;
+};
+
+class WaylandScreenLock;
+
+struct LockSurface {
+    WaylandScreenLock* Lock = nullptr;
+    Output* On = nullptr;
+    wl_surface* Surface = nullptr;
+    ext_session_lock_surface_v1* Role = nullptr;
+    QSize Size;
+    bool Configured = false;
+    bool Primary = false;
+    bool Drawn = false;
+    Buffer Buffers[2];
+};
+
+class WaylandScreenLock : public ScreenLock {
+public:
+    WaylandScreenLock();
+    ~WaylandScreenLock() override;
+    void Cover(QWidget& window) override;
+    void Unlock() override;
+
+    void Connect();
+    void TakeLock();
+
+    // Wayland's callbacks.
+    void Global(wl_registry* registry, uint32_t name, const char* interface, uint32_t version);
+    void Configure(LockSurface& surface, uint32_t serial, uint32_t width, uint32_t height);
+    void Key(uint32_t key, uint32_t state);
+    void PointerMoved();
+    void Clicked();
+    void Entered(uint32_t serial);
+
+    wl_display* Display = nullptr;
+    wl_registry* Registry = nullptr;
+    wl_compositor* Compositor = nullptr;
+    wl_shm* Shm = nullptr;
+    wl_seat* Seat = nullptr;
+    wl_keyboard* Keyboard = nullptr;
+    wl_pointer* Pointer = nullptr;
+    ext_session_lock_manager_v1* Manager = nullptr;
+    ext_session_lock_v1* Lock = nullptr;
+    std::list<Output> Outputs;
+    std::list<LockSurface> Surfaces;
+    bool Locked = false;
+    bool Refused = false;
+    WaylandKeymap Keymap;
+
+    QPointer<QWidget> Window;
+    QSocketNotifier* Notifier = nullptr;
+    QTimer Frames;
+    QMetaObject::Connection Flushing;
+
+private:
+    void Dispatch();
+    void Draw(LockSurface& surface);
+    Buffer* FreeBuffer(LockSurface& surface);
+    LockSurface* PrimarySurface();
+    void Deliver(std::function<void(QWidget& target)> deliver);
+    bool RoundTrip();
+};
+
+// --- listeners --------------------------------------------------------------------------------
+
+void OnGlobal(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t version) {
+    static_cast<WaylandScreenLock*>(data)->Global(registry, name, interface, version);
+}
+void OnGlobalRemove(void*, wl_registry*, uint32_t) {}
+const wl_registry_listener RegistryListener{OnGlobal, OnGlobalRemove};
+
+void OnOutputGeometry(void*, wl_output*, int32_t, int32_t, int32_t, int32_t, int32_t, const char*, const char*, int32_t) {}
+void OnOutputMode(void*, wl_output*, uint32_t, int32_t, int32_t, int32_t) {}
+void OnOutputDone(void*, wl_output*) {}
+void OnOutputScale(void*, wl_output*, int32_t) {}
+void OnOutputName(void* data, wl_output*, const char* name) { static_cast<Output*>(data)->OutputName = QString::fromUtf8(name); }
+void OnOutputDescription(void*, wl_output*, const char*) {}
+const wl_output_listener OutputListener{OnOutputGeometry, OnOutputMode, OnOutputDone, OnOutputScale, OnOutputName,
+                                        OnOutputDescription};
+
+void OnLocked(void* data, ext_session_lock_v1*) { static_cast<WaylandScreenLock*>(data)->Locked = true; }
+void OnFinished(void* data, ext_session_lock_v1*) { static_cast<WaylandScreenLock*>(data)->Refused = true; }
+const ext_session_lock_v1_listener LockListener{OnLocked, OnFinished};
+
+void OnConfigure(void* data, ext_session_lock_surface_v1*, uint32_t serial, uint32_t width, uint32_t height) {
+    auto* surface = static_cast<LockSurface*>(data);
+    surface->Lock->Configure(*surface, serial, width, height);
+}
+const ext_session_lock_surface_v1_listener LockSurfaceListener{OnConfigure};
+
+void OnRelease(void* data, wl_buffer*) { static_cast<Buffer*>(data)->Busy = false; }
+const wl_buffer_listener BufferListener{OnRelease};
+
+void OnKeymap(void* data, wl_keyboard*, uint32_t format, int32_t fd, uint32_t size) {
+    if (format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1)
+        static_cast<WaylandScreenLock*>(data)->Keymap.Load(fd, size);
+    else
+        close(fd);
+}
+void OnKeyboardEnter(void*, wl_keyboard*, uint32_t, wl_surface*, wl_array*) {}
+void OnKeyboardLeave(void*, wl_keyboard*, uint32_t, wl_surface*) {}
+void OnKey(void* data, wl_keyboard*, uint32_t, uint32_t, uint32_t key, uint32_t state) {
+    static_cast<WaylandScreenLock*>(data)->Key(key, state);
+}
+void OnModifiers(void* data, wl_keyboard*, uint32_t, uint32_t depressed, uint32_t latched, uint32_t locked, uint32_t group) {
+    static_cast<WaylandScreenLock*>(data)->Keymap.SetModifiers(depressed, latched, locked, group);
+}
+void OnRepeatInfo(void*, wl_keyboard*, int32_t, int32_t) {}
+const wl_keyboard_listener KeyboardListener{OnKeymap, OnKeyboardEnter, OnKeyboardLeave, OnKey, OnModifiers, OnRepeatInfo};
+
+void OnPointerEnter(void* data, wl_pointer*, uint32_t serial, wl_surface*, wl_fixed_t, wl_fixed_t) {
+    static_cast<WaylandScreenLock*>(data)->Entered(serial);
+}
+void OnPointerLeave(void*, wl_pointer*, uint32_t, wl_surface*) {}
+void OnPointerMotion(void* data, wl_pointer*, uint32_t, wl_fixed_t, wl_fixed_t) {
+    static_cast<WaylandScreenLock*>(data)->PointerMoved();
+}
+void OnPointerButton(void* data, wl_pointer*, uint32_t, uint32_t, uint32_t, uint32_t state) {
+    if (state == WL_POINTER_BUTTON_STATE_PRESSED) static_cast<WaylandScreenLock*>(data)->Clicked();
+}
+void OnPointerAxis(void*, wl_pointer*, uint32_t, uint32_t, wl_fixed_t) {}
+void OnPointerFrame(void*, wl_pointer*) {}
+void OnPointerAxisSource(void*, wl_pointer*, uint32_t) {}
+void OnPointerAxisStop(void*, wl_pointer*, uint32_t, uint32_t) {}
+void OnPointerAxisDiscrete(void*, wl_pointer*, uint32_t, int32_t) {}
+void OnPointerAxisValue120(void*, wl_pointer*, uint32_t, int32_t) {}
+const wl_pointer_listener PointerListener{OnPointerEnter, OnPointerLeave,      OnPointerMotion,    OnPointerButton,
+                                          OnPointerAxis,  OnPointerFrame,      OnPointerAxisSource, OnPointerAxisStop,
+                                          OnPointerAxisDiscrete, OnPointerAxisValue120};
+
+void OnSeatCapabilities(void* data, wl_seat* seat, uint32_t capabilities) {
+    auto* lock = static_cast<WaylandScreenLock*>(data);
+    if ((capabilities & WL_SEAT_CAPABILITY_KEYBOARD) && !lock->Keyboard) {
+        lock->Keyboard = wl_seat_get_keyboard(seat);
+        wl_keyboard_add_listener(lock->Keyboard, &KeyboardListener, lock);
+    }
+    if ((capabilities & WL_SEAT_CAPABILITY_POINTER) && !lock->Pointer) {
+        lock->Pointer = wl_seat_get_pointer(seat);
+        wl_pointer_add_listener(lock->Pointer, &PointerListener, lock);
+    }
+}
+void OnSeatName(void*, wl_seat*, const char*) {}
+const wl_seat_listener SeatListener{OnSeatCapabilities, OnSeatName};
+
+// --- the lock ---------------------------------------------------------------------------------
+
+WaylandScreenLock::WaylandScreenLock() = default;
+
+WaylandScreenLock::~WaylandScreenLock() {
+    Frames.stop();
+    if (Flushing) QObject::disconnect(Flushing);
+    delete Notifier;
+    for (LockSurface& surface : Surfaces) {
+        for (Buffer& buffer : surface.Buffers) {
+            if (buffer.Handle) wl_buffer_destroy(buffer.Handle);
+            if (buffer.Data) munmap(buffer.Data, buffer.Bytes);
+        }
+        if (surface.Role) ext_session_lock_surface_v1_destroy(surface.Role);
+        if (surface.Surface) wl_surface_destroy(surface.Surface);
+    }
+    // A lock still held here is left to the compositor, which keeps the session locked.
+    if (Display) wl_display_disconnect(Display);
+}
+
+void WaylandScreenLock::Global(wl_registry* registry, uint32_t name, const char* interface, uint32_t version) {
+    const auto is = [interface](const wl_interface& i) { return std::strcmp(interface, i.name) == 0; };
+    if (is(wl_compositor_interface)) {
+        Compositor = static_cast<wl_compositor*>(wl_registry_bind(registry, name, &wl_compositor_interface, 4));
+    } else if (is(wl_shm_interface)) {
+        Shm = static_cast<wl_shm*>(wl_registry_bind(registry, name, &wl_shm_interface, 1));
+    } else if (is(wl_seat_interface) && !Seat) {
+        Seat = static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, std::min(version, 5u)));
+        wl_seat_add_listener(Seat, &SeatListener, this);
+    } else if (is(wl_output_interface)) {
+        Output& output = Outputs.emplace_back();
+        output.Name = name;
+        output.Handle = static_cast<wl_output*>(wl_registry_bind(registry, name, &wl_output_interface, std::min(version, 4u)));
+        wl_output_add_listener(output.Handle, &OutputListener, &output);
+    } else if (is(ext_session_lock_manager_v1_interface)) {
+        Manager = static_cast<ext_session_lock_manager_v1*>(
+            wl_registry_bind(registry, name, &ext_session_lock_manager_v1_interface, 1));
+    }
+}
+
+bool WaylandScreenLock::RoundTrip() { return wl_display_roundtrip(Display) >= 0; }
+
+void WaylandScreenLock::Connect() {
+    Display = wl_display_connect(nullptr);
+    if (!Display) throw PlatformError(QStringLiteral("cannot connect to the Wayland compositor"));
+    Registry = wl_display_get_registry(Display);
+    wl_registry_add_listener(Registry, &RegistryListener, this);
+    // The globals, then what the outputs and the seat say about themselves.
+    if (!RoundTrip() || !RoundTrip()) throw PlatformError(QStringLiteral("the Wayland compositor does not answer"));
+    if (!Manager) throw PlatformError(QStringLiteral("the compositor offers no session lock (ext-session-lock-v1)"));
+    if (!Compositor || !Shm) throw PlatformError(QStringLiteral("the compositor offers no shared-memory surfaces"));
+}
+
+void WaylandScreenLock::TakeLock() {
+    Lock = ext_session_lock_manager_v1_lock(Manager);
+    ext_session_lock_v1_add_listener(Lock, &LockListener, this);
+    const QString primary = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->name() : QString();
+    for (Output& output : Outputs) {
+        LockSurface& surface = Surfaces.emplace_back();
+        surface.Lock = this;
+        surface.On = &output;
+        surface.Surface = wl_compositor_create_surface(Compositor);
+        surface.Role = ext_session_lock_v1_get_lock_surface(Lock, surface.Surface, output.Handle);
+        ext_session_lock_surface_v1_add_listener(surface.Role, &LockSurfaceListener, &surface);
+        surface.Primary = !primary.isEmpty() && output.OutputName == primary;
+    }
+    if (!Surfaces.empty() && !PrimarySurface()) Surfaces.front().Primary = true;
+    // The compositor answers with "locked" once it has blanked every output, or with "finished"
+    // when it will not lock (another locker holds the session).
+    QElapsedTimer waited;
+    waited.start();
+    while (!Locked && !Refused) {
+        wl_display_flush(Display);
+        pollfd poll{wl_display_get_fd(Display), POLLIN, 0};
+        if (::poll(&poll, 1, 200) > 0 && wl_display_dispatch(Display) < 0) break;
+        if (waited.elapsed() > 10000) break;
+    }
+    if (Refused) throw PlatformError(QStringLiteral("the compositor refused the lock; another program holds it"));
+    if (!Locked) throw PlatformError(QStringLiteral("the compositor did not lock the session"));
+}
+
+LockSurface* WaylandScreenLock::PrimarySurface() {
+    for (LockSurface& surface : Surfaces)
+        if (surface.Primary) return &surface;
+    return nullptr;
+}
+
+void WaylandScreenLock::Configure(LockSurface& surface, uint32_t serial, uint32_t width, uint32_t height) {
+    ext_session_lock_surface_v1_ack_configure(surface.Role, serial);
+    const QSize size{int(width), int(height)};
+    if (size != surface.Size) {
+        for (Buffer& buffer : surface.Buffers) {
+            if (buffer.Handle) wl_buffer_destroy(buffer.Handle);
+            if (buffer.Data) munmap(buffer.Data, buffer.Bytes);
+            buffer = Buffer{};
+        }
+        surface.Size = size;
+        surface.Drawn = false;
+    }
+    surface.Configured = true;
+    if (surface.Primary && Window) Window->resize(size);
+    Draw(surface);
+}
+
+Buffer* WaylandScreenLock::FreeBuffer(LockSurface& surface) {
+    for (Buffer& buffer : surface.Buffers) {
+        if (buffer.Busy) continue;
+        if (!buffer.Handle) {
+            const int stride = surface.Size.width() * 4;
+            buffer.Bytes = size_t(stride) * size_t(surface.Size.height());
+            const int fd = memfd_create("glimmerhaven-lock", MFD_CLOEXEC);
+            if (fd < 0) return nullptr;
+            if (ftruncate(fd, off_t(buffer.Bytes)) != 0) {
+                close(fd);
+                return nullptr;
+            }
+            buffer.Data = mmap(nullptr, buffer.Bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+            if (buffer.Data == MAP_FAILED) {
+                buffer.Data = nullptr;
+                close(fd);
+                return nullptr;
+            }
+            wl_shm_pool* pool = wl_shm_create_pool(Shm, fd, int32_t(buffer.Bytes));
+            buffer.Handle = wl_shm_pool_create_buffer(pool, 0, surface.Size.width(), surface.Size.height(), stride,
+                                                      WL_SHM_FORMAT_XRGB8888);
+            wl_shm_pool_destroy(pool);
+            close(fd);
+            wl_buffer_add_listener(buffer.Handle, &BufferListener, &buffer);
+        }
+        return &buffer;
+    }
+    return nullptr;
+}
+
+void WaylandScreenLock::Draw(LockSurface& surface) {
+    if (!surface.Configured || surface.Size.isEmpty()) return;
+    // The black outputs need one frame; the primary one follows the show.
+    if (!surface.Primary && surface.Drawn) return;
+    Buffer* buffer = FreeBuffer(surface);
+    if (!buffer) return;
+    QImage image(static_cast<uchar*>(buffer->Data), surface.Size.width(), surface.Size.height(),
+                 surface.Size.width() * 4, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    if (surface.Primary && Window) {
+        QPainter painter(&image);
+        Window->render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal != Window) {
+            const QPoint place((surface.Size.width() - modal->width()) / 2, (surface.Size.height() - modal->height()) / 2);
+            modal->render(&painter, place, QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+        }
+    }
+    wl_surface_attach(surface.Surface, buffer->Handle, 0, 0);
+    wl_surface_damage(surface.Surface, 0, 0, surface.Size.width(), surface.Size.height());
+    wl_surface_commit(surface.Surface);
+    buffer->Busy = true;
+    surface.Drawn = true;
+}
+
+void WaylandScreenLock::Dispatch() {
+    if (wl_display_dispatch(Display) < 0) {
+        // The compositor is gone, and with it the session: nothing is left to show or to unlock.
+        Frames.stop();
+        Notifier->setEnabled(false);
+    }
+}
+
+void WaylandScreenLock::Cover(QWidget& window) {
+    Window = &window;
+    // The window is laid out and rendered like a shown one, but never becomes a window on screen.
+    window.setAttribute(Qt::WA_DontShowOnScreen);
+    if (LockSurface* primary = PrimarySurface(); primary && !primary->Size.isEmpty())
+        window.resize(primary->Size);
+    else if (QScreen* screen = QGuiApplication::primaryScreen())
+        window.resize(screen->size());
+    window.show();
+
+    Notifier = new QSocketNotifier(wl_display_get_fd(Display), QSocketNotifier::Read);
+    QObject::connect(Notifier, &QSocketNotifier::activated, Notifier, [this] { Dispatch(); });
+    // Requests made anywhere are sent before the program waits for anything.
+    Flushing = QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                                Notifier, [this] {
+                                    wl_display_dispatch_pending(Display);
+                                    wl_display_flush(Display);
+                                });
+    Frames.setInterval(FrameMilliseconds);
+    QObject::connect(&Frames, &QTimer::timeout, Notifier, [this] {
+        for (LockSurface& surface : Surfaces) Draw(surface);
+        wl_display_flush(Display);
+    });
+    Frames.start();
+    for (LockSurface& surface : Surfaces) Draw(surface);
+    wl_display_flush(Display);
+}
+
+void WaylandScreenLock::Unlock() {
+    if (!Lock || !Display) return;
+    Frames.stop();
+    if (Locked) ext_session_lock_v1_unlock_and_destroy(Lock);
+    else ext_session_lock_v1_destroy(Lock);
+    Lock = nullptr;
+    // The compositor has the request before the program ends.
+    wl_display_roundtrip(Display);
+}
+
+void WaylandScreenLock::Deliver(std::function<void(QWidget& target)> deliver) {
+    // After the Wayland callback has returned: the input may open the password prompt, whose own
+    // event loop dispatches this connection again.
+    QTimer::singleShot(0, Notifier, [this, deliver = std::move(deliver)] {
+        if (!Window) return;
+        deliver(*Window);
+    });
+}
+
+void WaylandScreenLock::Key(uint32_t code, uint32_t state) {
+    const WaylandKeymap::Key key = Keymap.Translate(code);
+    const QEvent::Type type = state == WL_KEYBOARD_KEY_STATE_PRESSED ? QEvent::KeyPress : QEvent::KeyRelease;
+    Deliver([key, type](QWidget& window) {
+        // A modal dialog over the show takes the keys, in the field that has its focus.
+        QWidget* target = &window;
+        if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != &window)
+            target = modal->focusWidget() ? modal->focusWidget() : modal;
+        QKeyEvent event(type, key.QtKey, key.Modifiers, key.Text);
+        QCoreApplication::sendEvent(target, &event);
+    });
+}
+
+void WaylandScreenLock::PointerMoved() {
+    Deliver([](QWidget& window) {
+        if (QApplication::activeModalWidget() && QApplication::activeModalWidget() != &window) return;
+        const QPointF centre(window.width() / 2.0, window.height() / 2.0);
+        QMouseEvent event(QEvent::MouseMove, centre, window.mapToGlobal(centre), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&window, &event);
+    });
+}
+
+void WaylandScreenLock::Clicked() {
+    Deliver([](QWidget& window) {
+        if (QApplication::activeModalWidget() && QApplication::activeModalWidget() != &window) return;
+        const QPointF centre(window.width() / 2.0, window.height() / 2.0);
+        QMouseEvent event(QEvent::MouseButtonPress, centre, window.mapToGlobal(centre), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(&window, &event);
+    });
+}
+
+void WaylandScreenLock::Entered(uint32_t serial) {
+    // The show's pointer is hidden over the lock surfaces.
+    if (Pointer) wl_pointer_set_cursor(Pointer, serial, nullptr, 0, 0);
+}
+
+}  // namespace
+
+bool ScreenLock::Needed() { return DisplayPlatform::Current() == DisplayPlatform::Kind::Wayland; }
+
+std::unique_ptr<ScreenLock> ScreenLock::Take() {
+    auto lock = std::make_unique<WaylandScreenLock>();
+    lock->Connect();
+    lock->TakeLock();
+    return lock;
+}
