@@ -2,6 +2,8 @@
 
 #include <xkbcommon/xkbcommon.h>
 
+#include <cstring>
+
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -17,9 +19,11 @@ bool WaylandKeymap::Load(int fd, uint32_t size) {
     void* text = size ? mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0) : MAP_FAILED;
     close(fd);
     if (text == MAP_FAILED || !Context) return false;
-    // The text is sent with its terminating zero; xkbcommon wants the string without it.
-    xkb_keymap* map = xkb_keymap_new_from_buffer(Context, static_cast<const char*>(text), size - 1,
-                                                 XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS);
+    // The text is usually sent with its terminating zero, which xkbcommon does not want; some
+    // senders leave it out.
+    const char* keymap = static_cast<const char*>(text);
+    xkb_keymap* map = xkb_keymap_new_from_buffer(Context, keymap, strnlen(keymap, size), XKB_KEYMAP_FORMAT_TEXT_V1,
+                                                 XKB_KEYMAP_COMPILE_NO_FLAGS);
     munmap(text, size);
     if (!map) return false;
     if (State) xkb_state_unref(State);

@@ -5,6 +5,8 @@
 #include "platform/WaylandKeymap.h"
 
 #include "ext-session-lock-v1-client-protocol.h"
+#include "wlr-input-inhibitor-unstable-v1-client-protocol.h"
+#include "wlr-layer-shell-unstable-v1-client-protocol.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -36,6 +38,12 @@
 // the primary output's lock surface a few dozen times a second; the lock surfaces' input is handed
 // to the window as Qt events, after the Wayland callback has returned, so that a password prompt
 // opened by a key runs its own event loop outside our dispatching.
+//
+// The lock is the session-lock protocol where the compositor has it. Compositors of wlroots 0.15
+// (sway 1.7) have only the older form that their own locker uses there: the input inhibitor, which
+// sends all input to one client and refuses a second one, with a surface in the overlay layer,
+// above every window, on each output. That form holds while the program runs; unlike the session
+// lock it ends if the program dies.
 namespace {
 
 constexpr int FrameMilliseconds = 40;
@@ -60,6 +68,7 @@ struct LockSurface {
     Output* On = nullptr;
     wl_surface* Surface = nullptr;
     ext_session_lock_surface_v1* Role = nullptr;
+    zwlr_layer_surface_v1* Layer = nullptr;  // the older form's overlay surface instead of Role
     QSize Size;
     bool Configured = false;
     bool Primary = false;
@@ -76,6 +85,7 @@ public:
 
     void Connect();
     void TakeLock();
+    void TakeInputAndOverlay();
 
     // Wayland's callbacks.
     void Global(wl_registry* registry, uint32_t name, const char* interface, uint32_t version);
@@ -94,6 +104,9 @@ public:
     wl_pointer* Pointer = nullptr;
     ext_session_lock_manager_v1* Manager = nullptr;
     ext_session_lock_v1* Lock = nullptr;
+    zwlr_layer_shell_v1* LayerShell = nullptr;
+    zwlr_input_inhibit_manager_v1* InputInhibitManager = nullptr;
+    zwlr_input_inhibitor_v1* InputInhibitor = nullptr;
     std::list<Output> Outputs;
     std::list<LockSurface> Surfaces;
     bool Locked = false;
@@ -141,6 +154,13 @@ void OnConfigure(void* data, ext_session_lock_surface_v1*, uint32_t serial, uint
 }
 const ext_session_lock_surface_v1_listener LockSurfaceListener{OnConfigure};
 
+void OnLayerConfigure(void* data, zwlr_layer_surface_v1*, uint32_t serial, uint32_t width, uint32_t height) {
+    auto* surface = static_cast<LockSurface*>(data);
+    surface->Lock->Configure(*surface, serial, width, height);
+}
+void OnLayerClosed(void*, zwlr_layer_surface_v1*) {}
+const zwlr_layer_surface_v1_listener LayerSurfaceListener{OnLayerConfigure, OnLayerClosed};
+
 void OnRelease(void* data, wl_buffer*) { static_cast<Buffer*>(data)->Busy = false; }
 const wl_buffer_listener BufferListener{OnRelease};
 
@@ -183,6 +203,16 @@ const wl_pointer_listener PointerListener{OnPointerEnter, OnPointerLeave,      O
 
 void OnSeatCapabilities(void* data, wl_seat* seat, uint32_t capabilities) {
     auto* lock = static_cast<WaylandScreenLock*>(data);
+    // A keyboard or pointer that leaves the seat leaves its objects inert: they are given back, and
+    // made anew when one comes again (a plugged keyboard, a virtual one).
+    if (!(capabilities & WL_SEAT_CAPABILITY_KEYBOARD) && lock->Keyboard) {
+        wl_keyboard_release(lock->Keyboard);
+        lock->Keyboard = nullptr;
+    }
+    if (!(capabilities & WL_SEAT_CAPABILITY_POINTER) && lock->Pointer) {
+        wl_pointer_release(lock->Pointer);
+        lock->Pointer = nullptr;
+    }
     if ((capabilities & WL_SEAT_CAPABILITY_KEYBOARD) && !lock->Keyboard) {
         lock->Keyboard = wl_seat_get_keyboard(seat);
         wl_keyboard_add_listener(lock->Keyboard, &KeyboardListener, lock);
@@ -209,6 +239,7 @@ WaylandScreenLock::~WaylandScreenLock() {
             if (buffer.Data) munmap(buffer.Data, buffer.Bytes);
         }
         if (surface.Role) ext_session_lock_surface_v1_destroy(surface.Role);
+        if (surface.Layer) zwlr_layer_surface_v1_destroy(surface.Layer);
         if (surface.Surface) wl_surface_destroy(surface.Surface);
     }
     // A lock still held here is left to the compositor, which keeps the session locked.
@@ -229,6 +260,11 @@ void WaylandScreenLock::Global(wl_registry* registry, uint32_t name, const char*
         output.Name = name;
         output.Handle = static_cast<wl_output*>(wl_registry_bind(registry, name, &wl_output_interface, std::min(version, 4u)));
         wl_output_add_listener(output.Handle, &OutputListener, &output);
+    } else if (is(zwlr_layer_shell_v1_interface)) {
+        LayerShell = static_cast<zwlr_layer_shell_v1*>(wl_registry_bind(registry, name, &zwlr_layer_shell_v1_interface, 1));
+    } else if (is(zwlr_input_inhibit_manager_v1_interface)) {
+        InputInhibitManager = static_cast<zwlr_input_inhibit_manager_v1*>(
+            wl_registry_bind(registry, name, &zwlr_input_inhibit_manager_v1_interface, 1));
     } else if (is(ext_session_lock_manager_v1_interface)) {
         Manager = static_cast<ext_session_lock_manager_v1*>(
             wl_registry_bind(registry, name, &ext_session_lock_manager_v1_interface, 1));
@@ -244,11 +280,43 @@ void WaylandScreenLock::Connect() {
     wl_registry_add_listener(Registry, &RegistryListener, this);
     // The globals, then what the outputs and the seat say about themselves.
     if (!RoundTrip() || !RoundTrip()) throw PlatformError(QStringLiteral("the Wayland compositor does not answer"));
-    if (!Manager) throw PlatformError(QStringLiteral("the compositor offers no session lock (ext-session-lock-v1)"));
+    if (!Manager && !(LayerShell && InputInhibitManager))
+        throw PlatformError(QStringLiteral("the compositor offers no session lock (ext-session-lock-v1)"));
     if (!Compositor || !Shm) throw PlatformError(QStringLiteral("the compositor offers no shared-memory surfaces"));
 }
 
+void WaylandScreenLock::TakeInputAndOverlay() {
+    InputInhibitor = zwlr_input_inhibit_manager_v1_get_inhibitor(InputInhibitManager);
+    // A second client asking for the inhibitor is answered with a protocol error, which ends the
+    // connection.
+    if (!RoundTrip()) throw PlatformError(QStringLiteral("the compositor refused the lock; another program holds it"));
+    const QString primary = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->name() : QString();
+    for (Output& output : Outputs) {
+        LockSurface& surface = Surfaces.emplace_back();
+        surface.Lock = this;
+        surface.On = &output;
+        surface.Surface = wl_compositor_create_surface(Compositor);
+        surface.Layer = zwlr_layer_shell_v1_get_layer_surface(LayerShell, surface.Surface, output.Handle,
+                                                              ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, "glimmerhaven");
+        zwlr_layer_surface_v1_add_listener(surface.Layer, &LayerSurfaceListener, &surface);
+        zwlr_layer_surface_v1_set_anchor(surface.Layer, ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM |
+                                                            ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT | ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT);
+        // The whole output, over panels too, with the keyboard.
+        zwlr_layer_surface_v1_set_exclusive_zone(surface.Layer, -1);
+        zwlr_layer_surface_v1_set_keyboard_interactivity(surface.Layer, 1);
+        wl_surface_commit(surface.Surface);
+        surface.Primary = !primary.isEmpty() && output.OutputName == primary;
+    }
+    if (!Surfaces.empty() && !PrimarySurface()) Surfaces.front().Primary = true;
+    if (!RoundTrip()) throw PlatformError(QStringLiteral("the compositor did not lock the session"));
+    Locked = true;
+}
+
 void WaylandScreenLock::TakeLock() {
+    if (!Manager) {
+        TakeInputAndOverlay();
+        return;
+    }
     Lock = ext_session_lock_manager_v1_lock(Manager);
     ext_session_lock_v1_add_listener(Lock, &LockListener, this);
     const QString primary = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->name() : QString();
@@ -283,7 +351,10 @@ LockSurface* WaylandScreenLock::PrimarySurface() {
 }
 
 void WaylandScreenLock::Configure(LockSurface& surface, uint32_t serial, uint32_t width, uint32_t height) {
-    ext_session_lock_surface_v1_ack_configure(surface.Role, serial);
+    if (surface.Role)
+        ext_session_lock_surface_v1_ack_configure(surface.Role, serial);
+    else
+        zwlr_layer_surface_v1_ack_configure(surface.Layer, serial);
     const QSize size{int(width), int(height)};
     if (size != surface.Size) {
         for (Buffer& buffer : surface.Buffers) {
@@ -391,7 +462,19 @@ void WaylandScreenLock::Cover(QWidget& window) {
 }
 
 void WaylandScreenLock::Unlock() {
-    if (!Lock || !Display) return;
+    if (!Display) return;
+    if (InputInhibitor) {
+        Frames.stop();
+        for (LockSurface& surface : Surfaces) {
+            if (surface.Layer) zwlr_layer_surface_v1_destroy(surface.Layer);
+            surface.Layer = nullptr;
+        }
+        zwlr_input_inhibitor_v1_destroy(InputInhibitor);
+        InputInhibitor = nullptr;
+        wl_display_roundtrip(Display);
+        return;
+    }
+    if (!Lock) return;
     Frames.stop();
     if (Locked) ext_session_lock_v1_unlock_and_destroy(Lock);
     else ext_session_lock_v1_destroy(Lock);

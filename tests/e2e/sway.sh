@@ -43,11 +43,9 @@ CONF
 
 user_env=(env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime"
   XDG_CONFIG_HOME="$work/config" LANG=C.UTF-8)
-# Runs a command as the test user with the compositor's variables (once it is up).
-as_user() {
-  "${as_user_prefix[@]}" "${user_env[@]}" WAYLAND_DISPLAY="$wayland_display" SWAYSOCK="$swaysock" \
-    QT_QPA_PLATFORM=wayland "$@"
-}
+# Runs a command as the test user with the compositor's variables (once it is up). For a command
+# in the background, "${as_user_cmd[@]}" CMD & makes $! the command's own process.
+as_user() { "${as_user_cmd[@]}" "$@"; }
 
 start_sway() {
   [ "${#as_user_prefix[@]}" -eq 0 ] || chown -R "$test_user" "$work/runtime" "$work/config" "$work/home"
@@ -60,6 +58,8 @@ start_sway() {
       [ -S "$socket" ] && wayland_display=$(basename "$socket")
     done
     swaysock=$(ls "$work"/runtime/sway-ipc.*.sock 2>/dev/null | head -n 1 || true)
+    as_user_cmd=("${as_user_prefix[@]}" "${user_env[@]}" WAYLAND_DISPLAY="$wayland_display" SWAYSOCK="$swaysock"
+      QT_QPA_PLATFORM=wayland)
     [ -n "$wayland_display" ] && [ -n "$swaysock" ] && as_user swaymsg -t get_outputs > /dev/null 2>&1 && return 0
     kill -0 "$sway_pid" 2>/dev/null || break
     sleep 0.1

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The show on a Wayland compositor (headless sway) without the lock: full screen on the output with
-# the pictures, the compositor kept from blanking meanwhile, and a key ends it. The preview and the
+# the pictures, the compositor kept from blanking meanwhile, and a key ends it; with --lock it locks. The preview and the
 # hosted show, which need another program's window, say so and end with status 2.
 set -euo pipefail
 source "$(dirname "$0")/sway.sh" "$@"
@@ -25,7 +25,7 @@ printf '[Settings]\nAllImages=0\nImagePath=%s/\nImageListFile=show.txt\nImageInt
   "$work/show" > "$work/config/Glimmerhaven/Glimmerhaven.conf"
 [ "$(pixel 640 400)" = 3f3f3f ] || fail "the desktop is not the colour the test expects before the show"
 
-as_user "$program" /S > "$work/out" 2> "$work/err" &
+"${as_user_cmd[@]}" "$program" /S > "$work/out" 2> "$work/err" &
 show_pid=$!
 # The picture, stretched over the whole output.
 for point in "640 400" "2 2" "1277 797"; do
@@ -44,18 +44,15 @@ show_pid=
 [ $rc -eq 0 ] || fail "the show ended with status $rc"
 wait_pixel 640 400 3f3f3f || fail "the desktop did not come back"
 pass "a key ends the show"
-# A show that must lock where the compositor offers no session lock (sway 1.7 has none) says so and
-# shows nothing, so the locker daemon that started it knows. Where the compositor has a lock, the
-# lock test covers it.
+# --lock locks the session although the password switch is off: another locker cannot lock over it.
+"${as_user_cmd[@]}" "$program" /S --lock > "$work/out" 2> "$work/err" &
+show_pid=$!
+wait_pixel 640 400 ff0000 || fail "the show with --lock did not show its picture: $(cat "$work/err")"
 set +e
-timeout 10 "${as_user_prefix[@]}" "${user_env[@]}" WAYLAND_DISPLAY="$wayland_display" QT_QPA_PLATFORM=wayland \
-  "$program" /S --lock > "$work/out" 2> "$work/err"; rc=$?
+as_user timeout 10 swaylock -c 00ff00 > "$work/swaylock.out" 2>&1; rc=$?
 set -e
-if grep -q 'offers no session lock' "$work/err"; then
-  [ $rc -eq 1 ] || fail "a show that cannot lock ended with status $rc"
-  grep -qx 'glimmerhaven: cannot lock the session: the compositor offers no session lock (ext-session-lock-v1)' "$work/err" \
-    || fail "a show that cannot lock said: $(cat "$work/err")"
-  [ "$(pixel 640 400)" = 3f3f3f ] || fail "a show that cannot lock showed something"
-  pass "a show that cannot lock says so and ends with status 1"
-fi
+[ $rc -ne 0 ] && [ $rc -ne 124 ] || fail "swaylock locked over the show started with --lock (status $rc)"
+[ "$(pixel 640 400)" = ff0000 ] || fail "the show with --lock is not on screen after swaylock tried"
+kill $show_pid; wait $show_pid 2>/dev/null || true; show_pid=
+pass "--lock locks without the password switch"
 finish wayland_show
