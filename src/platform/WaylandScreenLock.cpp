@@ -1,12 +1,7 @@
-#include "platform/ScreenLock.h"
+#include "platform/WaylandScreenLock.h"
 
 #include "platform/DisplayPlatform.h"
 #include "platform/PlatformError.h"
-#include "platform/WaylandKeymap.h"
-
-#include "ext-session-lock-v1-client-protocol.h"
-#include "wlr-input-inhibitor-unstable-v1-client-protocol.h"
-#include "wlr-layer-shell-unstable-v1-client-protocol.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -14,10 +9,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -30,8 +22,6 @@
 #include <unistd.h>
 
 #include <cstring>
-#include <list>
-#include <vector>
 
 // The lock speaks to the compositor on a connection of its own: its surfaces are not Qt's windows,
 // and Qt's dispatching never sees them. The show's window is rendered into shared-memory buffers of
@@ -44,88 +34,11 @@
 // sends all input to one client and refuses a second one, with a surface in the overlay layer,
 // above every window, on each output. That form holds while the program runs; unlike the session
 // lock it ends if the program dies.
+namespace WaylandLock {
+
 namespace {
 
 constexpr int FrameMilliseconds = 40;
-
-struct Buffer {
-    wl_buffer* Handle = nullptr;
-    void* Data = nullptr;
-    size_t Bytes = 0;
-    bool Busy = false;
-};
-
-struct Output {
-    wl_output* Handle = nullptr;
-    uint32_t Name = 0;
-    QString OutputName;
-};
-
-class WaylandScreenLock;
-
-struct LockSurface {
-    WaylandScreenLock* Lock = nullptr;
-    Output* On = nullptr;
-    wl_surface* Surface = nullptr;
-    ext_session_lock_surface_v1* Role = nullptr;
-    zwlr_layer_surface_v1* Layer = nullptr;  // the older form's overlay surface instead of Role
-    QSize Size;
-    bool Configured = false;
-    bool Primary = false;
-    bool Drawn = false;
-    Buffer Buffers[2];
-};
-
-class WaylandScreenLock : public ScreenLock {
-public:
-    WaylandScreenLock();
-    ~WaylandScreenLock() override;
-    void Cover(QWidget& window) override;
-    void Unlock() override;
-
-    void Connect();
-    void TakeLock();
-    void TakeInputAndOverlay();
-
-    // Wayland's callbacks.
-    void Global(wl_registry* registry, uint32_t name, const char* interface, uint32_t version);
-    void Configure(LockSurface& surface, uint32_t serial, uint32_t width, uint32_t height);
-    void Key(uint32_t key, uint32_t state);
-    void PointerMoved();
-    void Clicked();
-    void Entered(uint32_t serial);
-
-    wl_display* Display = nullptr;
-    wl_registry* Registry = nullptr;
-    wl_compositor* Compositor = nullptr;
-    wl_shm* Shm = nullptr;
-    wl_seat* Seat = nullptr;
-    wl_keyboard* Keyboard = nullptr;
-    wl_pointer* Pointer = nullptr;
-    ext_session_lock_manager_v1* Manager = nullptr;
-    ext_session_lock_v1* Lock = nullptr;
-    zwlr_layer_shell_v1* LayerShell = nullptr;
-    zwlr_input_inhibit_manager_v1* InputInhibitManager = nullptr;
-    zwlr_input_inhibitor_v1* InputInhibitor = nullptr;
-    std::list<Output> Outputs;
-    std::list<LockSurface> Surfaces;
-    bool Locked = false;
-    bool Refused = false;
-    WaylandKeymap Keymap;
-
-    QPointer<QWidget> Window;
-    QSocketNotifier* Notifier = nullptr;
-    QTimer Frames;
-    QMetaObject::Connection Flushing;
-
-private:
-    void Dispatch();
-    void Draw(LockSurface& surface);
-    Buffer* FreeBuffer(LockSurface& surface);
-    LockSurface* PrimarySurface();
-    void Deliver(std::function<void(QWidget& target)> deliver);
-    bool RoundTrip();
-};
 
 // --- listeners --------------------------------------------------------------------------------
 
@@ -164,66 +77,7 @@ const zwlr_layer_surface_v1_listener LayerSurfaceListener{OnLayerConfigure, OnLa
 void OnRelease(void* data, wl_buffer*) { static_cast<Buffer*>(data)->Busy = false; }
 const wl_buffer_listener BufferListener{OnRelease};
 
-void OnKeymap(void* data, wl_keyboard*, uint32_t format, int32_t fd, uint32_t size) {
-    if (format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1)
-        static_cast<WaylandScreenLock*>(data)->Keymap.Load(fd, size);
-    else
-        close(fd);
-}
-void OnKeyboardEnter(void*, wl_keyboard*, uint32_t, wl_surface*, wl_array*) {}
-void OnKeyboardLeave(void*, wl_keyboard*, uint32_t, wl_surface*) {}
-void OnKey(void* data, wl_keyboard*, uint32_t, uint32_t, uint32_t key, uint32_t state) {
-    static_cast<WaylandScreenLock*>(data)->Key(key, state);
-}
-void OnModifiers(void* data, wl_keyboard*, uint32_t, uint32_t depressed, uint32_t latched, uint32_t locked, uint32_t group) {
-    static_cast<WaylandScreenLock*>(data)->Keymap.SetModifiers(depressed, latched, locked, group);
-}
-void OnRepeatInfo(void*, wl_keyboard*, int32_t, int32_t) {}
-const wl_keyboard_listener KeyboardListener{OnKeymap, OnKeyboardEnter, OnKeyboardLeave, OnKey, OnModifiers, OnRepeatInfo};
-
-void OnPointerEnter(void* data, wl_pointer*, uint32_t serial, wl_surface*, wl_fixed_t, wl_fixed_t) {
-    static_cast<WaylandScreenLock*>(data)->Entered(serial);
-}
-void OnPointerLeave(void*, wl_pointer*, uint32_t, wl_surface*) {}
-void OnPointerMotion(void* data, wl_pointer*, uint32_t, wl_fixed_t, wl_fixed_t) {
-    static_cast<WaylandScreenLock*>(data)->PointerMoved();
-}
-void OnPointerButton(void* data, wl_pointer*, uint32_t, uint32_t, uint32_t, uint32_t state) {
-    if (state == WL_POINTER_BUTTON_STATE_PRESSED) static_cast<WaylandScreenLock*>(data)->Clicked();
-}
-void OnPointerAxis(void*, wl_pointer*, uint32_t, uint32_t, wl_fixed_t) {}
-void OnPointerFrame(void*, wl_pointer*) {}
-void OnPointerAxisSource(void*, wl_pointer*, uint32_t) {}
-void OnPointerAxisStop(void*, wl_pointer*, uint32_t, uint32_t) {}
-void OnPointerAxisDiscrete(void*, wl_pointer*, uint32_t, int32_t) {}
-void OnPointerAxisValue120(void*, wl_pointer*, uint32_t, int32_t) {}
-const wl_pointer_listener PointerListener{OnPointerEnter, OnPointerLeave,      OnPointerMotion,    OnPointerButton,
-                                          OnPointerAxis,  OnPointerFrame,      OnPointerAxisSource, OnPointerAxisStop,
-                                          OnPointerAxisDiscrete, OnPointerAxisValue120};
-
-void OnSeatCapabilities(void* data, wl_seat* seat, uint32_t capabilities) {
-    auto* lock = static_cast<WaylandScreenLock*>(data);
-    // A keyboard or pointer that leaves the seat leaves its objects inert: they are given back, and
-    // made anew when one comes again (a plugged keyboard, a virtual one).
-    if (!(capabilities & WL_SEAT_CAPABILITY_KEYBOARD) && lock->Keyboard) {
-        wl_keyboard_release(lock->Keyboard);
-        lock->Keyboard = nullptr;
-    }
-    if (!(capabilities & WL_SEAT_CAPABILITY_POINTER) && lock->Pointer) {
-        wl_pointer_release(lock->Pointer);
-        lock->Pointer = nullptr;
-    }
-    if ((capabilities & WL_SEAT_CAPABILITY_KEYBOARD) && !lock->Keyboard) {
-        lock->Keyboard = wl_seat_get_keyboard(seat);
-        wl_keyboard_add_listener(lock->Keyboard, &KeyboardListener, lock);
-    }
-    if ((capabilities & WL_SEAT_CAPABILITY_POINTER) && !lock->Pointer) {
-        lock->Pointer = wl_seat_get_pointer(seat);
-        wl_pointer_add_listener(lock->Pointer, &PointerListener, lock);
-    }
-}
-void OnSeatName(void*, wl_seat*, const char*) {}
-const wl_seat_listener SeatListener{OnSeatCapabilities, OnSeatName};
+}  // namespace
 
 // --- the lock ---------------------------------------------------------------------------------
 
@@ -483,58 +337,13 @@ void WaylandScreenLock::Unlock() {
     wl_display_roundtrip(Display);
 }
 
-void WaylandScreenLock::Deliver(std::function<void(QWidget& target)> deliver) {
-    // After the Wayland callback has returned: the input may open the password prompt, whose own
-    // event loop dispatches this connection again.
-    QTimer::singleShot(0, Notifier, [this, deliver = std::move(deliver)] {
-        if (!Window) return;
-        deliver(*Window);
-    });
-}
+}  // namespace WaylandLock
 
-void WaylandScreenLock::Key(uint32_t code, uint32_t state) {
-    const WaylandKeymap::Key key = Keymap.Translate(code);
-    const QEvent::Type type = state == WL_KEYBOARD_KEY_STATE_PRESSED ? QEvent::KeyPress : QEvent::KeyRelease;
-    Deliver([key, type](QWidget& window) {
-        // A modal dialog over the show takes the keys, in the field that has its focus.
-        QWidget* target = &window;
-        if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != &window)
-            target = modal->focusWidget() ? modal->focusWidget() : modal;
-        QKeyEvent event(type, key.QtKey, key.Modifiers, key.Text);
-        QCoreApplication::sendEvent(target, &event);
-    });
-}
-
-void WaylandScreenLock::PointerMoved() {
-    Deliver([](QWidget& window) {
-        if (QApplication::activeModalWidget() && QApplication::activeModalWidget() != &window) return;
-        const QPointF centre(window.width() / 2.0, window.height() / 2.0);
-        QMouseEvent event(QEvent::MouseMove, centre, window.mapToGlobal(centre), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(&window, &event);
-    });
-}
-
-void WaylandScreenLock::Clicked() {
-    Deliver([](QWidget& window) {
-        if (QApplication::activeModalWidget() && QApplication::activeModalWidget() != &window) return;
-        const QPointF centre(window.width() / 2.0, window.height() / 2.0);
-        QMouseEvent event(QEvent::MouseButtonPress, centre, window.mapToGlobal(centre), Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
-        QCoreApplication::sendEvent(&window, &event);
-    });
-}
-
-void WaylandScreenLock::Entered(uint32_t serial) {
-    // The show's pointer is hidden over the lock surfaces.
-    if (Pointer) wl_pointer_set_cursor(Pointer, serial, nullptr, 0, 0);
-}
-
-}  // namespace
 
 bool ScreenLock::Needed() { return DisplayPlatform::Current() == DisplayPlatform::Kind::Wayland; }
 
 std::unique_ptr<ScreenLock> ScreenLock::Take() {
-    auto lock = std::make_unique<WaylandScreenLock>();
+    auto lock = std::make_unique<WaylandLock::WaylandScreenLock>();
     lock->Connect();
     lock->TakeLock();
     return lock;

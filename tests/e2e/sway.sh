@@ -43,6 +43,21 @@ CONF
 
 user_env=(env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime"
   XDG_CONFIG_HOME="$work/config" LANG=C.UTF-8)
+# The sanitizers' settings reach the program too; a suppressions file is copied where the user can
+# read it.
+for var in ASAN_OPTIONS UBSAN_OPTIONS; do
+  [ -n "${!var:-}" ] && user_env+=("$var=${!var}")
+done
+if [ -n "${LSAN_OPTIONS:-}" ]; then
+  suppressions=$(echo "$LSAN_OPTIONS" | sed -n 's/.*suppressions=\([^:]*\).*/\1/p')
+  if [ -n "$suppressions" ] && [ -r "$suppressions" ]; then
+    cp "$suppressions" "$work/lsan.supp"
+    chmod 644 "$work/lsan.supp"
+    user_env+=("LSAN_OPTIONS=${LSAN_OPTIONS//$suppressions/$work/lsan.supp}")
+  else
+    user_env+=("LSAN_OPTIONS=$LSAN_OPTIONS")
+  fi
+fi
 # Runs a command as the test user with the compositor's variables (once it is up). For a command
 # in the background, "${as_user_cmd[@]}" CMD & makes $! the command's own process.
 as_user() { "${as_user_cmd[@]}" "$@"; }
