@@ -114,6 +114,8 @@ void WaylandScreenLock::Global(wl_registry* registry, uint32_t name, const char*
         output.Name = name;
         output.Handle = static_cast<wl_output*>(wl_registry_bind(registry, name, &wl_output_interface, std::min(version, 4u)));
         wl_output_add_listener(output.Handle, &OutputListener, &output);
+        // A screen plugged in while the session is locked is covered at once.
+        if (OutputsCovered) AddSurface(output, false);
     } else if (is(zwlr_layer_shell_v1_interface)) {
         LayerShell = static_cast<zwlr_layer_shell_v1*>(wl_registry_bind(registry, name, &zwlr_layer_shell_v1_interface, 1));
     } else if (is(zwlr_input_inhibit_manager_v1_interface)) {
@@ -139,29 +141,47 @@ void WaylandScreenLock::Connect() {
     if (!Compositor || !Shm) throw PlatformError(QStringLiteral("the compositor offers no shared-memory surfaces"));
 }
 
+void WaylandScreenLock::AddSurface(Output& output, bool primary) {
+    LockSurface& surface = Surfaces.emplace_back();
+    surface.Lock = this;
+    surface.On = &output;
+    surface.Primary = primary;
+    surface.Surface = wl_compositor_create_surface(Compositor);
+    if (Lock) {
+        surface.Role = ext_session_lock_v1_get_lock_surface(Lock, surface.Surface, output.Handle);
+        ext_session_lock_surface_v1_add_listener(surface.Role, &LockSurfaceListener, &surface);
+        return;
+    }
+    surface.Layer = zwlr_layer_shell_v1_get_layer_surface(LayerShell, surface.Surface, output.Handle,
+                                                          ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, "glimmerhaven");
+    zwlr_layer_surface_v1_add_listener(surface.Layer, &LayerSurfaceListener, &surface);
+    zwlr_layer_surface_v1_set_anchor(surface.Layer, ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM |
+                                                        ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT | ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT);
+    // The whole output, over panels too, with the keyboard.
+    zwlr_layer_surface_v1_set_exclusive_zone(surface.Layer, -1);
+    zwlr_layer_surface_v1_set_keyboard_interactivity(surface.Layer, 1);
+    wl_surface_commit(surface.Surface);
+}
+
+void WaylandScreenLock::CoverOutputs() {
+    // The show goes on the output that Qt takes for the primary screen, or else the first one.
+    const QString primary = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->name() : QString();
+    bool found = false;
+    for (Output& output : Outputs) {
+        const bool isPrimary = !found && !primary.isEmpty() && output.OutputName == primary;
+        found = found || isPrimary;
+        AddSurface(output, isPrimary);
+    }
+    if (!Surfaces.empty() && !found) Surfaces.front().Primary = true;
+    OutputsCovered = true;
+}
+
 void WaylandScreenLock::TakeInputAndOverlay() {
     InputInhibitor = zwlr_input_inhibit_manager_v1_get_inhibitor(InputInhibitManager);
     // A second client asking for the inhibitor is answered with a protocol error, which ends the
     // connection.
     if (!RoundTrip()) throw PlatformError(QStringLiteral("the compositor refused the lock; another program holds it"));
-    const QString primary = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->name() : QString();
-    for (Output& output : Outputs) {
-        LockSurface& surface = Surfaces.emplace_back();
-        surface.Lock = this;
-        surface.On = &output;
-        surface.Surface = wl_compositor_create_surface(Compositor);
-        surface.Layer = zwlr_layer_shell_v1_get_layer_surface(LayerShell, surface.Surface, output.Handle,
-                                                              ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, "glimmerhaven");
-        zwlr_layer_surface_v1_add_listener(surface.Layer, &LayerSurfaceListener, &surface);
-        zwlr_layer_surface_v1_set_anchor(surface.Layer, ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM |
-                                                            ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT | ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT);
-        // The whole output, over panels too, with the keyboard.
-        zwlr_layer_surface_v1_set_exclusive_zone(surface.Layer, -1);
-        zwlr_layer_surface_v1_set_keyboard_interactivity(surface.Layer, 1);
-        wl_surface_commit(surface.Surface);
-        surface.Primary = !primary.isEmpty() && output.OutputName == primary;
-    }
-    if (!Surfaces.empty() && !PrimarySurface()) Surfaces.front().Primary = true;
+    CoverOutputs();
     if (!RoundTrip()) throw PlatformError(QStringLiteral("the compositor did not lock the session"));
     Locked = true;
 }
@@ -173,17 +193,7 @@ void WaylandScreenLock::TakeLock() {
     }
     Lock = ext_session_lock_manager_v1_lock(Manager);
     ext_session_lock_v1_add_listener(Lock, &LockListener, this);
-    const QString primary = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->name() : QString();
-    for (Output& output : Outputs) {
-        LockSurface& surface = Surfaces.emplace_back();
-        surface.Lock = this;
-        surface.On = &output;
-        surface.Surface = wl_compositor_create_surface(Compositor);
-        surface.Role = ext_session_lock_v1_get_lock_surface(Lock, surface.Surface, output.Handle);
-        ext_session_lock_surface_v1_add_listener(surface.Role, &LockSurfaceListener, &surface);
-        surface.Primary = !primary.isEmpty() && output.OutputName == primary;
-    }
-    if (!Surfaces.empty() && !PrimarySurface()) Surfaces.front().Primary = true;
+    CoverOutputs();
     // The compositor answers with "locked" once it has blanked every output, or with "finished"
     // when it will not lock (another locker holds the session).
     QElapsedTimer waited;

@@ -65,6 +65,8 @@ public:
     void Connect();
     void TakeLock();
     void TakeInputAndOverlay();
+    void CoverOutputs();
+    void AddSurface(Output& output, bool primary);
 
     // Wayland's callbacks.
     void Global(wl_registry* registry, uint32_t name, const char* interface, uint32_t version);
@@ -90,6 +92,7 @@ public:
     std::list<LockSurface> Surfaces;
     bool Locked = false;
     bool Refused = false;
+    bool OutputsCovered = false;  // from now on, every output that appears gets its surface
     WaylandKeymap Keymap;
 
     QPointer<QWidget> Window;

@@ -37,7 +37,9 @@ cp "$program_built" "$program"
 chmod 755 "$program"
 
 cat > "$work/sway.conf" <<'CONF'
-output HEADLESS-1 resolution 1280x800 background #3f3f3f solid_color
+output * background #3f3f3f solid_color
+output HEADLESS-1 resolution 1280x800 position 0 0
+output HEADLESS-2 resolution 640x480 position 1280 0
 xwayland disable
 CONF
 

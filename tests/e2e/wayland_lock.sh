@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The show as the session's lock on a Wayland compositor (headless sway): taken before anything is
 # shown, refused while another locker holds the session; while it runs another locker cannot lock,
-# a workspace switch and a new window stay under it; a key brings the password prompt, a wrong
+# a workspace switch and a new window stay under it, a screen plugged in is covered; a key brings the password prompt, a wrong
 # password keeps the lock, the right one (checked by a test PAM stack) opens the session and ends
 # the show with status 0.
 set -euo pipefail
@@ -44,6 +44,15 @@ for point in "640 400" "2 2" "1277 797"; do
   wait_pixel $point ff0000 || fail "the locked show did not cover the output at $point: $(cat "$work/err")"
 done
 pass "the locked show covers the output with its picture"
+
+# A screen plugged in during the lock is covered (black) at once.
+as_user swaymsg create_output > /dev/null
+wait_pixel 1300 10 000000 || fail "a screen plugged in during the lock is not covered"
+wait_pixel 1919 479 000000 || fail "a screen plugged in during the lock is not covered to its corner"
+sleep 1
+[ "$(pixel 1300 10)" = 000000 ] || fail "a screen plugged in during the lock shows $(pixel 1300 10), not black"
+[ "$(pixel 640 400)" = ff0000 ] || fail "the show left the primary output when a screen was plugged in"
+pass "a screen plugged in during the lock is covered"
 
 set +e
 as_user timeout 10 swaylock -c 00ff00 > "$work/swaylock.out" 2>&1; rc=$?
