@@ -9,7 +9,7 @@ start_sway
 set +e
 as_user "$program" /P 1234 > "$work/out" 2> "$work/err"; rc=$?
 set -e
-[ $rc -eq 2 ] || fail "/P on Wayland ended with status $rc"
+[ $rc -eq 2 ] || fail "/P on Wayland ended with status $rc: $(head -c 3000 "$work/err")"
 grep -qx 'glimmerhaven: /P needs an X11 host window' "$work/err" || fail "/P said: $(cat "$work/err")"
 pass "/P needs a host window"
 set +e
