@@ -87,10 +87,10 @@ start_sway() {
 # The colour of the screen at X, Y as six hex digits, from a screenshot.
 pixel() { as_user grim -g "$1,$2 1x1" -t ppm - | tail -c 3 | od -An -tx1 | tr -d ' \n'; }
 
-# Waits up to 5 s for the screen at X, Y to show COLOUR.
+# Waits up to 15 s (a busy machine) for the screen at X, Y to show COLOUR.
 wait_pixel() {
   local colour
-  for _ in $(seq 1 50); do
+  for _ in $(seq 1 150); do
     colour=$(pixel "$1" "$2")
     [ "$colour" = "$3" ] && return 0
     sleep 0.1

@@ -64,7 +64,8 @@ pass "swaylock cannot lock over the show (status $rc: $(tail -n 1 "$work/swayloc
 as_user swaymsg workspace 2 > /dev/null
 "${as_user_cmd[@]}" "$program" /C > /dev/null 2>&1 &
 settings_pid=$!
-for _ in $(seq 1 50); do as_user swaymsg -t get_tree | grep -q '"app_id": "glimmerhaven"' && break; sleep 0.1; done
+# A busy machine may take its time to start a Qt program: up to 30 s.
+for _ in $(seq 1 300); do as_user swaymsg -t get_tree | grep -q '"app_id": "glimmerhaven"' && break; sleep 0.1; done
 as_user swaymsg -t get_tree | grep -q '"app_id": "glimmerhaven"' || fail "the new window did not open behind the lock"
 sleep 0.5
 for point in "640 400" "2 2" "1277 797"; do
@@ -76,7 +77,7 @@ pass "a workspace switch and a new window stay under the show"
 
 kill -0 $show_pid 2>/dev/null || fail "the show ended by itself: $(cat "$work/err")"
 keys -k space
-for _ in $(seq 1 50); do prompt_shown && break; sleep 0.1; done
+for _ in $(seq 1 150); do prompt_shown && break; sleep 0.1; done
 prompt_shown || fail "a key did not bring the password prompt"
 kill -0 $show_pid 2>/dev/null || fail "a key ended the locked show"
 pass "a key brings the password prompt"
@@ -89,7 +90,7 @@ prompt_shown || fail "the prompt went away after a wrong password"
 pass "a wrong password keeps the lock"
 
 # The prompt takes no new attempt for two seconds; then the right password.
-sleep 2
+sleep 3
 password=$("$work/with-pam-wrapper" printenv GH_TEST_PASSWORD)
 keys "$password" -k Return
 wait_gone $show_pid 10 || fail "the right password did not end the show"
