@@ -13,7 +13,9 @@ cleanup() {
   [ -n "$sway_pid" ] && kill "$sway_pid" 2>/dev/null && wait "$sway_pid" 2>/dev/null
   rm -rf "$work"
 }
+# A test stopped from outside (a time limit) leaves no compositor behind either.
 trap cleanup EXIT
+trap 'exit 143' TERM INT
 fail() { echo "FAIL: $*" >&2; [ -s "$work/sway.log" ] && tail -n 5 "$work/sway.log" >&2; exit 1; }
 checks=0
 pass() { checks=$((checks + 1)); echo "ok: $*"; }
