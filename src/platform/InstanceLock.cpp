@@ -1,5 +1,7 @@
 #include "platform/InstanceLock.h"
 
+#include "platform/DisplayPlatform.h"
+
 #include "platform/PlatformError.h"
 #include "platform/TempFolder.h"
 
@@ -31,6 +33,7 @@ QString FileNameOf(const QString& displayKey) {
 QString InstanceLock::CurrentDisplayKey() {
     const QString platform = QGuiApplication::platformName();
     if (platform == QLatin1String("xcb")) return QStringLiteral("x11") + qEnvironmentVariable("DISPLAY");
+    if (platform == QLatin1String("wayland")) return QStringLiteral("wayland-") + DisplayPlatform::DisplayName();
     return platform;
 }
 

@@ -1,8 +1,12 @@
 #include "platform/ScreenLock.h"
 
+#include "platform/DisplayPlatform.h"
+#include "platform/IdleInhibitor.h"
 #include "platform/X11ScreenLock.h"
 
 #include <QGuiApplication>
+#include <QScreen>
+#include <QWindow>
 #include <QWidget>
 
 std::unique_ptr<ScreenLock> ScreenLock::ForThisDesktop() {
@@ -14,6 +18,19 @@ std::unique_ptr<ScreenLock> ScreenLock::ForThisDesktop() {
 bool ScreenLock::TakeInput(std::chrono::milliseconds) { return true; }
 
 void ScreenLock::Cover(QWidget& window, const QRect& area) {
+    if (DisplayPlatform::Current() == DisplayPlatform::Kind::Wayland) {
+        // A Wayland client can neither place its window nor keep it above others: it asks the
+        // compositor for full screen on the primary output, and asks it not to blank that output
+        // while the show is there.
+        window.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+        if (QScreen* screen = QGuiApplication::primaryScreen()) window.setScreen(screen);
+        window.resize(area.size());
+        window.showFullScreen();
+        window.activateWindow();
+        QWindow* handle = window.windowHandle();
+        if (handle && !window.findChild<IdleInhibitor*>()) new IdleInhibitor(*handle, &window);
+        return;
+    }
     window.setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     window.setGeometry(area);
     window.showFullScreen();
@@ -24,3 +41,5 @@ void ScreenLock::Cover(QWidget& window, const QRect& area) {
 void ScreenLock::HoldInputOn(QWidget& window) { window.activateWindow(); }
 
 void ScreenLock::Uncover(QWidget&) {}
+
+bool ScreenLock::PlacesWindows() const { return DisplayPlatform::Current() != DisplayPlatform::Kind::Wayland; }

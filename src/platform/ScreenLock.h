@@ -32,4 +32,8 @@ public:
 
     // Lets go of window: it is no longer kept on top (it is about to go).
     virtual void Uncover(QWidget& window);
+
+    // True where a window given a screen's geometry covers that screen; a Wayland compositor
+    // places windows itself, so black windows for the other screens would land anywhere.
+    virtual bool PlacesWindows() const;
 };

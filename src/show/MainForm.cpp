@@ -145,6 +145,8 @@ void MainForm::Form_Load() {
     Skippable([&] {
         if (Hosted)
             FollowHost();
+        else if (Session)
+            Session->Cover(*this);
         else
             locked = CoverScreens();
         Picture1->setGeometry(rect());
@@ -165,6 +167,8 @@ void MainForm::Form_Load() {
 }
 
 qint16 MainForm::PasswordSwitch() const {
+    // A show started to lock asks the password whatever the switch says.
+    if (Brindlewick::Startup.LockRequested) return 1;
     return Numbers::ToInt16(Numbers::LenientNumber(GetRegString(
         Registry::HKeyCurrentUser, QStringLiteral("Control Panel\\Desktop"), QStringLiteral("ScreenSaveUsePassword"))));
 }
@@ -546,5 +550,6 @@ void MainForm::Form_Unload() {
         const QString picture = TempPictureFile();
         if (Files::FileExists(picture)) Files::DeleteFile(picture);
     });
+    if (Session) Session->Unlock();
     Desktop.EndProgram();
 }

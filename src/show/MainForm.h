@@ -4,6 +4,8 @@
 #include "platform/PasswordCheck.h"
 #include "platform/Picture.h"
 #include "platform/PointerDisplay.h"
+#include "platform/ScreenLock.h"
+#include "platform/SessionLock.h"
 #include "show/MouseMoves.h"
 #include "show/Pacing.h"
 #include "show/PictureBox.h"
@@ -73,6 +75,11 @@ public:
 
     // The screens covered and the input held while the show runs full screen.
     std::unique_ptr<ScreenCover> Covers;
+
+    // Where the compositor locks the session for the show, the lock taken before the window loads:
+    // the show is drawn on its surfaces instead of a window of its own, and the session opens again
+    // only when the show ends.
+    std::unique_ptr<SessionLock> Session;
 
     // The window's parts.
     PictureBox* Picture1 = nullptr;

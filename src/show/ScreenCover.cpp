@@ -29,7 +29,7 @@ void ScreenCover::FollowScreens() {
     const QList<QScreen*> screens = QGuiApplication::screens();
     for (QScreen* screen : screens) {
         connect(screen, &QScreen::geometryChanged, this, &ScreenCover::FollowScreens, Qt::UniqueConnection);
-        if (screen == primary) continue;
+        if (screen == primary || !Lock->PlacesWindows()) continue;
         QWidget*& black = Black[screen];
         if (!black) black = NewBlackout();
         Lock->Cover(*black, screen->geometry());

@@ -78,6 +78,7 @@ struct StartupState {
     qint32 ApiResult = 0;  // result of the last platform call; kept, never read
     qint32 PlatformId = 0;
     QString CommandLine;    // the text after the program's own name
+    bool LockRequested = false;  // "--lock": the show locks and asks the password in any case
     std::mt19937_64 Generator{0};  // the one random generator; seeded once by Main
     // The help page, installed with the program; "" would mean the program has no help.
     QString HelpFile = QStringLiteral(GH_HELP_FILE);

@@ -40,6 +40,7 @@ RunOutcome Main(const QString& commandLine, const RunModeHandlers& handlers) {
     Startup.StandAloneMode = DetermineRunMode();
     Startup.CommandLine = commandLine;
     Startup.HelpFile = RunningProgram::HelpFile();
+    Startup.LockRequested = LockRequestedBy(commandLine);
 
     // A daemon's window to show in comes before the switches: the daemon's options are none of them.
     const HostRequest host = HostRequestOf(commandLine, qEnvironmentVariable("XSCREENSAVER_WINDOW"));

@@ -18,6 +18,10 @@ quint32 WindowHandleOf(const QString& commandLine) {
     return quint32(Numbers::ToInt32(Numbers::LenientNumber(QStringView(commandLine).mid(qMin<qsizetype>(2, commandLine.size())))));
 }
 
+bool LockRequestedBy(const QString& commandLine) {
+    return commandLine.mid(2).split(QLatin1Char(' '), Qt::SkipEmptyParts).contains(QLatin1String("--lock"));
+}
+
 qint16 CheckUnique(const QString& caption) {
     Trace(QStringLiteral("S: CheckUnique%"));
     const qint16 unique = Numbers::Bool16(!WindowFinder::TopLevelWindowExists(caption));

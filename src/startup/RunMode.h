@@ -13,6 +13,10 @@ QString SwitchOf(const QString& commandLine);
 // Everything after the first two characters, read as a number the lenient way; no number gives 0.
 quint32 WindowHandleOf(const QString& commandLine);
 
+// "--lock" among the words after the switch: the show locks the session and asks the password
+// before it ends, whatever the user's password switch says (as a locker daemon starts it).
+bool LockRequestedBy(const QString& commandLine);
+
 // True (-1) when no top-level window has exactly this caption, false (0) when one has.
 qint16 CheckUnique(const QString& caption);
 

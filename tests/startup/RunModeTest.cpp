@@ -24,6 +24,14 @@ TEST(RunMode, WindowHandleIsReadLeniently) {
     for (const auto& [line, expected] : cases) EXPECT_EQ(WindowHandleOf(QString::fromLatin1(line)), expected) << line;
 }
 
+TEST(RunMode, LockIsAskedForByItsOwnWord) {
+    const std::pair<const char*, bool> cases[] = {
+        {"/S --lock", true}, {"/s  --lock ", true}, {"/S --lock --other", true}, {"/S", false},
+        {"/S --locked", false}, {"/S -lock", false}, {"--lock", false}, {"/S--lock", true},
+    };
+    for (const auto& [line, expected] : cases) EXPECT_EQ(LockRequestedBy(QString::fromLatin1(line)), expected) << line;
+}
+
 class StandAloneTest : public IsolatedTest {};
 
 TEST_F(StandAloneTest, MarkerAtTheEndOfTheFile) {

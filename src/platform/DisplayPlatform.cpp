@@ -1,0 +1,33 @@
+#include "platform/DisplayPlatform.h"
+
+#include <QGuiApplication>
+
+namespace DisplayPlatform {
+
+Kind Current() {
+    const QString name = QGuiApplication::platformName();
+    if (name == QLatin1String("xcb")) return Kind::X11;
+    // Qt names its Wayland plugins "wayland", "wayland-egl" and so on.
+    if (name.startsWith(QLatin1String("wayland"))) return Kind::Wayland;
+    return Kind::Other;
+}
+
+QString HostWindowsMissing() {
+    // A Wayland client cannot place its surfaces inside another client's window.
+    if (Current() == Kind::Wayland) return QStringLiteral("/P needs an X11 host window");
+    return QString();
+}
+
+QString DisplayName() {
+    switch (Current()) {
+    case Kind::X11: return qEnvironmentVariable("DISPLAY");
+    case Kind::Wayland: {
+        const QString socket = qEnvironmentVariable("WAYLAND_DISPLAY");
+        return socket.isEmpty() ? QStringLiteral("wayland-0") : socket;
+    }
+    case Kind::Other: break;
+    }
+    return QString();
+}
+
+}  // namespace DisplayPlatform

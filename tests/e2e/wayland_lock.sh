@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# The show as the session's lock on a Wayland compositor (headless sway): taken before anything is
+# shown, refused while another locker holds the session; while it runs another locker cannot lock,
+# a workspace switch and a new window stay under it, a screen plugged in is covered; a key brings the password prompt, a wrong
+# password keeps the lock, the right one (checked by a test PAM stack) opens the session and ends
+# the show with status 0.
+set -euo pipefail
+source "$(dirname "$0")/sway.sh" "$@"
+# The user runs the PAM wrapper from the scratch folder: the source tree may be closed to it.
+cp "$(dirname "$0")/../../scripts/with-pam-wrapper" "$work/with-pam-wrapper"
+chmod 755 "$work/with-pam-wrapper"
+start_sway
+
+picture '#ff0000' "$work/show/red.bmp"
+printf 'IMAGE=red.bmp\r\n' > "$work/show/show.txt"
+printf '[Settings]\nAllImages=0\nImagePath=%s/\nImageListFile=show.txt\nImageInterval=1\nDissolveType=Normal\nFullScreen=1\n' \
+  "$work/show" > "$work/config/Glimmerhaven/Glimmerhaven.conf"
+printf '[Control Panel\\Desktop]\nScreenSaveUsePassword=dword:00000001\n' > "$work/config/Glimmerhaven/desktop.conf"
+chmod 644 "$work"/config/Glimmerhaven/*
+
+# The colours of a vertical line of the screen, as one string of six-digit hex colours.
+column() { as_user grim -g "$1,$2 1x$3" -t ppm - | tail -c $(($3 * 3)) | od -An -v -tx1 | tr -d ' \n' | fold -w 6; }
+prompt_shown() { column 640 200 400 | grep -qx 202028; }
+
+# Another locker holds the session: the show says so and ends with status 1, showing nothing.
+"${as_user_cmd[@]}" swaylock -c 00ff00 > "$work/swaylock.out" 2>&1 &
+swaylock_pid=$!
+wait_pixel 640 400 00ff00 || fail "swaylock did not lock the session before the test"
+set +e
+as_user timeout 20 "$program" /S > "$work/out" 2> "$work/err"; rc=$?
+set -e
+[ $rc -eq 1 ] || fail "a show that cannot lock ended with status $rc: $(cat "$work/err")"
+grep -q '^glimmerhaven: cannot lock the session: the compositor refused the lock; another program holds it$' "$work/err" \
+  || fail "a show that cannot lock said: $(cat "$work/err")"
+[ "$(pixel 640 400)" = 00ff00 ] || fail "a show that could not lock drew over the other locker"
+pass "a show refused the lock says so and ends with status 1"
+kill $swaylock_pid; wait $swaylock_pid 2>/dev/null || true
+wait_pixel 640 400 3f3f3f || fail "the session did not open after swaylock ended"
+
+"${as_user_cmd[@]}" "$work/with-pam-wrapper" "$program" /S > "$work/out" 2> "$work/err" &
+show_pid=$!
+for point in "640 400" "2 2" "1277 797"; do
+  # shellcheck disable=SC2086
+  wait_pixel $point ff0000 || fail "the locked show did not cover the output at $point: $(cat "$work/err")"
+done
+pass "the locked show covers the output with its picture"
+
+# A screen plugged in during the lock is covered (black) at once.
+as_user swaymsg create_output > /dev/null
+wait_pixel 1300 10 000000 || fail "a screen plugged in during the lock is not covered"
+wait_pixel 1919 479 000000 || fail "a screen plugged in during the lock is not covered to its corner"
+sleep 1
+[ "$(pixel 1300 10)" = 000000 ] || fail "a screen plugged in during the lock shows $(pixel 1300 10), not black"
+[ "$(pixel 640 400)" = ff0000 ] || fail "the show left the primary output when a screen was plugged in"
+pass "a screen plugged in during the lock is covered"
+
+set +e
+as_user timeout 10 swaylock -c 00ff00 > "$work/swaylock.out" 2>&1; rc=$?
+set -e
+[ $rc -ne 0 ] && [ $rc -ne 124 ] || fail "swaylock started over the show did not fail (status $rc)"
+[ "$(pixel 640 400)" = ff0000 ] || fail "the screen does not show the show after swaylock tried"
+pass "swaylock cannot lock over the show (status $rc: $(tail -n 1 "$work/swaylock.out"))"
+
+as_user swaymsg workspace 2 > /dev/null
+"${as_user_cmd[@]}" "$program" /C > /dev/null 2>&1 &
+settings_pid=$!
+# A busy machine may take its time to start a Qt program: up to 30 s.
+for _ in $(seq 1 300); do as_user swaymsg -t get_tree | grep -q '"app_id": "glimmerhaven"' && break; sleep 0.1; done
+as_user swaymsg -t get_tree | grep -q '"app_id": "glimmerhaven"' || fail "the new window did not open behind the lock"
+sleep 0.5
+for point in "640 400" "2 2" "1277 797"; do
+  # shellcheck disable=SC2086
+  [ "$(pixel $point)" = ff0000 ] || fail "a workspace switch or a new window showed over the show at $point"
+done
+kill $settings_pid; wait $settings_pid 2>/dev/null || true
+pass "a workspace switch and a new window stay under the show"
+
+kill -0 $show_pid 2>/dev/null || fail "the show ended by itself: $(cat "$work/err")"
+keys -k space
+for _ in $(seq 1 150); do prompt_shown && break; sleep 0.1; done
+prompt_shown || fail "a key did not bring the password prompt"
+kill -0 $show_pid 2>/dev/null || fail "a key ended the locked show"
+pass "a key brings the password prompt"
+
+keys 'wrong horse' -k Return
+sleep 1.5
+kill -0 $show_pid 2>/dev/null || fail "a wrong password ended the show"
+[ "$(pixel 2 2)" = ff0000 ] || fail "the show is not on screen after a wrong password"
+prompt_shown || fail "the prompt went away after a wrong password"
+pass "a wrong password keeps the lock"
+
+# The prompt takes no new attempt for two seconds; then the right password.
+sleep 3
+password=$("$work/with-pam-wrapper" printenv GH_TEST_PASSWORD)
+keys "$password" -k Return
+wait_gone $show_pid 10 || fail "the right password did not end the show"
+set +e; wait $show_pid; rc=$?; set -e
+show_pid=
+[ $rc -eq 0 ] || fail "the show ended with status $rc: $(cat "$work/err")"
+wait_pixel 640 400 3f3f3f || fail "the session did not open after the right password"
+grep -qi 'horse' "$work/out" "$work/err" && fail "something of the password reached the output"
+# The lock is really given back: another locker can take it now.
+"${as_user_cmd[@]}" swaylock -c 00ff00 > "$work/swaylock.out" 2>&1 &
+swaylock_pid=$!
+wait_pixel 640 400 00ff00 || fail "swaylock could not lock after the show ended"
+kill $swaylock_pid; wait $swaylock_pid 2>/dev/null || true
+pass "the right password opens the session and ends the show with status 0"
+finish wayland_lock

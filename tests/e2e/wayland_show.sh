@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# The show on a Wayland compositor (headless sway) without the lock: full screen on the output with
+# the pictures, the compositor kept from blanking meanwhile, and a key ends it; with --lock it locks. The preview and the
+# hosted show, which need another program's window, say so and end with status 2.
+set -euo pipefail
+source "$(dirname "$0")/sway.sh" "$@"
+start_sway
+
+set +e
+as_user "$program" /P 1234 > "$work/out" 2> "$work/err"; rc=$?
+set -e
+[ $rc -eq 2 ] || fail "/P on Wayland ended with status $rc: $(head -c 3000 "$work/err")"
+grep -qx 'glimmerhaven: /P needs an X11 host window' "$work/err" || fail "/P said: $(cat "$work/err")"
+pass "/P needs a host window"
+set +e
+as_user env XSCREENSAVER_WINDOW=0x1234 "$program" -root > "$work/out" 2> "$work/err"; rc=$?
+set -e
+[ $rc -eq 2 ] || fail "the hosted show on Wayland ended with status $rc"
+grep -qx 'glimmerhaven: /P needs an X11 host window' "$work/err" || fail "the hosted show said: $(cat "$work/err")"
+pass "the hosted show needs a host window"
+
+picture '#ff0000' "$work/show/red.bmp"
+printf 'IMAGE=red.bmp\r\n' > "$work/show/show.txt"
+printf '[Settings]\nAllImages=0\nImagePath=%s/\nImageListFile=show.txt\nImageInterval=1\nDissolveType=Normal\nFullScreen=1\n' \
+  "$work/show" > "$work/config/Glimmerhaven/Glimmerhaven.conf"
+[ "$(pixel 640 400)" = 3f3f3f ] || fail "the desktop is not the colour the test expects before the show"
+
+"${as_user_cmd[@]}" "$program" /S > "$work/out" 2> "$work/err" &
+show_pid=$!
+# The picture, stretched over the whole output.
+for point in "640 400" "2 2" "1277 797"; do
+  # shellcheck disable=SC2086
+  wait_pixel $point ff0000 || fail "the show did not cover the output with its picture at $point: $(cat "$work/err")"
+done
+pass "the picture fills the output"
+as_user swaymsg -t get_tree | grep -q '"inhibit_idle": true' || fail "the show does not keep the compositor from blanking"
+pass "the compositor is kept from blanking"
+
+sleep 0.5
+keys -k space
+wait_gone $show_pid 3 || fail "a key did not end the show"
+set +e; wait $show_pid; rc=$?; set -e
+show_pid=
+[ $rc -eq 0 ] || fail "the show ended with status $rc"
+wait_pixel 640 400 3f3f3f || fail "the desktop did not come back"
+pass "a key ends the show"
+# --lock locks the session although the password switch is off: another locker cannot lock over it.
+"${as_user_cmd[@]}" "$program" /S --lock > "$work/out" 2> "$work/err" &
+show_pid=$!
+wait_pixel 640 400 ff0000 || fail "the show with --lock did not show its picture: $(cat "$work/err")"
+set +e
+as_user timeout 10 swaylock -c 00ff00 > "$work/swaylock.out" 2>&1; rc=$?
+set -e
+[ $rc -ne 0 ] && [ $rc -ne 124 ] || fail "swaylock locked over the show started with --lock (status $rc)"
+[ "$(pixel 640 400)" = ff0000 ] || fail "the show with --lock is not on screen after swaylock tried"
+kill $show_pid; wait $show_pid 2>/dev/null || true; show_pid=
+pass "--lock locks without the password switch"
+finish wayland_show
