@@ -59,6 +59,11 @@ constexpr int PictureAllocationLimitMB = 256;
 // a 50-megapixel photo loads (scaled down as it decodes), a file claiming 60 000 × 60 000 does not.
 constexpr double MaxNaturalMegapixels = 256;
 
+// A picture file larger than this is refused unread: it is the most a show file can carry in all,
+// a hundred-megapixel camera's JPEG is about a third of it, and a picture is read whole before it
+// is decoded, so memory stays bounded and a slide never waits on gigabytes.
+constexpr qint64 MaxPictureFileBytes = 100'000'000;
+
 // Decodes a raster picture from its bytes (path names it in error messages).
 Picture LoadRaster(const QString& path, const QByteArray& bytes, QSize drawSize, double twipsPerPixelX,
                    double twipsPerPixelY);
