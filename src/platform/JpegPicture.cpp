@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -108,7 +109,26 @@ QImage DecodeJpeg(const unsigned char* data, std::size_t size, QSize decodeSize,
     // The same bound as every other decoded picture: Qt's allocation limit for one image.
     if (double(outWidth) * outHeight * 4 > 256.0 * 1024 * 1024)
         throw PlatformError(QStringLiteral("Picture is too large: %1 × %2 pixels").arg(width).arg(height));
-    QImage image(outWidth, outHeight, QImage::Format_RGB32);
+    // Decoded at the size drawn, the pixels are the picture; otherwise they go through a buffer the
+    // decoding thread keeps from slide to slide (no fresh pages for every photo) to one smooth scale.
+    const bool scaled = QSize(outWidth, outHeight) != decodeSize;
+    // (A rare giant, such as a panorama decoded whole, gets a buffer of its own that goes with it.)
+    constexpr std::size_t KeptBytes = std::size_t(32) << 20;
+    thread_local std::vector<uchar> reused;
+    std::vector<uchar> once;
+    QImage image;
+    if (scaled) {
+        const std::size_t bytes = std::size_t(outWidth) * std::size_t(outHeight) * 4;
+        std::vector<uchar>& buffer = bytes <= KeptBytes ? reused : once;
+        if (buffer.size() < bytes) {
+            buffer.clear();
+            buffer.shrink_to_fit();
+            buffer.resize(bytes);
+        }
+        image = QImage(buffer.data(), outWidth, outHeight, qsizetype(outWidth) * 4, QImage::Format_RGB32);
+    } else {
+        image = QImage(outWidth, outHeight, QImage::Format_RGB32);
+    }
     if (image.isNull()) throw PlatformError(QStringLiteral("Picture is too large: %1 × %2 pixels").arg(width).arg(height));
 
     // Reduced further by the smooth scale, the fast inverse DCT's and the plain chroma upsampling's
@@ -122,6 +142,6 @@ QImage DecodeJpeg(const unsigned char* data, std::size_t size, QSize decodeSize,
         // A warning (a picture cut short, a stray byte) still leaves a picture, as other viewers show it.
         if (tjGetErrorCode(handle.get()) != TJERR_WARNING) throw damaged(QString::fromUtf8(tjGetErrorStr2(handle.get())));
     }
-    if (image.size() != decodeSize) image = image.scaled(decodeSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (scaled) return image.scaled(decodeSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return image;
 }

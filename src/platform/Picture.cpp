@@ -59,9 +59,7 @@ Picture Picture::FromImage(QImage image, double twipsPerPixelX, double twipsPerP
 
 QSize DecodeSize(QSize natural, QSize drawSize) {
     if (drawSize.isEmpty() || natural.isEmpty()) return natural;
-    const double scale = std::min(1.0, std::max(double(drawSize.width()) / natural.width(),
-                                                double(drawSize.height()) / natural.height()));
-    return QSize(std::max(1, int(std::ceil(natural.width() * scale))), std::max(1, int(std::ceil(natural.height() * scale))));
+    return natural.boundedTo(drawSize);
 }
 
 namespace {

@@ -73,7 +73,8 @@ Picture LoadRaster(const QString& path, const QByteArray& bytes, QSize drawSize,
 // a user understands when the file is missing, unreadable, of an unknown or damaged format, or too large.
 Picture LoadPicture(const QString& path, QSize drawSize, double twipsPerPixelX, double twipsPerPixelY);
 
-// The size at which a picture of natural pixels is decoded for drawing at no more than drawSize:
-// scaled down only as far as every side still covers what the screen shows (a wide panorama
-// squeezed into the screen's width keeps its full height); never enlarged.
+// The size at which a picture of natural pixels is decoded for drawing into a box of drawSize: a
+// picture is drawn whole into its box, so each side larger than the box is decoded at the box's
+// side and no larger (a wide panorama squeezed into the screen's width keeps its full height);
+// never enlarged. The pixels then need no second scale to be drawn.
 QSize DecodeSize(QSize natural, QSize drawSize);

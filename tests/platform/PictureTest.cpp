@@ -30,13 +30,14 @@ QString ErrorOf(const QString& path, QSize drawSize = {}) {
 
 class PictureTest : public IsolatedTest {};
 
-TEST(DecodeSize, CoversTheScreenWithoutEnlarging) {
+TEST(DecodeSize, EachSideAtTheBoxsSideWithoutEnlarging) {
     const std::tuple<QSize, QSize, QSize> cases[] = {
-        {{6000, 4000}, {1920, 1080}, {1920, 1280}},  // every side still covers the screen
-        {{4000, 1000}, {1920, 1080}, {4000, 1000}},  // a panorama squeezed in width keeps its height
+        {{6000, 4000}, {1920, 1080}, {1920, 1080}},  // drawn whole into the box: decoded at its size
+        {{4000, 1000}, {1920, 1080}, {1920, 1000}},  // a panorama squeezed in width keeps its height
         {{800, 600}, {1920, 1080}, {800, 600}},      // never enlarged
         {{8000, 6000}, {}, {8000, 6000}},             // no draw size: whole
-        {{3000, 4000}, {1920, 1080}, {1920, 2560}},
+        {{3000, 4000}, {1920, 1080}, {1920, 1080}},
+        {{1000, 4000}, {1920, 1080}, {1000, 1080}},
     };
     for (const auto& [natural, draw, expected] : cases) EXPECT_EQ(DecodeSize(natural, draw), expected);
 }
@@ -145,7 +146,7 @@ TEST_F(PictureTest, ProgressivePictureClaimingGigabytesIsRefusedWithItsReason) {
     ASSERT_TRUE(photo.write(FourQuarters(3000, 2000)));
     const Picture picture = LoadPicture(TempPath("photo.jpg"), QSize(1920, 1080), 15, 15);
     EXPECT_EQ(picture.NaturalTwips(), QSize(45000, 30000));
-    EXPECT_EQ(picture.Pixels().size(), QSize(1920, 1280));
+    EXPECT_EQ(picture.Pixels().size(), QSize(1920, 1080));
 }
 
 TEST_F(PictureTest, FileOfGigabytesIsRefusedUnread) {
@@ -203,12 +204,12 @@ TEST_F(PictureTest, ReducedDecodeLooksLikeTheWholeDecodeScaled) {
             source.setPixel(x, y, qRgb(x * 255 / 3000, y * 255 / 2000, ((x / 100 + y / 100) % 2) * 255));
     ASSERT_TRUE(source.save(TempPath("grid.jpg"), "jpeg", 90));
     const Picture picture = LoadPicture(TempPath("grid.jpg"), QSize(700, 400), 15, 15);
-    ASSERT_EQ(picture.Pixels().size(), QSize(700, 467));
-    const QImage reference = QImage(TempPath("grid.jpg")).scaled(700, 467, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    ASSERT_EQ(picture.Pixels().size(), QSize(700, 400));
+    const QImage reference = QImage(TempPath("grid.jpg")).scaled(700, 400, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     qint64 difference = 0;
-    for (int y = 0; y < 467; ++y)
+    for (int y = 0; y < 400; ++y)
         for (int x = 0; x < 700; ++x) difference += std::abs(qGray(picture.Pixels().pixel(x, y)) - qGray(reference.pixel(x, y)));
-    EXPECT_LT(double(difference) / (700 * 467), 3.0);
+    EXPECT_LT(double(difference) / (700 * 400), 3.0);
 }
 
 TEST_F(PictureTest, BuiltInPictures) {
@@ -241,7 +242,16 @@ TEST_F(PictureTest, ExifOrientationIsAppliedAndMeasuredUpright) {
     // A phone photo rotated by its orientation, decoded for a screen: upright size, scaled pixels.
     const Picture phone = LoadPicture(TestData + "/large-photos/Xiaomi_Mi_9T_KeyError.jpg", QSize(1920, 1080), 15, 15);
     EXPECT_EQ(phone.NaturalTwips(), QSize(3000 * 15, 4000 * 15));
-    EXPECT_LT(phone.Pixels().width(), phone.Pixels().height());
+    // Its pixels fill the box they are drawn into, upright: as Qt's own reader turns it.
+    EXPECT_EQ(phone.Pixels().size(), QSize(1920, 1080));
+    QImageReader upright(TestData + "/large-photos/Xiaomi_Mi_9T_KeyError.jpg");
+    upright.setAutoTransform(true);
+    const QImage a = phone.Pixels().scaled(8, 8, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage b = upright.read().scaled(8, 8, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    int difference = 0;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) difference += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y)));
+    EXPECT_LT(difference / 64, 8);
 }
 
 TEST_F(PictureTest, MetafilesRenderAtTheSizeTheyAreDrawn) {
