@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <vector>
 
 namespace {
 
@@ -106,36 +105,28 @@ QImage DecodeJpeg(const unsigned char* data, std::size_t size, QSize decodeSize,
             chosen = f;
     }
     const int outWidth = TJSCALED(width, chosen), outHeight = TJSCALED(height, chosen);
+    // Only the full scale covers it, yet it is drawn smaller (a photo turned sideways, a wide one):
+    // Qt's reader does the same full decode but scales it row by row as it goes, instead of holding
+    // the whole picture at once.
+    if (chosen.denom == 1 && QSize(outWidth, outHeight) != decodeSize) return {};
     // The same bound as every other decoded picture: Qt's allocation limit for one image.
     if (double(outWidth) * outHeight * 4 > 256.0 * 1024 * 1024)
         throw PlatformError(QStringLiteral("Picture is too large: %1 × %2 pixels").arg(width).arg(height));
-    // Decoded at the size drawn, the pixels are the picture; otherwise they go through a buffer the
-    // decoding thread keeps from slide to slide (no fresh pages for every photo) to one smooth scale.
+    // Decoded at the size drawn, the pixels are the picture; otherwise they go through a buffer
+    // of this call's own to one smooth scale. (Kept from slide to slide it would save the kernel a
+    // few milliseconds of fresh pages, and hold its megabytes for the whole show.)
     const bool scaled = QSize(outWidth, outHeight) != decodeSize;
-    // (A rare giant, such as a panorama decoded whole, gets a buffer of its own that goes with it.)
-    constexpr std::size_t KeptBytes = std::size_t(32) << 20;
-    thread_local std::vector<uchar> reused;
-    std::vector<uchar> once;
-    QImage image;
-    if (scaled) {
-        const std::size_t bytes = std::size_t(outWidth) * std::size_t(outHeight) * 4;
-        std::vector<uchar>& buffer = bytes <= KeptBytes ? reused : once;
-        if (buffer.size() < bytes) {
-            buffer.clear();
-            buffer.shrink_to_fit();
-            buffer.resize(bytes);
-        }
-        image = QImage(buffer.data(), outWidth, outHeight, qsizetype(outWidth) * 4, QImage::Format_RGB32);
-    } else {
-        image = QImage(outWidth, outHeight, QImage::Format_RGB32);
-    }
+    QImage image(outWidth, outHeight, QImage::Format_RGB32);
     if (image.isNull()) throw PlatformError(QStringLiteral("Picture is too large: %1 × %2 pixels").arg(width).arg(height));
 
-    // Reduced further by the smooth scale, the fast inverse DCT's and the plain chroma upsampling's
-    // small differences vanish; a picture shown at the size it is decoded keeps the exact ones.
+    // Decoded at a reduced scale, the colour is already averaged over 2 × 2 pixels or more: the
+    // plain chroma upsampling's small differences (and the fast inverse DCT's, for a picture reduced
+    // further by the smooth scale) do not show. A picture shown at the size it is decoded keeps
+    // the exact ones.
     const bool reducedFurther = outWidth * 4 >= decodeSize.width() * 5 && outHeight * 4 >= decodeSize.height() * 5;
     int flags = TJFLAG_LIMITSCANS;
-    if (reducedFurther) flags |= TJFLAG_FASTDCT | TJFLAG_FASTUPSAMPLE;
+    if (chosen.denom > 1 || reducedFurther) flags |= TJFLAG_FASTUPSAMPLE;
+    if (reducedFurther) flags |= TJFLAG_FASTDCT;
     const int format = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? TJPF_BGRX : TJPF_XRGB;
     if (tjDecompress2(handle.get(), data, static_cast<unsigned long>(size), image.bits(), outWidth, int(image.bytesPerLine()),
                       outHeight, format, flags) != 0) {
