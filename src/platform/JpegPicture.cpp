@@ -35,7 +35,10 @@ std::optional<JpegFrame> ReadJpegFrame(const unsigned char* data, std::size_t si
     JpegFrame frame;
     std::size_t at = 2;
     while (at + 4 <= size) {
-        if (data[at] != 0xFF) return std::nullopt;
+        if (data[at] != 0xFF) {  // stray bytes before a marker, which libjpeg skips as well
+            ++at;
+            continue;
+        }
         const int marker = data[at + 1];
         if (marker == 0xFF) {  // fill byte
             ++at;
