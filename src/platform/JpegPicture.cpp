@@ -108,10 +108,6 @@ QImage DecodeJpeg(const unsigned char* data, std::size_t size, QSize decodeSize,
             chosen = f;
     }
     const int outWidth = TJSCALED(width, chosen), outHeight = TJSCALED(height, chosen);
-    // Only the full scale covers it, yet it is drawn smaller (a photo turned sideways, a wide one):
-    // Qt's reader does the same full decode but scales it row by row as it goes, instead of holding
-    // the whole picture at once.
-    if (chosen.denom == 1 && QSize(outWidth, outHeight) != decodeSize) return {};
     // The same bound as every other decoded picture: Qt's allocation limit for one image.
     if (double(outWidth) * outHeight * 4 > 256.0 * 1024 * 1024)
         throw PlatformError(QStringLiteral("Picture is too large: %1 × %2 pixels").arg(width).arg(height));
