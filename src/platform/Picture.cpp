@@ -90,7 +90,8 @@ struct Decoded {
 };
 std::optional<Decoded> LoadJpeg(const QString& path, const QByteArray& bytes, QSize drawSize) {
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
-    if (bytes.size() < 3 || data[0] != 0xFF || data[1] != 0xD8 || data[2] != 0xFF) return std::nullopt;
+    // libjpeg takes anything that begins with its start marker, whatever follows it.
+    if (bytes.size() < 2 || data[0] != 0xFF || data[1] != 0xD8) return std::nullopt;
     const std::optional<JpegFrame> frame = ReadJpegFrame(data, std::size_t(bytes.size()));
     // What cannot be measured is not handed to a decoder that might hold gigabytes for it.
     if (!frame) throw PlatformError(Unreadable(path, QStringLiteral("no picture frame before the end of the file")));
