@@ -58,6 +58,16 @@ long Copy() {
     return QProcess::execute(QStringLiteral("cp"), arguments) == 0 ? 1 : 0;
 }
 
+// cp, then the copies made durable with sync: what the writer does, which flushes the finished file
+// to the disk before it puts it in place.
+long CopyAndSync() {
+    if (Copy() != 1) return 0;
+    QStringList copies;
+    for (const QString& name : QDir(Data().Temp.path() + "/copies").entryList(QDir::Files))
+        copies << Data().Temp.path() + "/copies/" + name;
+    return QProcess::execute(QStringLiteral("sync"), copies) == 0 ? 1 : 0;
+}
+
 long Extract() {
     Brindlewick::SlideTable slides;
     Brindlewick::PositionTables positions;
@@ -77,6 +87,7 @@ long Dd() {
 
 // These report time against the floor; at least half the floor's speed means a ratio of at most 2.
 const RegisterBenchmark Writing({"write a show of 90 MB, against cp", Write, Copy, 2.0, {}, {}});
+const RegisterBenchmark WritingDurably({"write a show of 90 MB, against cp and sync", Write, CopyAndSync, 2.0, {}, {}});
 const RegisterBenchmark Extracting({"extract a 20 MB picture, against dd", Extract, Dd, 2.0, {}, {}});
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/Files.h"
 
+#include "platform/FileCopy.h"
 #include "platform/PlatformError.h"
 
 #include <QDir>
@@ -184,6 +185,12 @@ void BlockFile::Write(qint64 position, const QByteArray& data) {
 }
 
 void BlockFile::Append(const QByteArray& data) { Write(File.size() + 1, data); }
+
+void BlockFile::AppendRange(BlockFile& source, qint64 position, qint64 count) {
+    if (position < 1) throw PlatformError(QStringLiteral("Bad record number %1").arg(position));
+    if (!File.seek(File.size())) Fail(QStringLiteral("Seek"));
+    CopyBytes(source.File, position - 1, File, count);
+}
 
 void BlockFile::Close() {
     if (!File.isOpen()) return;

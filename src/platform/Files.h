@@ -67,6 +67,10 @@ public:
     // Writes data at the end of the file.
     void Append(const QByteArray& data);
 
+    // Copies count bytes of source from position (1-based) to the end of this file, inside the
+    // kernel where it can; fewer where source ends.
+    void AppendRange(BlockFile& source, qint64 position, qint64 count);
+
     void Close();
 
 private:

@@ -1,5 +1,6 @@
 #include "platform/Picture.h"
 
+#include "platform/JpegPicture.h"
 #include "platform/Metafile.h"
 #include "platform/PlatformError.h"
 
@@ -69,9 +70,7 @@ Picture Picture::FromImage(QImage image, double twipsPerPixelX, double twipsPerP
 
 QSize DecodeSize(QSize natural, QSize drawSize) {
     if (drawSize.isEmpty() || natural.isEmpty()) return natural;
-    const double scale = std::min(1.0, std::max(double(drawSize.width()) / natural.width(),
-                                                double(drawSize.height()) / natural.height()));
-    return QSize(std::max(1, int(std::ceil(natural.width() * scale))), std::max(1, int(std::ceil(natural.height() * scale))));
+    return natural.boundedTo(drawSize);
 }
 
 namespace {
@@ -80,9 +79,66 @@ QString Unreadable(const QString& path, const QString& reason) {
     return QStringLiteral("Picture file is damaged: %1 (%2)").arg(QFileInfo(path).fileName(), reason);
 }
 
+// The orientation a reader reports, applied to a picture already decoded small.
+QImage Oriented(QImage image, QImageIOHandler::Transformations how) {
+    if (how == QImageIOHandler::TransformationNone) return image;
+    image = std::move(image).mirrored(how.testFlag(QImageIOHandler::TransformationMirror),
+                                      how.testFlag(QImageIOHandler::TransformationFlip));
+    if (how.testFlag(QImageIOHandler::TransformationRotate90)) image = image.transformed(QTransform().rotate(90));
+    return image;
+}
+
+void RefuseTooManyPixels(QSize natural) {
+    if (double(natural.width()) * natural.height() > MaxNaturalMegapixels * 1e6)
+        throw PlatformError(QStringLiteral("Picture is too large: %1 × %2 pixels").arg(natural.width()).arg(natural.height()));
+}
+
+// JPEGs go to libjpeg-turbo directly, at a scale it has SIMD code for; nothing when it cannot
+// convert this kind (CMYK), which Qt's reader then handles.
+struct Decoded {
+    QImage Pixels;
+    QSize Natural;  // upright, in pixels
+};
+std::optional<Decoded> LoadJpeg(const QString& path, const QByteArray& bytes, QSize drawSize) {
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
+    // libjpeg takes anything that begins with its start marker, whatever follows it.
+    if (bytes.size() < 2 || data[0] != 0xFF || data[1] != 0xD8) return std::nullopt;
+    const std::optional<JpegFrame> frame = ReadJpegFrame(data, std::size_t(bytes.size()));
+    // What cannot be measured is not handed to a decoder that might hold gigabytes for it.
+    if (!frame) throw PlatformError(Unreadable(path, QStringLiteral("no picture frame before the end of the file")));
+    // A progressive picture is held whole as coefficients while it decodes, however small it is
+    // shown: a few hundred bytes can claim gigabytes.
+    if (frame->MultiScan && frame->CoefficientBytes > MaxJpegCoefficientBytes)
+        throw PlatformError(QStringLiteral("Picture is too large to show: %1 is a progressive picture of %2 × %3 pixels, "
+                                           "which needs %4 MB to decode (at most %5 MB)")
+                                .arg(QFileInfo(path).fileName())
+                                .arg(frame->Stored.width())
+                                .arg(frame->Stored.height())
+                                .arg(frame->CoefficientBytes >> 20)
+                                .arg(MaxJpegCoefficientBytes >> 20));
+    if (frame->Stored.isEmpty()) return std::nullopt;
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader header(&buffer, "jpeg");
+    const QImageIOHandler::Transformations orientation = header.transformation();
+    const bool rotated = orientation.testFlag(QImageIOHandler::TransformationRotate90);
+    const QSize natural = rotated ? frame->Stored.transposed() : frame->Stored;
+    RefuseTooManyPixels(natural);
+    const QSize decode = DecodeSize(natural, drawSize);
+    QImage image = DecodeJpeg(data, std::size_t(bytes.size()), rotated ? decode.transposed() : decode, QFileInfo(path).fileName());
+    if (image.isNull()) return std::nullopt;
+    return Decoded{Oriented(std::move(image), orientation), natural};
+}
+
 }  // namespace
 
 Picture LoadRaster(const QString& path, const QByteArray& bytes, QSize drawSize, double tppX, double tppY) {
+    if (std::optional<Decoded> jpeg = LoadJpeg(path, bytes, drawSize)) {
+        Picture picture = Picture::FromImage(std::move(jpeg->Pixels), tppX, tppY);
+        picture.NaturalSize = QSize(int(std::lround(jpeg->Natural.width() * tppX)), int(std::lround(jpeg->Natural.height() * tppY)));
+        return picture;
+    }
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -96,8 +152,7 @@ Picture LoadRaster(const QString& path, const QByteArray& bytes, QSize drawSize,
     const bool rotated = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
     if (natural.isValid() && rotated) natural.transpose();
     if (natural.isValid()) {
-        if (double(natural.width()) * natural.height() > MaxNaturalMegapixels * 1e6)
-            throw PlatformError(QStringLiteral("Picture is too large: %1 × %2 pixels").arg(natural.width()).arg(natural.height()));
+        RefuseTooManyPixels(natural);
         const QSize decode = DecodeSize(natural, drawSize);
         if (decode != natural && reader.supportsOption(QImageIOHandler::ScaledSize))
             reader.setScaledSize(rotated ? decode.transposed() : decode);
@@ -124,6 +179,12 @@ Picture LoadPicture(const QString& path, QSize drawSize, double tppX, double tpp
     const QFileInfo info(path);
     if (!info.exists()) throw PlatformError(QStringLiteral("File not found: %1").arg(path));
     if (!info.isFile()) throw PlatformError(QStringLiteral("Not a picture file: %1").arg(path));
+    // Looked at before a byte is read: a file of gigabytes is no picture to wait for.
+    if (info.size() > MaxPictureFileBytes)
+        throw PlatformError(QStringLiteral("Picture file is too large: %1 (%2 MB, at most %3 MB)")
+                                .arg(info.fileName())
+                                .arg(info.size() / 1000000)
+                                .arg(MaxPictureFileBytes / 1000000));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) throw PlatformError(QStringLiteral("Permission denied: %1").arg(path));
     const QByteArray bytes = file.readAll();

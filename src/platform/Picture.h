@@ -63,6 +63,11 @@ constexpr int PictureAllocationLimitMB = 256;
 // a 50-megapixel photo loads (scaled down as it decodes), a file claiming 60 000 × 60 000 does not.
 constexpr double MaxNaturalMegapixels = 256;
 
+// A picture file larger than this is refused unread: it is the most a show file can carry in all,
+// a hundred-megapixel camera's JPEG is about a third of it, and a picture is read whole before it
+// is decoded, so memory stays bounded and a slide never waits on gigabytes.
+constexpr qint64 MaxPictureFileBytes = 100'000'000;
+
 // Decodes a raster picture from its bytes (path names it in error messages).
 Picture LoadRaster(const QString& path, const QByteArray& bytes, QSize drawSize, double twipsPerPixelX,
                    double twipsPerPixelY);
@@ -72,7 +77,8 @@ Picture LoadRaster(const QString& path, const QByteArray& bytes, QSize drawSize,
 // a user understands when the file is missing, unreadable, of an unknown or damaged format, or too large.
 Picture LoadPicture(const QString& path, QSize drawSize, double twipsPerPixelX, double twipsPerPixelY);
 
-// The size at which a picture of natural pixels is decoded for drawing at no more than drawSize:
-// scaled down only as far as every side still covers what the screen shows (a wide panorama
-// squeezed into the screen's width keeps its full height); never enlarged.
+// The size at which a picture of natural pixels is decoded for drawing into a box of drawSize: a
+// picture is drawn whole into its box, so each side larger than the box is decoded at the box's
+// side and no larger (a wide panorama squeezed into the screen's width keeps its full height);
+// never enlarged. The pixels then need no second scale to be drawn.
 QSize DecodeSize(QSize natural, QSize drawSize);

@@ -29,8 +29,8 @@ void CopyRange(const QString& file, qint64 start, qint64 end, const QString& tar
     if (QFileInfo(target).isSymLink() && !QFile::remove(target))
         throw PlatformError(QStringLiteral("Cannot replace %1").arg(target));
     Files::BlockFile out(target, Files::BlockFile::Mode::Write);
-    constexpr qint64 Chunk = 1 << 20;
-    for (qint64 at = start; at < end && !exiting; at += Chunk) out.Append(in.Read(at, qMin(Chunk, end - at)));
+    constexpr qint64 Chunk = 8 << 20;
+    for (qint64 at = start; at < end && !exiting; at += Chunk) out.AppendRange(in, at, qMin(Chunk, end - at));
     out.Close();
 }
 

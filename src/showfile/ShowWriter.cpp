@@ -1,5 +1,6 @@
 #include "showfile/ShowWriter.h"
 
+#include "platform/FileCopy.h"
 #include "platform/Files.h"
 #include "platform/PlatformError.h"
 #include "showfile/ShowLayout.h"
@@ -10,7 +11,9 @@
 
 namespace {
 
-constexpr qint64 CopyChunk = 1 << 20;  // the 1025-byte layout is written in large pieces
+// The 1025-byte layout is written in large pieces, copied by the kernel; the designer's window
+// is repainted between them.
+constexpr qint64 CopyChunk = 8 << 20;
 
 class Output {
 public:
@@ -41,13 +44,12 @@ public:
             return 0;
         }
         qint64 length = 0;
-        while (!source.atEnd()) {
-            const QByteArray chunk = source.read(CopyChunk);
-            if (chunk.isEmpty() && source.error() != QFileDevice::NoError)
-                throw PlatformError(QStringLiteral("Cannot read %1: %2").arg(path, source.errorString()));
-            Write(chunk);
-            length += chunk.size();
+        for (;;) {
+            const qint64 copied = Files::CopyBytes(source, length, File, CopyChunk);
+            Written += copied;
+            length += copied;
             if (progress) progress->Yield();
+            if (copied < CopyChunk) break;
         }
         return length;
     }

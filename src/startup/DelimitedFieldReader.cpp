@@ -12,7 +12,7 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool EndsTextField(char c) { return c == ',' || c == '\r' || c == '\n'; }
 
 // The position of the first byte from start on that ends a field, or size when none does.
-// A table lookup per byte keeps the scan close to the cost of finding line ends alone.
+// A table lookup per byte for numbers, which are short.
 template <bool Number>
 qsizetype FindEnd(const QByteArray& data, qsizetype start) {
     static constexpr auto Table = [] {
@@ -21,8 +21,17 @@ qsizetype FindEnd(const QByteArray& data, qsizetype start) {
         if (Number) ends[' '] = ends['\t'] = true;
         return ends;
     }();
-    const auto* bytes = reinterpret_cast<const unsigned char*>(data.constData());
     const qsizetype size = data.size();
+    if constexpr (!Number) {
+        // A text field is most often a whole line: the line's end first, then a carriage return or
+        // a comma before it, each found by the library's vectorised search.
+        const char* from = data.constData() + start;
+        const char* stop = data.constData() + size;
+        for (const char c : {'\n', '\r', ','})
+            if (const void* hit = std::memchr(from, c, size_t(stop - from))) stop = static_cast<const char*>(hit);
+        return stop - data.constData();
+    }
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data.constData());
     qsizetype i = start;
     while (i < size && !Table[bytes[i]]) ++i;
     return i;

@@ -1,5 +1,7 @@
 #include "platform/Files.h"
 
+#include "platform/FileCopy.h"
+
 #include "TestSupport.h"
 #include "platform/PlatformError.h"
 
@@ -112,6 +114,52 @@ TEST_F(FilesTest, WritingWhereNoFolderExistsFails) {
         FAIL() << "no error";
     } catch (const PlatformError& e) {
         EXPECT_FALSE(e.Description.isEmpty());
+    }
+}
+
+TEST_F(FilesTest, CopiesRangesInsideTheKernelAndThroughABuffer) {
+    // 9 MB of varied bytes: more than one piece of every copy path.
+    QByteArray bytes(9 * 1000 * 1000 + 17, '\0');
+    for (qsizetype i = 0; i < bytes.size(); ++i) bytes[i] = char((i * 7919) >> 8);
+    WriteFile(TempPath("source"), bytes);
+    const std::tuple<qint64, qint64, qint64> cases[] = {
+        {0, bytes.size(), bytes.size()},             // the whole file
+        {1025, 5 * 1025, 5 * 1025},                  // blocks from the middle
+        {bytes.size() - 100, 1000, 100},             // fewer where the source ends
+        {bytes.size() + 5, 1000, 0},                 // nothing past it
+    };
+    for (const auto& [offset, length, expected] : cases) {
+        QFile from(TempPath("source"));
+        ASSERT_TRUE(from.open(QIODevice::ReadOnly));
+        QFile to(TempPath("target"));
+        ASSERT_TRUE(to.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        to.write("head");  // buffered by Qt: must land before the copy
+        EXPECT_EQ(Files::CopyBytes(from, offset, to, length), expected) << offset;
+        to.write("tail");
+        to.close();
+        EXPECT_EQ(ReadFile(TempPath("target")), "head" + bytes.mid(offset, expected) + "tail") << offset;
+    }
+    // A device the kernel cannot copy from goes through the buffer.
+    QFile zero(QStringLiteral("/dev/zero"));
+    ASSERT_TRUE(zero.open(QIODevice::ReadOnly));
+    QFile to(TempPath("zeros"));
+    ASSERT_TRUE(to.open(QIODevice::WriteOnly));
+    EXPECT_EQ(Files::CopyBytes(zero, 0, to, 5 << 20), 5 << 20);
+    to.close();
+    EXPECT_EQ(ReadFile(TempPath("zeros")), QByteArray(5 << 20, '\0'));
+}
+
+TEST_F(FilesTest, FailedCopyGivesTheSystemsReason) {
+    WriteFile(TempPath("source"), QByteArray(100000, 'x'));
+    QFile from(TempPath("source"));
+    ASSERT_TRUE(from.open(QIODevice::ReadOnly));
+    QFile full(QStringLiteral("/dev/full"));
+    ASSERT_TRUE(full.open(QIODevice::WriteOnly));
+    try {
+        Files::CopyBytes(from, 0, full, 100000);
+        ADD_FAILURE() << "a copy onto a full device succeeded";
+    } catch (const PlatformError& e) {
+        EXPECT_EQ(e.Description, "Cannot write /dev/full: No space left on device");
     }
 }
 

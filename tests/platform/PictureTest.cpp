@@ -5,6 +5,10 @@
 #include "platform/BuiltInPictures.h"
 #include "platform/PlatformError.h"
 
+#include <QBuffer>
+#include <QDir>
+#include <QImageReader>
+#include <QImageWriter>
 #include <QPainter>
 #include <QtEndian>
 
@@ -26,13 +30,14 @@ QString ErrorOf(const QString& path, QSize drawSize = {}) {
 
 class PictureTest : public IsolatedTest {};
 
-TEST(DecodeSize, CoversTheScreenWithoutEnlarging) {
+TEST(DecodeSize, EachSideAtTheBoxsSideWithoutEnlarging) {
     const std::tuple<QSize, QSize, QSize> cases[] = {
-        {{6000, 4000}, {1920, 1080}, {1920, 1280}},  // every side still covers the screen
-        {{4000, 1000}, {1920, 1080}, {4000, 1000}},  // a panorama squeezed in width keeps its height
+        {{6000, 4000}, {1920, 1080}, {1920, 1080}},  // drawn whole into the box: decoded at its size
+        {{4000, 1000}, {1920, 1080}, {1920, 1000}},  // a panorama squeezed in width keeps its height
         {{800, 600}, {1920, 1080}, {800, 600}},      // never enlarged
         {{8000, 6000}, {}, {8000, 6000}},             // no draw size: whole
-        {{3000, 4000}, {1920, 1080}, {1920, 2560}},
+        {{3000, 4000}, {1920, 1080}, {1920, 1080}},
+        {{1000, 4000}, {1920, 1080}, {1000, 1080}},
     };
     for (const auto& [natural, draw, expected] : cases) EXPECT_EQ(DecodeSize(natural, draw), expected);
 }
@@ -204,6 +209,102 @@ TEST_F(PictureTest, HeaderClaimingAHugePictureIsRefusedBeforeDecoding) {
     EXPECT_TRUE(error.contains("too large") || error.startsWith("Picture file is damaged")) << error.toStdString();
 }
 
+// A JPEG of 16 × 16 pixels written progressive by Qt, its frame then made to claim size.
+QByteArray ProgressiveClaiming(QSize size) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    EXPECT_TRUE(writer.write(FourQuarters(16, 16)));
+    const qsizetype frame = bytes.indexOf("\xff\xc2");
+    EXPECT_GT(frame, 0);
+    if (frame > 0) {
+        qToBigEndian<quint16>(quint16(size.height()), bytes.data() + frame + 5);
+        qToBigEndian<quint16>(quint16(size.width()), bytes.data() + frame + 7);
+    }
+    return bytes;
+}
+
+TEST_F(PictureTest, ProgressivePictureClaimingGigabytesIsRefusedWithItsReason) {
+    // A few hundred bytes whose frame claims 16 000 × 16 000: libjpeg would hold 0.8 to 1.5 GB of
+    // coefficients before the first row comes out.
+    WriteFile(TempPath("bomb.jpg"), ProgressiveClaiming(QSize(16000, 16000)));
+    const QString error = ErrorOf(TempPath("bomb.jpg"), QSize(1920, 1080));
+    EXPECT_TRUE(error.startsWith("Picture is too large to show: bomb.jpg is a progressive picture of 16000 × 16000 pixels"))
+        << error.toStdString();
+    // A real progressive photo of a few megapixels is no bomb.
+    QImageWriter photo(TempPath("photo.jpg"), "jpeg");
+    photo.setProgressiveScanWrite(true);
+    ASSERT_TRUE(photo.write(FourQuarters(3000, 2000)));
+    const Picture picture = LoadPicture(TempPath("photo.jpg"), QSize(1920, 1080), 15, 15);
+    EXPECT_EQ(picture.NaturalTwips(), QSize(45000, 30000));
+    EXPECT_EQ(picture.Pixels().size(), QSize(1920, 1080));
+}
+
+TEST_F(PictureTest, FileOfGigabytesIsRefusedUnread) {
+    // Sparse: three gigabytes that take no room on disk, and would take seconds and gigabytes to read.
+    QFile huge(TempPath("huge.jpg"));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(qint64(3) << 30));
+    huge.close();
+    EXPECT_EQ(ErrorOf(TempPath("huge.jpg"), QSize(1920, 1080)), "Picture file is too large: huge.jpg (3221 MB, at most 100 MB)");
+}
+
+// A JPEG of the quarters with an EXIF orientation, written by Qt and given an APP1 segment.
+QByteArray WithOrientation(const QImage& image, int orientation) {
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(image.save(&buffer, "jpeg", 95));
+    // "Exif\0\0", a big-endian TIFF header, one IFD entry: Orientation (0x0112), SHORT, 1, value.
+    QByteArray exif("Exif\0\0MM\0\x2a\0\0\0\x08\0\x01\x01\x12\0\x03\0\0\0\x01\0\0\0\0\0\0\0\0", 32);
+    exif[23] = char(orientation);
+    QByteArray app1("\xff\xe1\0\0", 4);
+    qToBigEndian<quint16>(quint16(exif.size() + 2), app1.data() + 2);
+    return jpeg.left(2) + app1 + exif + jpeg.mid(2);
+}
+
+TEST_F(PictureTest, EveryExifOrientationShowsAsQtShowsIt) {
+    // Qt's own reader is the reference: the decoded picture, oriented, at full and at reduced scale.
+    const QImage quarters = FourQuarters(400, 240);
+    for (int orientation = 1; orientation <= 8; ++orientation) {
+        const QString path = TempPath(QStringLiteral("o%1.jpg").arg(orientation));
+        WriteFile(path, WithOrientation(quarters, orientation));
+        QImageReader reader(path);
+        reader.setAutoTransform(true);
+        const QImage reference = reader.read();
+        ASSERT_FALSE(reference.isNull());
+        for (const QSize draw : {QSize(), QSize(60, 60)}) {
+            const Picture picture = LoadPicture(path, draw, 15, 15);
+            EXPECT_EQ(picture.NaturalTwips(), reference.size() * 15) << orientation;
+            const QImage a = picture.Pixels().scaled(4, 4, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            const QImage b = reference.scaled(4, 4, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            for (int y = 0; y < 4; ++y)
+                for (int x = 0; x < 4; ++x)
+                    EXPECT_LT(std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))), 24)
+                        << "orientation " << orientation << " at " << x << "," << y << " draw " << draw.width();
+        }
+    }
+}
+
+TEST_F(PictureTest, ReducedDecodeLooksLikeTheWholeDecodeScaled) {
+    // A photo-like picture (smooth gradients, sharp edges) decoded at a reduced scale with the fast
+    // paths against Qt's whole decode scaled smoothly to the same size: the same picture.
+    QImage source(3000, 2000, QImage::Format_RGB32);
+    for (int y = 0; y < source.height(); ++y)
+        for (int x = 0; x < source.width(); ++x)
+            source.setPixel(x, y, qRgb(x * 255 / 3000, y * 255 / 2000, ((x / 100 + y / 100) % 2) * 255));
+    ASSERT_TRUE(source.save(TempPath("grid.jpg"), "jpeg", 90));
+    const Picture picture = LoadPicture(TempPath("grid.jpg"), QSize(700, 400), 15, 15);
+    ASSERT_EQ(picture.Pixels().size(), QSize(700, 400));
+    const QImage reference = QImage(TempPath("grid.jpg")).scaled(700, 400, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    qint64 difference = 0;
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 700; ++x) difference += std::abs(qGray(picture.Pixels().pixel(x, y)) - qGray(reference.pixel(x, y)));
+    EXPECT_LT(double(difference) / (700 * 400), 3.0);
+}
+
 TEST_F(PictureTest, BuiltInPictures) {
     const Picture fallback = BuiltInPictures::FallbackPicture(15, 15);
     EXPECT_FALSE(fallback.IsEmpty());
@@ -233,7 +334,16 @@ TEST_F(PictureTest, ExifOrientationIsAppliedAndMeasuredUpright) {
     // A phone photo rotated by its orientation, decoded for a screen: upright size, scaled pixels.
     const Picture phone = LoadPicture(TestData + "/exif/phone-upright-3000x4000.jpg", QSize(1920, 1080), 15, 15);
     EXPECT_EQ(phone.NaturalTwips(), QSize(3000 * 15, 4000 * 15));
-    EXPECT_LT(phone.Pixels().width(), phone.Pixels().height());
+    // Its pixels fill the box they are drawn into, upright: as Qt's own reader turns it.
+    EXPECT_EQ(phone.Pixels().size(), QSize(1920, 1080));
+    QImageReader upright(TestData + "/exif/phone-upright-3000x4000.jpg");
+    upright.setAutoTransform(true);
+    const QImage a = phone.Pixels().scaled(8, 8, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage b = upright.read().scaled(8, 8, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    int difference = 0;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) difference += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y)));
+    EXPECT_LT(difference / 64, 8);
 }
 
 TEST_F(PictureTest, MetafilesRenderAtTheSizeTheyAreDrawn) {

@@ -12,6 +12,8 @@ ImageSurface::ImageSurface(QWidget& widget, QImage& image, double twipsPerPixelX
 
 const QImage* ImageSurface::StretchedCopy(const Picture& picture) {
     if (picture.Pixels().isNull() || Image.isNull()) return nullptr;
+    // Decoded at the surface's size already: drawn from its own pixels, no second copy.
+    if (picture.Pixels().size() == Image.size()) return &picture.Pixels();
     const qint64 key = picture.Pixels().cacheKey() ^ (qint64(Image.width()) << 32) ^ Image.height();
     if (Stretched.isNull() || StretchedKey != key) {
         Stretched = picture.Pixels().scaled(Image.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

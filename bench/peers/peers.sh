@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# The side-by-side run: Glimmerhaven and feh show the same photos on the same X server (run it under
+# scripts/with-xvfb --size 1920x1080), one-second slides, stretched to the screen, plain cut, watched
+# by the same screen sampler, rounds taken in turn. Prints each figure as a ratio against feh, with
+# its goal.
+#   bench/peers/peers.sh BUILD      (GH_PEERS_SECONDS per round, 20; GH_PEERS_ROUNDS, 3;
+#                                    GH_PEERS_PROGRAM another build of the show to measure)
+set -euo pipefail
+build=$(realpath "$1")
+here=$(cd "$(dirname "$0")" && pwd)
+program=${GH_PEERS_PROGRAM:-$build/src/glimmerhaven}
+sampler=$build/bench/screen_sampler
+seconds=${GH_PEERS_SECONDS:-20}
+rounds=${GH_PEERS_ROUNDS:-3}
+work=$(mktemp -d)
+pid=
+cleanup() { [ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"; }
+trap cleanup EXIT
+
+shared=${GH_PEERS_PHOTOS:-$here/../../../shared/testdata/large-photos}
+if ls "$shared"/*.jpg > /dev/null 2>&1; then
+  photos=$(cd "$shared" && pwd)
+  echo "photos: the $(ls "$photos"/*.jpg | wc -l) of $photos"
+else
+  photos=$work/photos
+  mkdir -p "$photos"
+  "$build/bench/peer_photos" "$photos"
+  echo "photos: $(ls "$photos"/*.jpg | wc -l) generated (3 to 12 megapixels, two turned by EXIF)"
+fi
+files=("$photos"/*.jpg)
+
+# The floor: djpeg decoding each photo in full, three times over, in the same run.
+djpeg_cpu=$( { /usr/bin/time -f '%U %S' bash -c 'for r in 1 2 3; do for f in "$@"; do djpeg -outfile /dev/null "$f"; done; done' _ "${files[@]}"; } 2>&1 | tail -n 1 | awk '{print $1 + $2}')
+djpeg_each=$(awk -v c="$djpeg_cpu" -v n="${#files[@]}" 'BEGIN {printf "%.4f", c / (3 * n)}')
+
+export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
+mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+mkdir -p "$XDG_CONFIG_HOME/Glimmerhaven"
+printf '[Settings]\nAllImages=1\nImagePath=%s/\nImageInterval=1\nFullScreen=1\nDissolveType=Normal\nImageOrderRandom=0\nMouseSensitivity=1000\n' \
+  "$photos" > "$XDG_CONFIG_HOME/Glimmerhaven/Glimmerhaven.conf"
+
+round() {  # who: prints the sampler's line
+  case $1 in
+    ours) "$program" /S > /dev/null 2>&1 & ;;
+    feh) feh --fullscreen --slideshow-delay 1 --zoom fill --auto-rotate --hide-pointer --quiet "${files[@]}" > /dev/null 2>&1 & ;;
+  esac
+  pid=$!
+  "$sampler" "$pid" "$seconds"
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  pid=
+}
+
+: > "$work/ours"; : > "$work/feh"
+for r in $(seq 1 "$rounds"); do
+  round ours >> "$work/ours"
+  round feh >> "$work/feh"
+done
+
+# Over all rounds: slides after the first, the time and CPU between the first and the last, the peak.
+summary() {
+  sed 's/[a-z_]*=//g' "$1" | awk '{n += $1 - 1; t += $3 - $2; c += $5 - $4; if ($6 > p) p = $6}
+    END {if (n < 1) {print "0 0 0 0 0"; exit} printf "%d %.5f %.5f %.5f %d\n", n, t / n, c / n, c / t, p}'
+}
+read -r ours_n ours_period ours_cpu ours_cores ours_peak < <(summary "$work/ours")
+read -r feh_n feh_period feh_cpu feh_cores feh_peak < <(summary "$work/feh")
+[ "$ours_n" -gt 0 ] && [ "$feh_n" -gt 0 ] || { echo "peers: a program showed no slides (ours $ours_n, feh $feh_n)"; exit 1; }
+
+awk -v on="$ours_n" -v op="$ours_period" -v oc="$ours_cpu" -v ol="$ours_cores" -v ok="$ours_peak" \
+    -v fn="$feh_n" -v fp="$feh_period" -v fc="$feh_cpu" -v fl="$feh_cores" -v fk="$feh_peak" -v d="$djpeg_each" \
+    -v rounds="$rounds" -v secs="$seconds" 'BEGIN {
+  printf "side by side with feh, %d rounds of %d s, 1920 x 1080; slides seen: ours %d, feh %d; djpeg %.1f ms a photo\n", rounds, secs, on, fn, d * 1000
+  printf "  %-36s %14s %14s %10s  %s\n", "figure", "Glimmerhaven", "feh", "ours/feh", "goal"
+  over = (op - 1) * 100; if (over < 0) over = -over
+  printf "  %-36s %+13.1f%% %+13.1f%% %10s  within 3 %%%s\n", "slide period drift", (op - 1) * 100, (fp - 1) * 100, "", (over > 3 ? "  over goal" : "")
+  printf "  %-36s %13.2fx %13.2fx %9.2fx  at most 0.9x djpeg%s\n", "CPU per slide, as a multiple of djpeg", oc / d, fc / d, oc / fc, (oc / d > 0.9 ? "  over goal" : "")
+  printf "  %-36s %9.3f core %9.3f core %9.2fx  at most 0.5x feh%s\n", "CPU of the looping show", ol, fl, ol / fl, (ol / fl > 0.5 ? "  over goal" : "")
+  printf "  %-36s %11.1f MB %11.1f MB %9.2fx  at most 1x feh (stretch 0.75x)%s\n", "peak RSS", ok / 1024, fk / 1024, ok / fk, (ok > fk ? "  over goal" : "")
+}'

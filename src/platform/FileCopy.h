@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QFileDevice>
+
+namespace Files {
+
+// Copies up to length bytes from byte offset fromOffset of from to the current position of to,
+// inside the kernel where the file systems allow it, otherwise through a large buffer; to's
+// position moves past what was copied. Returns the number of bytes copied, fewer than length only
+// where from ends. Throws PlatformError with the system's reason ("No space left on device").
+qint64 CopyBytes(QFileDevice& from, qint64 fromOffset, QFileDevice& to, qint64 length);
+
+}  // namespace Files

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QImage>
+#include <QSize>
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+// What a JPEG's own header says about the work of decoding it, read from its markers alone.
+struct JpegFrame {
+    QSize Stored;            // as the pixels are stored, before any orientation
+    bool MultiScan = false;  // progressive, or components in separate scans
+    // What libjpeg holds while decoding a multi-scan picture: the DCT coefficients of the whole
+    // image, whatever size it is decoded at (0 for a single-scan picture, which streams by rows).
+    std::int64_t CoefficientBytes = 0;
+};
+
+// The frame of a JPEG's bytes; nothing when they are not a JPEG or end before the first scan.
+std::optional<JpegFrame> ReadJpegFrame(const unsigned char* data, std::size_t size);
+
+// A multi-scan JPEG whose coefficients need more than this is refused before decoding: 128 MiB
+// holds a progressive photo of 40 megapixels in 4:2:0 or 22 in 4:4:4, while a 500-byte file that
+// claims 16 000 × 16 000 would need 1.5 GB.
+constexpr std::int64_t MaxJpegCoefficientBytes = std::int64_t(128) << 20;
+
+// Decodes a JPEG with libjpeg-turbo for drawing at decodeSize (already upright-oriented sizes are
+// the caller's: decodeSize is in stored orientation here). It picks the smallest of the scales
+// 1/8, 1/4, 1/2 and 1 (those with SIMD code) that still covers decodeSize, decodes straight into
+// 32-bit RGB, and scales the result smoothly to decodeSize. (Qt's reader would pick M/8 scales such
+// as 5/8 or 6/8, which have no SIMD code and cost more than a whole decode.) Returns a null image
+// for a kind of JPEG libjpeg-turbo cannot convert (CMYK), which Qt's reader then reads; throws
+// PlatformError for a damaged one.
+QImage DecodeJpeg(const unsigned char* data, std::size_t size, QSize decodeSize, const QString& name);
