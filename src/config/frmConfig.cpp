@@ -361,7 +361,13 @@ void frmConfig::cmdExit_Click() {
     settings.MouseSensitivity = qint16(ScrollMouseSensitivity->value());
     settings.DissolveType = Combo1->currentText();
     settings.IgnoreMouse = chkIgnoreMouse->isChecked() ? 1 : 0;
-    SaveSettings(settings);
+    try {
+        SaveSettings(settings);
+    } catch (const PlatformError& error) {
+        // Not saved: the dialog stays open with the user's choices, to try again or cancel.
+        MsgBox(this, QStringLiteral("An error has occurred: ") + error.Description, MsgButtons::Ok, MsgIcon::None, Title);
+        return;
+    }
     done(Accepted);
 }
 
@@ -373,9 +379,7 @@ void frmConfig::About_Click() { AboutWindow().ShowModal(); }
 
 void frmConfig::Contents_Click() { ShowHelpContents(this); }
 
-QString frmConfig::HomePageAddress() {
-    return QString::fromLatin1(Brindlewick::MakerWebSite) + QStringLiteral("/fw/Glimmerhaven/Glimmerhaven.html");
-}
+QString frmConfig::HomePageAddress() { return HelpPageAddress(); }
 
 void frmConfig::HomePage_Click() {
     if (MsgBox(this, QStringLiteral("Open the Glimmerhaven page in your browser?"), MsgButtons::YesNo, MsgIcon::Question,

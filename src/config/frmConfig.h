@@ -50,7 +50,7 @@ public:
     void HomePage_Click();
     void Picture1_Click();
 
-    // The program's page on the maker's web site.
+    // The program's page: the help page installed with it.
     static QString HomePageAddress();
 
     Banner* Picture1;

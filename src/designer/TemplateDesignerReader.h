@@ -10,6 +10,11 @@
 struct DesignerTemplate {
     TemplateSoundMode SoundMode = TemplateSoundMode::Sync1;
     TemplateItems Items;
+    // A sound-mode header line was read.
+    bool HeaderSeen = false;
+    // The file holds something, but nothing a template is made of: no item and no header line,
+    // or bytes that are not text at all. Its items are then left out.
+    bool NotATemplate = false;
 };
 
 // Reads template text. templatePath is the template's folder (ending in a separator), against

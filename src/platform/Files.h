@@ -32,6 +32,10 @@ QByteArray ReadWholeFile(const QString& path);
 // so a failure at any point leaves the old file as it was.
 void ReplaceFile(const QString& path, const QByteArray& data);
 
+// Why path cannot be created or replaced, in the system's words ("Read-only file system"); ""
+// when it can. Nothing is changed on disk.
+QString ReplaceFailure(const QString& path);
+
 // Deletes an ordinary file; throws when it does not exist or cannot be removed.
 void DeleteFile(const QString& path);
 

@@ -1,5 +1,10 @@
 #include "platform/SettingsStore.h"
 
+#include "platform/Files.h"
+#include "platform/PlatformError.h"
+
+#include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
@@ -27,6 +32,13 @@ void SaveSetting(const QString& application, const QString& section, const QStri
     store.beginGroup(section);
     store.setValue(key, value);
     store.sync();
+    if (store.status() == QSettings::NoError) return;
+    // The store only says that it failed; the files service tells why.
+    const QString file = StoreFile(application);
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    QString reason = Files::ReplaceFailure(file);
+    if (reason.isEmpty()) reason = QStringLiteral("the file could not be written");
+    throw PlatformError(QStringLiteral("The settings could not be saved to %1: %2").arg(file, reason));
 }
 
 }  // namespace SettingsStore

@@ -13,7 +13,8 @@ QString StoreFile(const QString& application);
 QString GetSetting(const QString& application, const QString& section, const QString& key,
                    const QString& defaultValue);
 
-// Stores value under key. A failed write is not reported: the settings simply stay as they were.
+// Stores value under key. A store that cannot be written throws PlatformError with the system's
+// reason; the file is replaced whole or not at all, so the settings then stay as they were.
 void SaveSetting(const QString& application, const QString& section, const QString& key, const QString& value);
 
 }  // namespace SettingsStore

@@ -39,7 +39,11 @@ public:
                 throw PlatformError(QStringLiteral("Cannot read %1: %2").arg(path, source.errorString()));
             Write(chunk);
             length += chunk.size();
-            if (progress) progress->Yield();
+            if (progress) {
+                progress->Yield();
+                // Not committed, the half-written file goes with this object.
+                if (progress->Cancelled()) throw WriteCancelled(QStringLiteral("The show file was not written."));
+            }
         }
         return length;
     }
@@ -59,6 +63,21 @@ private:
     qint64 Written = 0;
 };
 
+// The directory's position must fit the trailer's eight digits: the program, the pictures and the
+// sounds in their blocks together stay below 100 000 000 bytes.
+void CheckShowSize(const QString& executable, const TemplateItems& items) {
+    qint64 total = QFileInfo(executable).size();
+    for (const TemplateItem& item : items) {
+        if (!item.ImageName.isEmpty()) total += ShowLayout::BlockedLength(QFileInfo(item.ImagePath).size());
+        if (!item.SoundName.isEmpty()) total += ShowLayout::BlockedLength(QFileInfo(item.SoundPath).size());
+    }
+    if (total >= ShowLayout::MaxDirectoryPosition)
+        throw PlatformError(QStringLiteral("This show would take %1 bytes with the program, its pictures and its sounds; "
+                                           "a show file must stay under 100 MB (%2 bytes).")
+                                .arg(total)
+                                .arg(ShowLayout::MaxDirectoryPosition));
+}
+
 }  // namespace
 
 void WriteSCR(const QString& executable, const TemplateItems& items, qint16 soundMode, const QString& target,
@@ -68,6 +87,7 @@ void WriteSCR(const QString& executable, const TemplateItems& items, qint16 soun
         if (!item.ImageName.isEmpty() && !QFileInfo(item.ImagePath).isFile())
             throw MissingImage(QStringLiteral("Unable to locate image: ") + item.ImagePath);
     }
+    CheckShowSize(executable, items);
     Output out(target);
     if (progress) progress->Status(QStringLiteral("Writing Executable File"));
     out.Append(executable, progress, true);
@@ -94,7 +114,7 @@ void WriteSCR(const QString& executable, const TemplateItems& items, qint16 soun
         if (progress) progress->UpdateThinking(i, n);
     }
     const qint64 directory = out.Position();
-    if (directory > 99999999) throw PlatformError(QStringLiteral("A show file's pictures and sounds must stay under 100 MB."));
+    if (directory > ShowLayout::MaxDirectoryPosition) throw PlatformError(QStringLiteral("A show file's pictures and sounds must stay under 100 MB."));
 
     QByteArray text = ShowLayout::NumberLine(soundMode);
     for (int i = 1; i <= n; ++i) {

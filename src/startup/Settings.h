@@ -8,7 +8,7 @@
 // four clamps. A stored number beyond the 16-bit range is first held to that range.
 void LoadSettings(Brindlewick::SettingsState& settings);
 
-// Writes all twelve keys in order, each as text.
+// Writes all twelve keys in order, each as text; a store that cannot be written throws PlatformError.
 void SaveSettings(const Brindlewick::SettingsState& settings);
 
 // Fills DissolveNames 0 to 14 and sets DissolveNameCount to 14.

@@ -27,6 +27,7 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QTest>
+#include <QUrl>
 
 namespace {
 
@@ -260,24 +261,33 @@ TEST_F(SettingsDialogTest, EditHandsTheBoxToTheDesigner) {
     EXPECT_EQ(Brindlewick::Settings.ImageListFile, "b.txt");
 }
 
-TEST_F(SettingsDialogTest, AboutBoxShowsTheVersion) {
+TEST_F(SettingsDialogTest, AboutBoxShowsTheVersionAndOpensTheHelpPage) {
+    const QString help = TempPath("doc/Glimmerhaven.html");
+    WriteFile(help, "<html></html>");
+    Brindlewick::Startup.HelpFile = help;
     frmConfig& c = Open();
+    UrlRecorder browser({"file", "https", "http"});
     ModalScript script;
-    script.Then([](QWidget* window) {
+    script.Then([help](QWidget* window) {
         auto* about = qobject_cast<frmAbout*>(window);
         ASSERT_NE(about, nullptr);
         EXPECT_EQ(about->windowTitle(), "About Glimmerhaven");
         EXPECT_EQ(about->lblVersion->text(), "Version 5.9.1");
         EXPECT_EQ(about->lblTitle->text(), "Glimmerhaven");
-        EXPECT_TRUE(about->Label1->text().endsWith("/fw/fw.html"));
+        EXPECT_EQ(about->Label1->text(), QUrl::fromLocalFile(help).toString());
+        about->cmdHomePage->click();
         about->cmdOk->click();
     });
     c.About_Click();
+    EXPECT_EQ(browser.Opened, QStringList({QUrl::fromLocalFile(help).toString()}));
 }
 
 TEST_F(SettingsDialogTest, HomePageAsksFirstAndTheBannerDoesNot) {
+    const QString help = TempPath("doc/Glimmerhaven.html");
+    WriteFile(help, "<html></html>");
+    Brindlewick::Startup.HelpFile = help;
     frmConfig& c = Open();
-    UrlRecorder browser({"https", "http"});
+    UrlRecorder browser({"file", "https", "http"});
     {
         ModalScript script;
         QString question;
@@ -292,13 +302,40 @@ TEST_F(SettingsDialogTest, HomePageAsksFirstAndTheBannerDoesNot) {
         c.HomePage_Click();
     }
     ASSERT_EQ(browser.Opened.size(), 1);
-    EXPECT_TRUE(browser.Opened[0].endsWith("/fw/Glimmerhaven/Glimmerhaven.html")) << browser.Opened[0].toStdString();
+    EXPECT_EQ(browser.Opened[0], QUrl::fromLocalFile(help).toString());
     {
         ModalScript none;
         c.show();
         QTest::mouseClick(c.Picture1, Qt::LeftButton);
     }
     EXPECT_EQ(browser.Opened.size(), 2);
+}
+
+// "Done" with a store that cannot be written: the reason in a box, the old store whole, and the
+// dialog still open with the user's choices.
+TEST_F(SettingsDialogTest, ASaveThatFailsSaysWhyAndStaysOpen) {
+    WriteFile(TempPath("store/Glimmerhaven.conf"), "[Settings]\nImageInterval=7\nAllImages=1\nImagePath=/\n");
+    ReadOnlyFolder folder(TempPath("store"), ConfigFolder() + "/Glimmerhaven");
+    ASSERT_TRUE(folder.Ready()) << "no read-only folder can be made here";
+    const QByteArray before = ReadFile(SettingsStore::StoreFile("Glimmerhaven"));
+    frmConfig& c = Open();
+    EXPECT_EQ(c.ScrollInterval->value(), 7);
+    c.show();
+    c.ScrollInterval->setValue(42);
+    QString message;
+    {
+        ModalScript script;
+        script.AnswerMessage(QMessageBox::Ok, &message);
+        c.cmdExit->click();
+    }
+    EXPECT_TRUE(message.startsWith("An error has occurred: The settings could not be saved to " +
+                                   SettingsStore::StoreFile("Glimmerhaven")))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains("Read-only file system") || message.contains("Permission denied")) << message.toStdString();
+    EXPECT_TRUE(c.isVisible());
+    EXPECT_EQ(c.ScrollInterval->value(), 42);
+    EXPECT_EQ(ReadFile(SettingsStore::StoreFile("Glimmerhaven")), before);
+    c.hide();
 }
 
 TEST_F(SettingsDialogTest, ContentsWithoutAHelpFile) {
