@@ -11,6 +11,8 @@
 #include "platform/FolderList.h"
 #include "platform/MessageBox.h"
 #include "platform/PlatformError.h"
+#include "platform/SettingsStore.h"
+#include "platform/ShowPreview.h"
 #include "startup/Brindlewick.h"
 #include "startup/Settings.h"
 #include "startup/SharedRoutines.h"
@@ -85,7 +87,8 @@ frmConfig::frmConfig(QWidget* parent)
       cmdSelectTemplate(CommandButton("Select", "Select a Template File", this)),
       cmdEditTemplate(CommandButton("Edit", "Edit A Template File", this)),
       cmdCreateTemplate(CommandButton("New", "Create A Template File", this)),
-      cmdExit(new QPushButton(QStringLiteral("Done"), this)), cmdCancel(new QPushButton(QStringLiteral("Cancel"), this)) {
+      cmdExit(new QPushButton(QStringLiteral("Done"), this)), cmdCancel(new QPushButton(QStringLiteral("Cancel"), this)),
+      cmdPreview(new QPushButton(QStringLiteral("&Preview"), this)) {
     setWindowTitle(QStringLiteral("Glimmerhaven Settings"));
 
     auto* layout = new QVBoxLayout(this);
@@ -161,6 +164,8 @@ frmConfig::frmConfig(QWidget* parent)
     bars->addWidget(ScrollMouseSensitivity, 3, 1);
     layout->addLayout(bars);
     auto* closing = new QHBoxLayout();
+    cmdPreview->setToolTip(QStringLiteral("Run The Show With These Settings"));
+    closing->addWidget(cmdPreview);
     closing->addStretch();
     closing->addWidget(cmdExit);
     closing->addWidget(cmdCancel);
@@ -174,7 +179,7 @@ frmConfig::frmConfig(QWidget* parent)
                                 cmdCreateTemplate, Dir2, File2, Dir1, File1, txtImageListFile, chkOrderSequential,
                                 chkOrderRandom, chkOriginal, chkFullScreen, chkPositionCentered, chkPositionRandom,
                                 Combo1, chkIgnoreMouse, ScrollInterval, ScrollDissolveDelay, ScrollDissolveSize,
-                                ScrollMouseSensitivity, cmdExit, cmdCancel};
+                                ScrollMouseSensitivity, cmdPreview, cmdExit, cmdCancel};
     for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 
     File2->SetPattern(QStringLiteral("*.jpg;*.jpeg;*.bmp;*.gif; *.jpe; *.wmf"));
@@ -210,6 +215,12 @@ frmConfig::frmConfig(QWidget* parent)
     connect(cmdEditTemplate, &QPushButton::clicked, this, &frmConfig::cmdEditTemplate_Click);
     connect(cmdExit, &QPushButton::clicked, this, &frmConfig::cmdExit_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmConfig::cmdCancel_Click);
+    connect(cmdPreview, &QPushButton::clicked, this, &frmConfig::cmdPreview_Click);
+    RunPreview = [](const Brindlewick::SettingsState& settings) {
+        ShowPreview preview;
+        SaveSettings(settings, SettingsStore::StoreFileIn(preview.ConfigFolder(), Title));
+        preview.Run();
+    };
     connect(Picture1, &Banner::Click, this, &frmConfig::Picture1_Click);
 }
 
@@ -234,8 +245,11 @@ void frmConfig::Form_Load() {
     for (int i = 0; i <= names.DissolveNameCount; ++i) Combo1->addItem(names.DissolveNames[size_t(i)]);
     const int found = Combo1->findText(settings.DissolveType, Qt::MatchExactly | Qt::MatchCaseSensitive);
     Combo1->setCurrentIndex(found >= 0 ? found : 0);
+    // A show file opened as it is, without a switch: seeing its show is what its receiver came for.
+    cmdPreview->setDefault(Brindlewick::Startup.StandAloneMode != 0);
+    cmdExit->setDefault(Brindlewick::Startup.StandAloneMode == 0);
     if (Brindlewick::Startup.StandAloneMode)
-        Combo1->setFocus();
+        cmdPreview->setFocus();
     else
         (settings.AllImages == 1 ? chkFolderMode : chkTemplateMode)->setFocus();
 }
@@ -273,8 +287,9 @@ void frmConfig::DisplayHelperText() {
     txtHelper->setPlainText(text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
-void frmConfig::StoreSelection() {
-    auto& settings = Brindlewick::Settings;
+void frmConfig::StoreSelection() { SplitSelection(Brindlewick::Settings); }
+
+void frmConfig::SplitSelection(Brindlewick::SettingsState& settings) {
     const QString text = txtImageListFile->text();
     Parser.SetFileSpec(settings.AllImages == 1 ? AddBackslash(text) : text);
     settings.ImagePath = AddBackslash(Parser.FilePath);
@@ -355,12 +370,7 @@ void frmConfig::cmdExit_Click() {
             return;
         }
     }
-    settings.ImageInterval = qint16(ScrollInterval->value());
-    settings.Blocks = qint16(ScrollDissolveSize->value());
-    settings.DissolveDelay = qint16(ScrollDissolveDelay->value());
-    settings.MouseSensitivity = qint16(ScrollMouseSensitivity->value());
-    settings.DissolveType = Combo1->currentText();
-    settings.IgnoreMouse = chkIgnoreMouse->isChecked() ? 1 : 0;
+    TakeControls(settings);
     try {
         SaveSettings(settings);
     } catch (const PlatformError& error) {
@@ -371,7 +381,31 @@ void frmConfig::cmdExit_Click() {
     done(Accepted);
 }
 
+void frmConfig::TakeControls(Brindlewick::SettingsState& settings) const {
+    settings.ImageInterval = qint16(ScrollInterval->value());
+    settings.Blocks = qint16(ScrollDissolveSize->value());
+    settings.DissolveDelay = qint16(ScrollDissolveDelay->value());
+    settings.MouseSensitivity = qint16(ScrollMouseSensitivity->value());
+    settings.DissolveType = Combo1->currentText();
+    settings.IgnoreMouse = chkIgnoreMouse->isChecked() ? 1 : 0;
+}
+
 void frmConfig::cmdCancel_Click() { done(Rejected); }
+
+void frmConfig::cmdPreview_Click() {
+    // The settings as "Done" would store them, without storing them.
+    Brindlewick::SettingsState shown = Brindlewick::Settings;
+    SplitSelection(shown);
+    TakeControls(shown);
+    setEnabled(false);
+    try {
+        RunPreview(shown);
+    } catch (const PlatformError& error) {
+        MsgBox(this, QStringLiteral("An error has occurred: ") + error.Description, MsgButtons::Ok, MsgIcon::None, Title);
+    }
+    setEnabled(true);
+    activateWindow();
+}
 
 void frmConfig::reject() { cmdCancel_Click(); }
 

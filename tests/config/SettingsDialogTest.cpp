@@ -11,9 +11,11 @@
 #include "platform/FileList.h"
 #include "platform/FolderList.h"
 #include "platform/SettingsStore.h"
+#include "platform/ShowPreview.h"
 #include "startup/Brindlewick.h"
 #include "startup/Settings.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -336,6 +338,92 @@ TEST_F(SettingsDialogTest, ASaveThatFailsSaysWhyAndStaysOpen) {
     EXPECT_EQ(c.ScrollInterval->value(), 42);
     EXPECT_EQ(ReadFile(SettingsStore::StoreFile("Glimmerhaven")), before);
     c.hide();
+}
+
+// Preview runs the show with the settings as they stand in the dialog, saves nothing, and comes
+// back to the dialog as it was; in Stand-Alone Mode it is the default button.
+TEST_F(SettingsDialogTest, PreviewRunsTheShowWithTheDialogsSettingsAndComesBack) {
+    const QString pictures = TempPath("pictures");
+    QDir().mkpath(pictures);
+    Store("AllImages", "1");
+    Store("ImagePath", pictures + "/");
+    QFile::copy(SettingsStore::StoreFile("Glimmerhaven"), TempPath("before.conf"));
+    const QByteArray before = ReadFile(SettingsStore::StoreFile("Glimmerhaven"));
+    frmConfig& c = Open();
+    c.show();
+    c.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&c));
+    EXPECT_TRUE(c.cmdExit->isDefault());
+    EXPECT_FALSE(c.cmdPreview->isDefault());
+    std::vector<Brindlewick::SettingsState> runs;
+    bool enabledDuring = true;
+    c.RunPreview = [&](const Brindlewick::SettingsState& s) {
+        runs.push_back(s);
+        enabledDuring = c.isEnabled();
+    };
+    c.ScrollInterval->setValue(3);
+    c.ScrollDissolveDelay->setValue(40);
+    c.ScrollDissolveSize->setValue(26);
+    c.ScrollMouseSensitivity->setValue(250);
+    c.Combo1->setCurrentText("Top To Bottom");
+    c.chkIgnoreMouse->setChecked(true);
+    c.chkPositionRandom->click();
+    {
+        ModalScript none;
+        EXPECT_EQ(c.cmdPreview->shortcut(), QKeySequence(QStringLiteral("Alt+P")));  // its access key
+        c.cmdPreview->click();
+    }
+    ASSERT_EQ(runs.size(), 1u);
+    const Brindlewick::SettingsState& s = runs[0];
+    EXPECT_EQ(s.ImageInterval, 3);
+    EXPECT_EQ(s.DissolveDelay, 40);
+    EXPECT_EQ(s.Blocks, 26);
+    EXPECT_EQ(s.MouseSensitivity, 250);
+    EXPECT_EQ(s.DissolveType, "Top To Bottom");
+    EXPECT_EQ(s.IgnoreMouse, 1);
+    EXPECT_EQ(s.ImagePositionRandom, 1);
+    EXPECT_EQ(s.AllImages, 1);
+    EXPECT_EQ(s.ImagePath, pictures + "/");
+    EXPECT_EQ(s.ImageListFile, "");
+    EXPECT_FALSE(enabledDuring);  // the dialog waits while the show runs
+    EXPECT_TRUE(c.isVisible() && c.isEnabled());
+    EXPECT_EQ(ReadFile(SettingsStore::StoreFile("Glimmerhaven")), before);  // nothing saved
+    EXPECT_EQ(c.ScrollInterval->value(), 3);
+    c.hide();
+
+    Config.reset();
+    Brindlewick::Startup.StandAloneMode = -1;
+    frmConfig& alone = Open();
+    EXPECT_TRUE(alone.cmdPreview->isDefault());
+    EXPECT_FALSE(alone.cmdExit->isDefault());
+    EXPECT_TRUE(alone.cmdPreview->isEnabled());
+    runs.clear();
+    alone.RunPreview = [&](const Brindlewick::SettingsState& settings) { runs.push_back(settings); };
+    alone.show();
+    alone.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&alone));
+    {
+        ModalScript none;
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : &alone, Qt::Key_Return);  // the obvious action
+    }
+    EXPECT_EQ(runs.size(), 1u);
+    EXPECT_TRUE(alone.isVisible());
+    alone.hide();
+}
+
+// The preview's own store holds the settings it was given, and the user's store is not touched.
+TEST_F(SettingsDialogTest, PreviewStoreIsPrivate) {
+    ShowPreview preview;
+    Brindlewick::SettingsState settings;
+    settings.ImagePath = "/pictures/";
+    settings.ImageInterval = 17;
+    settings.DissolveType = "Normal";
+    SaveSettings(settings, SettingsStore::StoreFileIn(preview.ConfigFolder(), "Glimmerhaven"));
+    QSettings written(preview.ConfigFolder() + "/Glimmerhaven/Glimmerhaven.conf", QSettings::IniFormat);
+    EXPECT_EQ(written.value("Settings/ImageInterval").toString(), "17");
+    EXPECT_EQ(written.value("Settings/ImagePath").toString(), "/pictures/");
+    EXPECT_FALSE(StoreWritten());
 }
 
 TEST_F(SettingsDialogTest, ContentsWithoutAHelpFile) {

@@ -74,6 +74,11 @@ xdotool type --delay 20 "$work/two.scr"
 keys Return
 for _ in $(seq 1 200); do [ -f "$work/two.scr" ] && break; sleep 0.05; done
 [ -f "$work/two.scr" ] || fail "Create wrote no show file"
+# It says so, with the file's name and size, in a box that Enter closes.
+for _ in $(seq 1 200); do xdotool search --onlyvisible --name '^Glimmerhaven$' > /dev/null 2>&1 && break; sleep 0.05; done
+xdotool search --onlyvisible --name '^Glimmerhaven$' > /dev/null 2>&1 || fail "Create did not say it was done"
+keys Return
+xdotool search --onlyvisible --name '^Glimmerhaven$' > /dev/null 2>&1 && fail "Enter did not close the box"
 # Exit, the last button; then Done in the settings dialog.
 keys Tab space
 gone 'Template Designer'
