@@ -8,6 +8,7 @@
 #include "platform/Browser.h"
 #include "platform/CommandButton.h"
 #include "platform/FileList.h"
+#include "platform/FocusScrollBar.h"
 #include "platform/FolderList.h"
 #include "platform/MessageBox.h"
 #include "platform/PlatformError.h"
@@ -28,6 +29,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -36,7 +38,7 @@
 namespace {
 
 QScrollBar* Bar(int minimum, int maximum, int smallStep, int largeStep, int initial, QWidget* parent) {
-    auto* bar = new QScrollBar(Qt::Horizontal, parent);
+    auto* bar = new FocusScrollBar(parent);
     bar->setRange(minimum, maximum);
     bar->setSingleStep(smallStep);
     bar->setPageStep(largeStep);
@@ -91,13 +93,23 @@ frmConfig::frmConfig(QWidget* parent)
       cmdPreview(new QPushButton(QStringLiteral("&Preview"), this)) {
     setWindowTitle(QStringLiteral("Glimmerhaven Settings"));
 
-    auto* layout = new QVBoxLayout(this);
+    // On a small screen or at a large scale the dialog may be taller than the screen: its contents
+    // then scroll, and the closing buttons stay within reach.
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* content = new QWidget(scroll);
+    scroll->setWidget(content);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+    auto* layout = new QVBoxLayout(content);
     auto* menuBar = new QMenuBar(this);
     QMenu* help = menuBar->addMenu(QStringLiteral("&Help"));
     connect(help->addAction(QStringLiteral("&Contents")), &QAction::triggered, this, &frmConfig::Contents_Click);
     connect(help->addAction(QStringLiteral("&Home Page")), &QAction::triggered, this, &frmConfig::HomePage_Click);
     connect(help->addAction(QStringLiteral("&About")), &QAction::triggered, this, &frmConfig::About_Click);
-    layout->setMenuBar(menuBar);
+    outer->setMenuBar(menuBar);
     layout->addWidget(Picture1);
 
     // The source of the pictures: the help text or one of the two choosers on the same spot,
@@ -172,7 +184,8 @@ frmConfig::frmConfig(QWidget* parent)
     layout->addLayout(closing);
     cmdExit->setDefault(true);
     const QFontMetrics metrics = fontMetrics();
-    resize(std::max(sizeHint().width(), metrics.averageCharWidth() * 120), std::max(sizeHint().height(), metrics.lineSpacing() * 40));
+    const QSize wanted = content->sizeHint() + QSize(0, menuBar->sizeHint().height());
+    resize(std::max(wanted.width(), metrics.averageCharWidth() * 120), std::max(wanted.height(), metrics.lineSpacing() * 40));
 
     // The keyboard goes through the source first, then the display settings, then Done.
     const QList<QWidget*> order{chkFolderMode, cmdSelectFolder, chkTemplateMode, cmdSelectTemplate, cmdEditTemplate,

@@ -105,6 +105,11 @@ frmEdit::frmEdit(QWidget* parent)
     connect(cmdCancel, &QPushButton::clicked, this, &frmEdit::cmdCancel_Click);
     File1->SetPath(Dir1->Path());
     File2->SetPath(Dir2->Path());
+    // The keyboard reads the dialog as the eye does: the image side, the sound side, the
+    // transition, the comment, then the closing buttons.
+    const QList<QWidget*> order{Dir1,         File1, cmdView,  cmdResetImage,   Dir2,  File2,    cmdPlay,
+                                cmdResetSound, cmboDissolve, txtComment, cmdResetComment, cmdOk, cmdCancel};
+    for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
 frmEdit::~frmEdit() = default;

@@ -3,6 +3,7 @@
 #include "config/frmConfig.h"
 #include "platform/ForeignWindow.h"
 #include "platform/Process.h"
+#include "platform/ScreenFit.h"
 #include "platform/TerminationSignal.h"
 #include "show/MainForm.h"
 #include "startup/Brindlewick.h"
@@ -15,6 +16,8 @@
 RunModeHandlers DefaultRunModeHandlers() {
     RunModeHandlers handlers;
     handlers.Settings = [] {
+        // Every window of the settings process fits its screen, whatever the scale.
+        qApp->installEventFilter(new ScreenFit(qApp));
         // The only window of the process: closing it, however, ends the process.
         auto* settings = new frmConfig();
         QObject::connect(settings, &QDialog::finished, qApp, [] { QCoreApplication::exit(0); });

@@ -426,6 +426,74 @@ TEST_F(SettingsDialogTest, PreviewStoreIsPrivate) {
     EXPECT_FALSE(StoreWritten());
 }
 
+// By keyboard alone: Tab reaches every bar in turn, the arrow keys move it by its small step and
+// PageUp/PageDown by its large step, and the bar with the focus shows it.
+TEST_F(SettingsDialogTest, KeyboardWalkChangesEveryBar) {
+    frmConfig& c = Open();
+    c.show();
+    c.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&c));
+    const struct {
+        QScrollBar* bar;
+        int start, afterRight, afterPageDown, afterLeft;
+    } bars[] = {
+        {c.ScrollInterval, 10, 12, 13, 12},             // small step 1, large step 1
+        {c.ScrollDissolveDelay, 0, 2, 12, 11},          // large step 10
+        {c.ScrollDissolveSize, 10, 14, 24, 22},         // small step 2
+        {c.ScrollMouseSensitivity, 100, 102, 112, 111},
+    };
+    c.chkIgnoreMouse->setFocus();
+    for (const auto& b : bars) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), b.bar) << b.bar->objectName().toStdString();
+        QImage unfocused = b.bar->grab().toImage();
+        EXPECT_EQ(b.bar->value(), b.start);
+        QTest::keyClick(b.bar, Qt::Key_Right);
+        QTest::keyClick(b.bar, Qt::Key_Right);
+        EXPECT_EQ(b.bar->value(), b.afterRight);
+        QTest::keyClick(b.bar, Qt::Key_PageDown);
+        EXPECT_EQ(b.bar->value(), b.afterPageDown);
+        QTest::keyClick(b.bar, Qt::Key_Left);
+        EXPECT_EQ(b.bar->value(), b.afterLeft);
+        // The focus frame: the bar looks different with the focus than without.
+        const QImage focused = b.bar->grab().toImage();
+        b.bar->clearFocus();
+        unfocused = b.bar->grab().toImage();
+        EXPECT_NE(focused, unfocused);
+        b.bar->setFocus();
+    }
+    EXPECT_EQ(c.lblDelayInterval->text(), "Delay Interval: 12 Seconds");
+    EXPECT_EQ(c.lblMouseSensitivity->text(), "Mouse Sensitivity: 111");
+    // Done stores what the keys chose.
+    c.chkFolderMode->click();
+    c.cmdExit_Click();
+    EXPECT_EQ(Stored("ImageInterval"), "12");
+    EXPECT_EQ(Stored("DissolveDelay"), "11");
+    EXPECT_EQ(Stored("Blocks"), "22");
+    EXPECT_EQ(Stored("MouseSensitivity"), "111");
+}
+
+// Letters typed in a folder list jump to the folder that begins with them.
+TEST_F(SettingsDialogTest, FolderListsJumpByTypedLetters) {
+    const QString root = TempPath("tree");
+    for (const char* name : {"apples", "bananas", "berries", "cherries"}) QDir().mkpath(root + "/" + name);
+    FolderList list;
+    list.SetPath(root);
+    list.show();
+    list.setFocus();
+    const auto current = [&list] { return list.FolderAt(list.currentRow()); };
+    QTest::keyClicks(&list, "c");
+    EXPECT_EQ(current(), root + "/cherries");
+    QTest::qWait(QApplication::keyboardInputInterval() + 50);
+    QTest::keyClicks(&list, "be", Qt::NoModifier, 0);
+    EXPECT_EQ(current(), root + "/berries");
+    QTest::qWait(QApplication::keyboardInputInterval() + 50);
+    QTest::keyClicks(&list, "b");
+    EXPECT_EQ(current(), root + "/bananas");  // a single letter moves on from where it stands
+    QTest::keyClick(&list, Qt::Key_Return);
+    EXPECT_EQ(list.Path(), root + "/bananas");
+}
+
 TEST_F(SettingsDialogTest, ContentsWithoutAHelpFile) {
     frmConfig& c = Open();
     ModalScript script;
