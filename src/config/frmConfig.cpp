@@ -31,6 +31,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -181,10 +182,13 @@ frmConfig::frmConfig(QWidget* parent)
     closing->addStretch();
     closing->addWidget(cmdExit);
     closing->addWidget(cmdCancel);
-    layout->addLayout(closing);
+    // Below the scrolling part: always in sight.
+    const int margin = style()->pixelMetric(QStyle::PM_LayoutBottomMargin);
+    closing->setContentsMargins(margin, margin / 2, margin, margin);
+    outer->addLayout(closing);
     cmdExit->setDefault(true);
     const QFontMetrics metrics = fontMetrics();
-    const QSize wanted = content->sizeHint() + QSize(0, menuBar->sizeHint().height());
+    const QSize wanted = content->sizeHint() + QSize(0, menuBar->sizeHint().height() + closing->sizeHint().height());
     resize(std::max(wanted.width(), metrics.averageCharWidth() * 120), std::max(wanted.height(), metrics.lineSpacing() * 40));
 
     // The keyboard goes through the source first, then the display settings, then Done.

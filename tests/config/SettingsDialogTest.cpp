@@ -10,6 +10,7 @@
 #include "designer/frmDesigner.h"
 #include "platform/FileList.h"
 #include "platform/FolderList.h"
+#include "platform/ScreenFit.h"
 #include "platform/SettingsStore.h"
 #include "platform/ShowPreview.h"
 #include "startup/Brindlewick.h"
@@ -26,6 +27,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTest>
@@ -492,6 +495,30 @@ TEST_F(SettingsDialogTest, FolderListsJumpByTypedLetters) {
     EXPECT_EQ(current(), root + "/bananas");  // a single letter moves on from where it stands
     QTest::keyClick(&list, Qt::Key_Return);
     EXPECT_EQ(list.Path(), root + "/bananas");
+}
+
+// Shrunk to a screen smaller than it would like (as at scale 2 on 1920x1080), the dialog scrolls
+// its contents and keeps Done and Cancel in sight.
+TEST_F(SettingsDialogTest, ShrunkToTheScreenItScrollsAndKeepsDoneInSight) {
+    frmConfig& c = Open();
+    c.show();
+    const QRect room = c.screen()->availableGeometry();
+    c.resize(c.width() * 3, c.height() * 3);
+    ScreenFit::Fit(&c);
+    EXPECT_LE(c.width(), room.width());
+    EXPECT_LE(c.height(), room.height());
+    EXPECT_TRUE(room.contains(QRect(c.pos(), c.size())));
+    c.resize(c.width(), 300);
+    QTest::qWait(20);
+    for (QPushButton* button : {c.cmdExit, c.cmdCancel, c.cmdPreview}) {
+        const QRect at(button->mapTo(&c, QPoint(0, 0)), button->size());
+        EXPECT_TRUE(QRect(QPoint(0, 0), c.size()).contains(at)) << button->text().toStdString();
+        EXPECT_FALSE(button->visibleRegion().isEmpty()) << button->text().toStdString();
+    }
+    auto* scroll = c.findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0);
+    c.hide();
 }
 
 TEST_F(SettingsDialogTest, ContentsWithoutAHelpFile) {
