@@ -86,11 +86,11 @@ frmConfig::frmConfig(QWidget* parent)
       FolderFrame(new QGroupBox(QStringLiteral("Picture Folder"), this)), Dir2(new FolderList(FolderFrame)), File2(new FileList(FolderFrame)),
       TemplateFrame(new QGroupBox(QStringLiteral("Template File"), this)), Dir1(new FolderList(TemplateFrame)),
       File1(new FileList(TemplateFrame)),
-      cmdSelectFolder(CommandButton("Select", "Select A Folder", this)),
-      cmdSelectTemplate(CommandButton("Select", "Select a Template File", this)),
-      cmdEditTemplate(CommandButton("Edit", "Edit A Template File", this)),
-      cmdCreateTemplate(CommandButton("New", "Create A Template File", this)),
-      cmdExit(new QPushButton(QStringLiteral("Done"), this)), cmdCancel(new QPushButton(QStringLiteral("Cancel"), this)),
+      cmdSelectFolder(CommandButton("&Select", "Select A Folder", this)),
+      cmdSelectTemplate(CommandButton("&Select", "Select a Template File", this)),
+      cmdEditTemplate(CommandButton("&Edit", "Edit A Template File", this)),
+      cmdCreateTemplate(CommandButton("&New", "Create A Template File", this)),
+      cmdExit(new QPushButton(QStringLiteral("&Done"), this)), cmdCancel(new QPushButton(QStringLiteral("&Cancel"), this)),
       cmdPreview(new QPushButton(QStringLiteral("&Preview"), this)) {
     setWindowTitle(QStringLiteral("Glimmerhaven Settings"));
 

@@ -53,14 +53,14 @@ bool HoldsSomethingElse(const QString& file) {
 
 frmDesigner::frmDesigner(QWidget* parent)
     : QDialog(parent), List(new TemplateItemList(this)), ListView1(new QTreeView(this)),
-      Frame1(new QGroupBox(QStringLiteral("Sound Mode"), this)), optSync1(new QRadioButton(QStringLiteral("Sync1"), Frame1)),
-      optSync2(new QRadioButton(QStringLiteral("Sync2"), Frame1)), optAsync(new QRadioButton(QStringLiteral("Async"), Frame1)),
-      cmdInsert(CommandButton("Insert", "Insert An Item", this)), cmdDelete(CommandButton("Delete", "Delete An Item", this)),
-      cmdMoveUp(CommandButton("Up", "Move Item Up", this)), cmdMoveDown(CommandButton("Down", "Move Item Down", this)),
-      cmdClear(CommandButton("Clear", "Clear All Items", this)), cmdLoad(CommandButton("Load", "Load Template", this)),
-      cmdSave(CommandButton("Save", "Save Template", this)), cmdOk(CommandButton("Exit", nullptr, this)),
-      cmdWriteSCR(CommandButton("Create", nullptr, this)), Frame2(new QFrame(this)), Label1(new QLabel(Frame2)),
-      ProgressBar1(new QProgressBar(Frame2)), cmdCancelWrite(CommandButton("Cancel", "Stop Writing", Frame2)) {
+      Frame1(new QGroupBox(QStringLiteral("Sound Mode"), this)), optSync1(new QRadioButton(QStringLiteral("Sync&1"), Frame1)),
+      optSync2(new QRadioButton(QStringLiteral("Sync&2"), Frame1)), optAsync(new QRadioButton(QStringLiteral("&Async"), Frame1)),
+      cmdInsert(CommandButton("&Insert", "Insert An Item", this)), cmdDelete(CommandButton("&Delete", "Delete An Item", this)),
+      cmdMoveUp(CommandButton("&Up", "Move Item Up", this)), cmdMoveDown(CommandButton("D&own", "Move Item Down", this)),
+      cmdClear(CommandButton("Cl&ear", "Clear All Items", this)), cmdLoad(CommandButton("&Load", "Load Template", this)),
+      cmdSave(CommandButton("&Save", "Save Template", this)), cmdOk(CommandButton("E&xit", nullptr, this)),
+      cmdWriteSCR(CommandButton("C&reate", nullptr, this)), Frame2(new QFrame(this)), Label1(new QLabel(Frame2)),
+      ProgressBar1(new QProgressBar(Frame2)), cmdCancelWrite(CommandButton("&Cancel", "Stop Writing", Frame2)) {
     setWindowTitle(Caption);
     setModal(true);
 

@@ -26,11 +26,11 @@ frmEdit::frmEdit(QWidget* parent)
     : QDialog(parent), Dir1(new FolderList(this)), File1(new FileList(this)), Dir2(new FolderList(this)),
       File2(new FileList(this)), cmboDissolve(new QComboBox(this)), txtComment(new QPlainTextEdit(this)),
       lblOriginalImage(new QLabel(this)), lblOriginalSound(new QLabel(this)),
-      cmdView(CommandButton("View", "View Image", this)), cmdPlay(CommandButton("Play", "Play Sound File", this)),
-      cmdResetImage(CommandButton("Reset", "Reset Image Selection", this)),
-      cmdResetSound(CommandButton("Reset", "Reset Sound Selection", this)),
-      cmdResetComment(CommandButton("Reset", "Reset Comment", this)), cmdOk(CommandButton("Ok", "Accept Selections", this)),
-      cmdCancel(CommandButton("Cancel", "Cancel Selections", this)) {
+      cmdView(CommandButton("&View", "View Image", this)), cmdPlay(CommandButton("&Play", "Play Sound File", this)),
+      cmdResetImage(CommandButton("&Reset", "Reset Image Selection", this)),
+      cmdResetSound(CommandButton("Re&set", "Reset Sound Selection", this)),
+      cmdResetComment(CommandButton("Rese&t", "Reset Comment", this)), cmdOk(CommandButton("&Ok", "Accept Selections", this)),
+      cmdCancel(CommandButton("&Cancel", "Cancel Selections", this)) {
     setWindowTitle(QStringLiteral("Template Edit"));
     setModal(true);
 
@@ -61,7 +61,7 @@ frmEdit::frmEdit(QWidget* parent)
     layout->addLayout(files, 1);
 
     auto* dissolve = new QHBoxLayout();
-    auto* label1 = new QLabel(QStringLiteral("Dissolve"), this);
+    auto* label1 = new QLabel(QStringLiteral("&Dissolve"), this);
     label1->setBuddy(cmboDissolve);
     dissolve->addWidget(label1);
     dissolve->addWidget(cmboDissolve);

@@ -17,6 +17,7 @@
 
 #include <QBuffer>
 #include <QComboBox>
+#include <QSet>
 #include <QDir>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -818,6 +819,35 @@ TEST_F(DesignerTest, CreateProposesTheTemplateNameWithoutExtension) {
         Designer->cmdWriteSCR_Click();
         EXPECT_EQ(Designer->CommonDialog1.FileName, c.proposed);
     }
+}
+
+// Access keys on every command, each its own, the captions reading as before; and the item
+// editor's Tab in reading order, the comment followed by its Reset and the closing buttons.
+TEST_F(DesignerTest, AccessKeysAndTheEditorsTabOrder) {
+    const QList<QAbstractButton*> buttons{Designer->cmdInsert, Designer->cmdDelete, Designer->cmdMoveUp,
+                                          Designer->cmdMoveDown, Designer->cmdClear,  Designer->optSync1,
+                                          Designer->optSync2,  Designer->optAsync,  Designer->cmdLoad,
+                                          Designer->cmdSave,   Designer->cmdWriteSCR, Designer->cmdOk};
+    const QStringList captions{"Insert", "Delete", "Up", "Down", "Clear", "Sync1", "Sync2", "Async", "Load", "Save", "Create", "Exit"};
+    QSet<QString> keys;
+    for (int i = 0; i < buttons.size(); ++i) {
+        EXPECT_EQ(QString(buttons[i]->text()).remove('&'), captions[i]);
+        const QString key = buttons[i]->shortcut().toString();
+        EXPECT_TRUE(key.startsWith("Alt+")) << captions[i].toStdString();
+        EXPECT_FALSE(keys.contains(key)) << key.toStdString();
+        keys.insert(key);
+    }
+    frmEdit& edit = Designer->EditWindow();
+    const QList<QWidget*> expected{edit.Dir1,          edit.File1,        edit.cmdView,    edit.cmdResetImage,
+                                   edit.Dir2,          edit.File2,        edit.cmdPlay,    edit.cmdResetSound,
+                                   edit.cmboDissolve,  edit.txtComment,   edit.cmdResetComment, edit.cmdOk,
+                                   edit.cmdCancel};
+    QList<QWidget*> walked{edit.Dir1};
+    for (QWidget* w = edit.Dir1->nextInFocusChain(); walked.size() < expected.size() && w != edit.Dir1;
+         w = w->nextInFocusChain()) {
+        if (w->focusPolicy() & Qt::TabFocus && expected.contains(w)) walked << w;
+    }
+    EXPECT_EQ(walked, expected);
 }
 
 TEST_F(DesignerTest, HelpWithoutAHelpFileSaysSo) {
