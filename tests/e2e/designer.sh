@@ -50,10 +50,11 @@ keys space
 shot editor.png
 keys Return
 gone 'Template Edit'
-# The new empty row below it: the second picture, and a comment typed with "^" for the line break.
+# The new empty row below it: the second picture, and a comment typed with "^" for the line break
+# (the comment is eight tabs on, past the image and sound sides and the transition).
 keys Down Return
 wait_for 'Template Edit'
-keys space Down Tab Tab Tab Tab
+keys space Down Tab Tab Tab Tab Tab Tab Tab Tab
 xdotool type --delay 40 'Blue^sky'
 keys Tab Return
 gone 'Template Edit'
