@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
+#include <QProcess>
+
+#include <unistd.h>
 
 void IsolatedTest::SetUp() {
     ASSERT_TRUE(Temp.isValid());
@@ -44,4 +47,25 @@ QImage FourQuarters(int width, int height) {
     p.fillRect(0, height / 2, width / 2, height - height / 2, Qt::blue);
     p.fillRect(width / 2, height / 2, width - width / 2, height - height / 2, Qt::yellow);
     return image;
+}
+
+ReadOnlyFolder::ReadOnlyFolder(const QString& content, const QString& path) : Where(path) {
+    QDir().mkpath(content);
+    if (geteuid() == 0) {
+        QDir().mkpath(path);
+        Mounted = QProcess::execute(QStringLiteral("mount"), {QStringLiteral("--bind"), QStringLiteral("-o"),
+                                                              QStringLiteral("ro"), content, path}) == 0;
+    } else {
+        QDir().rename(content, path);
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
+                                        QFile::ReadOther | QFile::ExeOther);
+    }
+    QFile probe(path + QStringLiteral("/.probe"));
+    IsReady = !probe.open(QIODevice::WriteOnly);
+    if (!IsReady) probe.remove();
+}
+
+ReadOnlyFolder::~ReadOnlyFolder() {
+    if (Mounted) QProcess::execute(QStringLiteral("umount"), {Where});
+    else QFile::setPermissions(Where, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }

@@ -28,3 +28,23 @@ QImage FourQuarters(int width, int height);
 // Writes bytes to a file, creating its folders.
 void WriteFile(const QString& path, const QByteArray& bytes);
 QByteArray ReadFile(const QString& path);
+
+// A folder no file can be created in or replaced in, whoever runs the tests. Mode 0555 stops an
+// ordinary user; root passes any mode (CI runs as root), so for root the folder is a read-only bind
+// mount. Ready() says whether writes there really fail.
+class ReadOnlyFolder {
+public:
+    // The files of the folder content, shown read-only at path.
+    ReadOnlyFolder(const QString& content, const QString& path);
+    ~ReadOnlyFolder();
+    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+
+    bool Ready() const { return IsReady; }
+    QString Path() const { return Where; }
+
+private:
+    QString Where;
+    bool Mounted = false;
+    bool IsReady = false;
+};

@@ -1,8 +1,13 @@
 #include "config/frmAbout.h"
 
+#include "platform/Browser.h"
+#include "platform/MessageBox.h"
+#include "platform/PlatformError.h"
 #include "startup/Brindlewick.h"
+#include "startup/SharedRoutines.h"
 
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -10,7 +15,8 @@
 frmAbout::frmAbout(QWidget* parent)
     : QDialog(parent), lblTitle(new QLabel(QStringLiteral("Glimmerhaven"), this)),
       lblVersion(new QLabel(QStringLiteral("Version"), this)), Label1(new QLabel(this)),
-      lblDisclaimer(new QLabel(this)), cmdOk(new QPushButton(QStringLiteral("OK"), this)) {
+      lblDisclaimer(new QLabel(this)), cmdOk(new QPushButton(QStringLiteral("OK"), this)),
+      cmdHomePage(new QPushButton(QStringLiteral("&Home Page"), this)) {
     setWindowTitle(QStringLiteral("About Glimmerhaven"));
     setModal(true);
     auto* layout = new QVBoxLayout(this);
@@ -20,7 +26,6 @@ frmAbout::frmAbout(QWidget* parent)
     lblTitle->setFont(big);
     layout->addWidget(lblTitle);
     layout->addWidget(lblVersion);
-    Label1->setText(QString::fromLatin1(Brindlewick::MakerWebSite) + QStringLiteral("/fw/fw.html"));
     Label1->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(Label1);
     auto* line1 = new QFrame(this);
@@ -29,9 +34,21 @@ frmAbout::frmAbout(QWidget* parent)
     layout->addWidget(line1);
     lblDisclaimer->setText(QStringLiteral("This program comes with no warranty of any kind."));
     layout->addWidget(lblDisclaimer);
-    layout->addWidget(cmdOk, 0, Qt::AlignRight);
+    auto* buttons = new QHBoxLayout();
+    buttons->addWidget(cmdHomePage);
+    buttons->addStretch();
+    buttons->addWidget(cmdOk);
+    layout->addLayout(buttons);
     cmdOk->setDefault(true);
+    cmdHomePage->setAutoDefault(false);
     connect(cmdOk, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cmdHomePage, &QPushButton::clicked, this, [this] {
+        try {
+            Browser::OpenAddress(Label1->text());
+        } catch (const PlatformError& error) {
+            MsgBox(this, error.Description, MsgButtons::Ok, MsgIcon::None, QString::fromLatin1(Brindlewick::AppTitle));
+        }
+    });
 }
 
 void frmAbout::Form_Load() {
@@ -40,6 +57,8 @@ void frmAbout::Form_Load() {
                             .arg(Brindlewick::VersionMinor)
                             .arg(Brindlewick::VersionRevision));
     lblTitle->setText(QString::fromLatin1(Brindlewick::AppTitle));
+    Label1->setText(HelpPageAddress());
+    cmdHomePage->setEnabled(!Label1->text().isEmpty());
 }
 
 void frmAbout::ShowModal() {

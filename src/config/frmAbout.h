@@ -5,7 +5,7 @@
 class QLabel;
 class QPushButton;
 
-// "About Glimmerhaven": the title, the version, the maker's address and a notice.
+// "About Glimmerhaven": the title, the version, the program's page and a notice.
 class frmAbout : public QDialog {
     Q_OBJECT
 public:
@@ -19,4 +19,6 @@ public:
     QLabel* Label1;
     QLabel* lblDisclaimer;
     QPushButton* cmdOk;
+    // Opens the page Label1 names: the help page installed with the program.
+    QPushButton* cmdHomePage;
 };

@@ -8,9 +8,12 @@
 #include "platform/Browser.h"
 #include "platform/CommandButton.h"
 #include "platform/FileList.h"
+#include "platform/FocusScrollBar.h"
 #include "platform/FolderList.h"
 #include "platform/MessageBox.h"
 #include "platform/PlatformError.h"
+#include "platform/SettingsStore.h"
+#include "platform/ShowPreview.h"
 #include "platform/UserFolders.h"
 #include "startup/Brindlewick.h"
 #include "startup/Settings.h"
@@ -27,7 +30,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -35,7 +40,7 @@
 namespace {
 
 QScrollBar* Bar(int minimum, int maximum, int smallStep, int largeStep, int initial, QWidget* parent) {
-    auto* bar = new QScrollBar(Qt::Horizontal, parent);
+    auto* bar = new FocusScrollBar(parent);
     bar->setRange(minimum, maximum);
     bar->setSingleStep(smallStep);
     bar->setPageStep(largeStep);
@@ -83,20 +88,31 @@ frmConfig::frmConfig(QWidget* parent)
       FolderFrame(new QGroupBox(QStringLiteral("Picture Folder"), this)), Dir2(new FolderList(FolderFrame)), File2(new FileList(FolderFrame)),
       TemplateFrame(new QGroupBox(QStringLiteral("Template File"), this)), Dir1(new FolderList(TemplateFrame)),
       File1(new FileList(TemplateFrame)),
-      cmdSelectFolder(CommandButton("Select", "Select A Folder", this)),
-      cmdSelectTemplate(CommandButton("Select", "Select a Template File", this)),
-      cmdEditTemplate(CommandButton("Edit", "Edit A Template File", this)),
-      cmdCreateTemplate(CommandButton("New", "Create A Template File", this)),
-      cmdExit(new QPushButton(QStringLiteral("Done"), this)), cmdCancel(new QPushButton(QStringLiteral("Cancel"), this)) {
+      cmdSelectFolder(CommandButton("&Select", "Select A Folder", this)),
+      cmdSelectTemplate(CommandButton("&Select", "Select a Template File", this)),
+      cmdEditTemplate(CommandButton("&Edit", "Edit A Template File", this)),
+      cmdCreateTemplate(CommandButton("&New", "Create A Template File", this)),
+      cmdExit(new QPushButton(QStringLiteral("&Done"), this)), cmdCancel(new QPushButton(QStringLiteral("&Cancel"), this)),
+      cmdPreview(new QPushButton(QStringLiteral("&Preview"), this)) {
     setWindowTitle(QStringLiteral("Glimmerhaven Settings"));
 
-    auto* layout = new QVBoxLayout(this);
+    // On a small screen or at a large scale the dialog may be taller than the screen: its contents
+    // then scroll, and the closing buttons stay within reach.
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* content = new QWidget(scroll);
+    scroll->setWidget(content);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+    auto* layout = new QVBoxLayout(content);
     auto* menuBar = new QMenuBar(this);
     QMenu* help = menuBar->addMenu(QStringLiteral("&Help"));
     connect(help->addAction(QStringLiteral("&Contents")), &QAction::triggered, this, &frmConfig::Contents_Click);
     connect(help->addAction(QStringLiteral("&Home Page")), &QAction::triggered, this, &frmConfig::HomePage_Click);
     connect(help->addAction(QStringLiteral("&About")), &QAction::triggered, this, &frmConfig::About_Click);
-    layout->setMenuBar(menuBar);
+    outer->setMenuBar(menuBar);
     layout->addWidget(Picture1);
 
     // The source of the pictures: the help text or one of the two choosers on the same spot,
@@ -171,20 +187,26 @@ frmConfig::frmConfig(QWidget* parent)
     bars->addWidget(ScrollMouseSensitivity, 3, 1);
     layout->addLayout(bars);
     auto* closing = new QHBoxLayout();
+    cmdPreview->setToolTip(QStringLiteral("Run The Show With These Settings"));
+    closing->addWidget(cmdPreview);
     closing->addStretch();
     closing->addWidget(cmdExit);
     closing->addWidget(cmdCancel);
-    layout->addLayout(closing);
+    // Below the scrolling part: always in sight.
+    const int margin = style()->pixelMetric(QStyle::PM_LayoutBottomMargin);
+    closing->setContentsMargins(margin, margin / 2, margin, margin);
+    outer->addLayout(closing);
     cmdExit->setDefault(true);
     const QFontMetrics metrics = fontMetrics();
-    resize(std::max(sizeHint().width(), metrics.averageCharWidth() * 120), std::max(sizeHint().height(), metrics.lineSpacing() * 40));
+    const QSize wanted = content->sizeHint() + QSize(0, menuBar->sizeHint().height() + closing->sizeHint().height());
+    resize(std::max(wanted.width(), metrics.averageCharWidth() * 120), std::max(wanted.height(), metrics.lineSpacing() * 40));
 
     // The keyboard goes through the source first, then the display settings, then Done.
     const QList<QWidget*> order{chkFolderMode, cmdSelectFolder, chkTemplateMode, cmdSelectTemplate, cmdEditTemplate,
                                 cmdCreateTemplate, Dir2, File2, Dir1, File1, chkOrderSequential, chkOrderRandom,
                                 chkOriginal, chkFullScreen, chkKeepProportions, chkPositionCentered, chkPositionRandom,
                                 Combo1, chkIgnoreMouse, ScrollInterval, ScrollDissolveDelay, ScrollDissolveSize,
-                                ScrollMouseSensitivity, cmdExit, cmdCancel};
+                                ScrollMouseSensitivity, cmdPreview, cmdExit, cmdCancel};
     for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 
     File2->SetPattern(QStringLiteral("*.jpg;*.jpeg;*.bmp;*.gif; *.jpe; *.wmf;*.png;*.webp;*.tif;*.tiff"));
@@ -221,6 +243,12 @@ frmConfig::frmConfig(QWidget* parent)
     connect(cmdEditTemplate, &QPushButton::clicked, this, &frmConfig::cmdEditTemplate_Click);
     connect(cmdExit, &QPushButton::clicked, this, &frmConfig::cmdExit_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmConfig::cmdCancel_Click);
+    connect(cmdPreview, &QPushButton::clicked, this, &frmConfig::cmdPreview_Click);
+    RunPreview = [](const Brindlewick::SettingsState& settings) {
+        ShowPreview preview;
+        SaveSettings(settings, SettingsStore::StoreFileIn(preview.ConfigFolder(), Title));
+        preview.Run();
+    };
     connect(Picture1, &Banner::Click, this, &frmConfig::Picture1_Click);
 }
 
@@ -245,8 +273,11 @@ void frmConfig::Form_Load() {
     for (int i = 0; i <= names.DissolveNameCount; ++i) Combo1->addItem(names.DissolveNames[size_t(i)]);
     const int found = Combo1->findText(settings.DissolveType, Qt::MatchExactly | Qt::MatchCaseSensitive);
     Combo1->setCurrentIndex(found >= 0 ? found : 0);
+    // A show file opened as it is, without a switch: seeing its show is what its receiver came for.
+    cmdPreview->setDefault(Brindlewick::Startup.StandAloneMode != 0);
+    cmdExit->setDefault(Brindlewick::Startup.StandAloneMode == 0);
     if (Brindlewick::Startup.StandAloneMode)
-        Combo1->setFocus();
+        cmdPreview->setFocus();
     else
         (settings.AllImages == 1 ? chkFolderMode : chkTemplateMode)->setFocus();
 }
@@ -284,8 +315,9 @@ void frmConfig::DisplayHelperText() {
     txtHelper->setPlainText(text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
-void frmConfig::StoreSelection() {
-    auto& settings = Brindlewick::Settings;
+void frmConfig::StoreSelection() { SplitSelection(Brindlewick::Settings); }
+
+void frmConfig::SplitSelection(Brindlewick::SettingsState& settings) {
     const QString text = txtImageListFile->text();
     Parser.SetFileSpec(settings.AllImages == 1 ? AddBackslash(text) : text);
     settings.ImagePath = AddBackslash(Parser.FilePath);
@@ -366,6 +398,18 @@ void frmConfig::cmdExit_Click() {
             return;
         }
     }
+    TakeControls(settings);
+    try {
+        SaveSettings(settings);
+    } catch (const PlatformError& error) {
+        // Not saved: the dialog stays open with the user's choices, to try again or cancel.
+        MsgBox(this, QStringLiteral("An error has occurred: ") + error.Description, MsgButtons::Ok, MsgIcon::None, Title);
+        return;
+    }
+    done(Accepted);
+}
+
+void frmConfig::TakeControls(Brindlewick::SettingsState& settings) const {
     settings.ImageInterval = qint16(ScrollInterval->value());
     settings.Blocks = qint16(ScrollDissolveSize->value());
     settings.DissolveDelay = qint16(ScrollDissolveDelay->value());
@@ -373,11 +417,24 @@ void frmConfig::cmdExit_Click() {
     settings.DissolveType = Combo1->currentText();
     settings.IgnoreMouse = chkIgnoreMouse->isChecked() ? 1 : 0;
     settings.KeepProportions = chkKeepProportions->isChecked() ? 1 : 0;
-    SaveSettings(settings);
-    done(Accepted);
 }
 
 void frmConfig::cmdCancel_Click() { done(Rejected); }
+
+void frmConfig::cmdPreview_Click() {
+    // The settings as "Done" would store them, without storing them.
+    Brindlewick::SettingsState shown = Brindlewick::Settings;
+    SplitSelection(shown);
+    TakeControls(shown);
+    setEnabled(false);
+    try {
+        RunPreview(shown);
+    } catch (const PlatformError& error) {
+        MsgBox(this, QStringLiteral("An error has occurred: ") + error.Description, MsgButtons::Ok, MsgIcon::None, Title);
+    }
+    setEnabled(true);
+    activateWindow();
+}
 
 void frmConfig::reject() { cmdCancel_Click(); }
 
@@ -385,9 +442,7 @@ void frmConfig::About_Click() { AboutWindow().ShowModal(); }
 
 void frmConfig::Contents_Click() { ShowHelpContents(this); }
 
-QString frmConfig::HomePageAddress() {
-    return QString::fromLatin1(Brindlewick::MakerWebSite) + QStringLiteral("/fw/Glimmerhaven/Glimmerhaven.html");
-}
+QString frmConfig::HomePageAddress() { return HelpPageAddress(); }
 
 void frmConfig::HomePage_Click() {
     if (MsgBox(this, QStringLiteral("Open the Glimmerhaven page in your browser?"), MsgButtons::YesNo, MsgIcon::Question,

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "designer/PathParser.h"
+#include "startup/Brindlewick.h"
 
 #include <QDialog>
 
+#include <functional>
 #include <memory>
 
 class Banner;
@@ -39,6 +41,9 @@ public:
 
     void cmdExit_Click();
     void cmdCancel_Click();
+    // Runs the show full screen with the settings as they stand in the dialog, saved or not, and
+    // comes back to the dialog when the show ends.
+    void cmdPreview_Click();
     void chkFolderMode_Click();
     void chkTemplateMode_Click();
     void cmdSelectFolder_Click();
@@ -50,7 +55,7 @@ public:
     void HomePage_Click();
     void Picture1_Click();
 
-    // The program's page on the maker's web site.
+    // The program's page: the help page installed with it.
     static QString HomePageAddress();
 
     Banner* Picture1;
@@ -91,6 +96,11 @@ public:
     QPushButton* cmdCreateTemplate;
     QPushButton* cmdExit;
     QPushButton* cmdCancel;
+    QPushButton* cmdPreview;
+
+    // Runs a preview of the show with these settings and returns when it has ended; the program's
+    // own show in a process of its own unless a test puts something else here.
+    std::function<void(const Brindlewick::SettingsState&)> RunPreview;
 
 protected:
     // Escape and the window's close control are Cancel.
@@ -100,6 +110,10 @@ private:
     void DisplayMode();
     void DisplayHelperText();
     void StoreSelection();
+    // The selection split into folder and file name, into settings.
+    void SplitSelection(Brindlewick::SettingsState& settings);
+    // The values only "Done" reads from the controls: the bars, the transition, Ignore Mouse.
+    void TakeControls(Brindlewick::SettingsState& settings) const;
     void ShowChooser(QWidget* frame);
     void Dir2_Change();
     void File1_Click();

@@ -29,16 +29,23 @@ DesignerTemplate ReadDesignerTemplate(const QByteArray& text, const QString& tem
     using namespace TemplateText;
     DesignerTemplate result;
     result.SoundMode = selectedMode;
+    if (!text.isEmpty() && !IsText(text)) {
+        result.NotATemplate = true;
+        return result;
+    }
     TemplateItem* current = nullptr;
 
     for (const QByteArray& bytes : SplitLines(text)) {
         const QString line = Decode(bytes);
         if (EqualsKeyword(line, QLatin1StringView("SOUNDSYNC=1"))) {
             result.SoundMode = TemplateSoundMode::Sync1;
+            result.HeaderSeen = true;
         } else if (EqualsKeyword(line, QLatin1StringView("SOUNDSYNC=2"))) {
             result.SoundMode = TemplateSoundMode::Sync2;
+            result.HeaderSeen = true;
         } else if (EqualsKeyword(line, QLatin1StringView("SOUNDASYNC"))) {
             result.SoundMode = TemplateSoundMode::Async;
+            result.HeaderSeen = true;
         } else if (StartsWithKeyword(line, QLatin1StringView("IMAGE="))) {
             const QString value = ValueOf(line);
             TemplateItem item;
@@ -73,6 +80,7 @@ DesignerTemplate ReadDesignerTemplate(const QByteArray& text, const QString& tem
             if (BoundComment(comment)) result.CutComments << item;
         }
     }
+    result.NotATemplate = !text.isEmpty() && result.Items.isEmpty() && !result.HeaderSeen;
     return result;
 }
 

@@ -13,6 +13,11 @@ struct DesignerTemplate {
     // The items (counted from 0) whose comment was longer than a comment may be: each is kept to
     // its first MaxCommentLength characters.
     QList<qsizetype> CutComments;
+    // A sound-mode header line was read.
+    bool HeaderSeen = false;
+    // The file holds something, but nothing a template is made of: no item and no header line,
+    // or bytes that are not text at all. Its items are then left out.
+    bool NotATemplate = false;
 };
 
 // Reads template text. templatePath is the template's folder (ending in a separator), against

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 namespace TemplateText {
 
@@ -52,6 +53,17 @@ bool BoundComment(QString& comment) {
     if (comment.at(keep - 1).isHighSurrogate()) --keep;
     comment.truncate(keep);
     return true;
+}
+
+bool IsText(QByteArrayView bytes) {
+    if (bytes.isEmpty()) return true;
+    if (std::memchr(bytes.data(), 0, size_t(bytes.size()))) return false;
+    constexpr std::string_view Unassigned = "\x81\x8D\x8F\x90\x9D";
+    if (std::none_of(bytes.begin(), bytes.end(), [&](char c) { return Unassigned.find(c) != std::string_view::npos; }))
+        return true;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = utf8(bytes);  // decoding happens only when the result is taken
+    return !utf8.hasError();
 }
 
 void AppendDecoded(QString& text, QByteArrayView bytes) {

@@ -13,6 +13,10 @@ namespace TemplateText {
 // so a template written on a Western Windows still shows its accented letters.
 QString Decode(QByteArrayView bytes);
 
+// Whether bytes can be template text at all: no NUL byte, and valid UTF-8 or free of the codes
+// Windows-1252 leaves unassigned (a picture or a program read as a template fails this).
+bool IsText(QByteArrayView bytes);
+
 // The same, appended to text without a string of its own in between.
 void AppendDecoded(QString& text, QByteArrayView bytes);
 

@@ -11,12 +11,9 @@
 #include "platform/FileList.h"
 #include "platform/FolderList.h"
 #include "platform/MessageBox.h"
-#include "platform/RunningProgram.h"
 #include "startup/Brindlewick.h"
-#include "startup/NumberConventions.h"
 #include "startup/SharedRoutines.h"
 
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -33,18 +30,32 @@ namespace {
 
 const QString Caption = QStringLiteral("Template Designer");
 
+QString NotATemplateWarning(const QString& file) {
+    return file + QStringLiteral(" does not look like a Glimmerhaven template; saving will replace it.");
+}
+
+// A file there that holds something other than a template.
+bool HoldsSomethingElse(const QString& file) {
+    if (!Files::FileExists(file)) return false;
+    try {
+        return ReadDesignerTemplateFile(file, QString(), TemplateSoundMode::Sync1, Brindlewick::Dissolve).NotATemplate;
+    } catch (const PlatformError&) {
+        return false;  // unreadable: the save itself says why, if it fails
+    }
+}
+
 }  // namespace
 
 frmDesigner::frmDesigner(QWidget* parent)
     : QDialog(parent), List(new TemplateItemList(this)), ListView1(new QTreeView(this)),
-      Frame1(new QGroupBox(QStringLiteral("Sound Mode"), this)), optSync1(new QRadioButton(QStringLiteral("Sync1"), Frame1)),
-      optSync2(new QRadioButton(QStringLiteral("Sync2"), Frame1)), optAsync(new QRadioButton(QStringLiteral("Async"), Frame1)),
-      cmdInsert(CommandButton("Insert", "Insert An Item", this)), cmdDelete(CommandButton("Delete", "Delete An Item", this)),
-      cmdMoveUp(CommandButton("Up", "Move Item Up", this)), cmdMoveDown(CommandButton("Down", "Move Item Down", this)),
-      cmdClear(CommandButton("Clear", "Clear All Items", this)), cmdLoad(CommandButton("Load", "Load Template", this)),
-      cmdSave(CommandButton("Save", "Save Template", this)), cmdOk(CommandButton("Exit", nullptr, this)),
-      cmdWriteSCR(CommandButton("Create", nullptr, this)), Frame2(new QFrame(this)), Label1(new QLabel(Frame2)),
-      ProgressBar1(new QProgressBar(Frame2)) {
+      Frame1(new QGroupBox(QStringLiteral("Sound Mode"), this)), optSync1(new QRadioButton(QStringLiteral("Sync&1"), Frame1)),
+      optSync2(new QRadioButton(QStringLiteral("Sync&2"), Frame1)), optAsync(new QRadioButton(QStringLiteral("&Async"), Frame1)),
+      cmdInsert(CommandButton("&Insert", "Insert An Item", this)), cmdDelete(CommandButton("&Delete", "Delete An Item", this)),
+      cmdMoveUp(CommandButton("&Up", "Move Item Up", this)), cmdMoveDown(CommandButton("D&own", "Move Item Down", this)),
+      cmdClear(CommandButton("Cl&ear", "Clear All Items", this)), cmdLoad(CommandButton("&Load", "Load Template", this)),
+      cmdSave(CommandButton("&Save", "Save Template", this)), cmdOk(CommandButton("E&xit", nullptr, this)),
+      cmdWriteSCR(CommandButton("C&reate", nullptr, this)), Frame2(new QFrame(this)), Label1(new QLabel(Frame2)),
+      ProgressBar1(new QProgressBar(Frame2)), cmdCancelWrite(CommandButton("&Cancel", "Stop Writing", Frame2)) {
     setWindowTitle(Caption);
     setModal(true);
 
@@ -72,7 +83,9 @@ frmDesigner::frmDesigner(QWidget* parent)
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
     progress->addWidget(ProgressBar1);
+    progress->addWidget(cmdCancelWrite, 0, Qt::AlignRight);
     progress->addStretch();
+    connect(cmdCancelWrite, &QPushButton::clicked, this, [this] { CancelRequested = true; });
 
     auto* modes = new QVBoxLayout(Frame1);
     modes->addWidget(optSync1);
@@ -145,6 +158,11 @@ void frmDesigner::PerformLoad() {
     List->ClearItems();
     try {
         const DesignerTemplate read = ReadDesignerTemplateFile(TemplateName, TemplatePath, SoundMode(), Brindlewick::Dissolve);
+        if (read.NotATemplate) {
+            // A README or a picture opens as nothing, and the user hears why before the list shows.
+            MsgBox(this, NotATemplateWarning(TemplateName), MsgButtons::Ok, MsgIcon::Warning,
+                   QString::fromLatin1(Brindlewick::AppTitle));
+        }
         SetSoundMode(read.SoundMode);
         for (const TemplateItem& item : read.Items) List->SetRow(List->AddEmptyItem(), item);
         setWindowTitle(Caption + QStringLiteral(" - ") + TemplateName);
@@ -154,17 +172,6 @@ void frmDesigner::PerformLoad() {
         ShowErrorMessage(this, error.Description);
         setWindowTitle(Caption);
         List->AddEmptyItem();
-    }
-}
-
-void frmDesigner::UpdateThinking(int value, int maximum) {
-    if (maximum <= 0) return;
-    const int old = ProgressBar1->value();
-    const float percent = float(value) / float(maximum) * 100.0f;
-    ProgressBar1->setValue(int(Numbers::RoundHalfEven(double(percent))));
-    if (ProgressBar1->value() != old) {
-        ProgressBar1->repaint();
-        ++ProgressRedraws;
     }
 }
 
@@ -239,6 +246,7 @@ void frmDesigner::cmdMoveDown_Click() {
 }
 
 void frmDesigner::cmdClear_Click() {
+    if (!OfferToSave()) return;
     List->Clear();
     SelectRow(1);
     Changed = true;
@@ -291,45 +299,64 @@ void frmDesigner::EditItem() {
     if (wasEmpty) List->AddEmptyItem();
 }
 
-bool frmDesigner::AskToSave() {
-    return MsgBox(this, QStringLiteral("The template file has changed... Do you want to save it?"), MsgButtons::YesNo,
-                  MsgIcon::Question, QString::fromLatin1(Brindlewick::AppTitle)) == MsgResult::Yes;
+bool frmDesigner::OfferToSave() {
+    if (!Changed) return true;
+    switch (MsgBox(this, QStringLiteral("The template file has changed... Do you want to save it?"),
+                   MsgButtons::YesNoCancel, MsgIcon::Question, QString::fromLatin1(Brindlewick::AppTitle))) {
+        case MsgResult::Yes: return SaveTemplate();
+        case MsgResult::No: return true;
+        default: return false;
+    }
 }
 
 void frmDesigner::cmdLoad_Click() {
-    if (Changed && AskToSave()) cmdSave_Click();
+    if (!OfferToSave()) return;
     frmLoad& load = LoadWindow();
     load.ShowModal();
     if (load.Selection.isEmpty()) return;
     TemplateName = load.Selection;
     TemplatePath = load.SelectionPath;
     PerformLoad();
+    // A file that gave nothing still leaves a row to start from.
+    if (List->Count() == 0) List->AddEmptyItem();
     SelectRow(1);
     Changed = false;
 }
 
-void frmDesigner::cmdSave_Click() {
+void frmDesigner::cmdSave_Click() { SaveTemplate(); }
+
+bool frmDesigner::SaveTemplate() {
     CommonDialog1.Flags = SaveFileDialog::OverwritePrompt | SaveFileDialog::HideReadOnly;
     CommonDialog1.DefaultExt = QStringLiteral("txt");
     CommonDialog1.FileName = TemplateName;
     CommonDialog1.Filter = QStringLiteral("Text Files (*.txt)|*.txt|All Files (*.*)|*.*");
     CommonDialog1.FilterIndex = 1;
-    if (!CommonDialog1.ShowSave(this)) return;
+    if (!CommonDialog1.ShowSave(this)) return false;
+    const QString target = CommonDialog1.FileName;
+    if (HoldsSomethingElse(target) &&
+        MsgBox(this, NotATemplateWarning(target), MsgButtons::OkCancel, MsgIcon::Warning,
+               QString::fromLatin1(Brindlewick::AppTitle)) != MsgResult::Ok)
+        return false;
     try {
-        WriteTemplate(List->Items(), SoundMode(), CommonDialog1.FileName);
-        TemplateName = CommonDialog1.FileName;
-        Parser.SetFileSpec(TemplateName);
-        TemplatePath = Parser.FilePath;
-        Changed = false;
-    } catch (const PlatformError&) {
-        // A save that fails ends as quietly as a cancelled one; the list stays unsaved.
+        WriteTemplate(List->Items(), SoundMode(), target);
+    } catch (const PlatformError& error) {
+        // The old file is still whole; the list and its changes stay for another try.
+        ShowErrorMessage(this, error.Description);
+        return false;
     }
+    TemplateName = target;
+    Parser.SetFileSpec(TemplateName);
+    TemplatePath = Parser.FilePath;
+    Changed = false;
+    return true;
 }
 
 void frmDesigner::cmdOk_Click() { done(Accepted); }
 
 void frmDesigner::done(int result) {
-    if (Changed && AskToSave()) cmdSave_Click();
+    // A show file being written finishes or is cancelled first; its window cannot go under it.
+    if (Writing) return;
+    if (!OfferToSave()) return;
     if (TemplateNameHandBack) TemplateNameHandBack(TemplateName);
     QDialog::done(result);
 }
@@ -347,55 +374,3 @@ bool frmDesigner::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmDesigner::Help_Click() { ShowHelpContents(this); }
-
-void frmDesigner::cmdWriteSCR_Click() {
-    // One show at a time: the window keeps answering while it writes, Create included.
-    if (Writing) return;
-    Brindlewick::Slides.SoundMode = optSync1->isChecked() ? 1 : optSync2->isChecked() ? 2 : optAsync->isChecked() ? 3 : 0;
-    Parser.SetFileSpec(TemplateName);
-    QString proposed = Parser.FileName;
-    const qsizetype dot = proposed.lastIndexOf(QLatin1Char('.'));
-    if (dot >= 0) proposed.truncate(dot);
-    CommonDialog1.Flags = SaveFileDialog::OverwritePrompt | SaveFileDialog::HideReadOnly;
-    CommonDialog1.DefaultExt = QStringLiteral("scr");
-    CommonDialog1.FileName = proposed;
-    CommonDialog1.Filter = QStringLiteral("ScreenSaver Files (*.scr)|*.scr|All Files (*.*)|*.*");
-    CommonDialog1.FilterIndex = 1;
-    if (!CommonDialog1.ShowSave(this)) return;
-    WriteSCR(CommonDialog1.FileName);
-}
-
-void frmDesigner::WriteSCR(const QString& fileName) {
-    const bool removed = List->RemoveEmptyItems();
-    Writing = true;
-    ShowWriting(true);
-    try {
-        ::WriteSCR(RunningProgram::RunningFile(), List->Items(), Brindlewick::Slides.SoundMode, fileName,
-                   Brindlewick::Positions, this, QStringList{TemplateName});
-    } catch (const MissingImage& error) {
-        MsgBox(this, error.Description, MsgButtons::Ok, MsgIcon::None, QString::fromLatin1(Brindlewick::AppTitle));
-    } catch (const PlatformError& error) {
-        ShowErrorMessage(this, error.Description);
-    }
-    ShowWriting(false);
-    // The list ends with an empty row again, whatever the outcome, so the user can go on adding.
-    if (removed) List->AddEmptyItem();
-    Writing = false;
-}
-
-void frmDesigner::ShowWriting(bool writing) {
-    ListView1->setVisible(!writing);
-    Frame2->setVisible(writing);
-    if (writing) {
-        Frame2->repaint();
-        repaint();
-    }
-}
-
-void frmDesigner::Status(const QString& caption) {
-    if (Label1->text() == caption) return;
-    Label1->setText(caption);
-    Label1->repaint();
-}
-
-void frmDesigner::Yield() { QCoreApplication::processEvents(); }

@@ -88,6 +88,8 @@ public:
     QFrame* Frame2;
     QLabel* Label1;
     QProgressBar* ProgressBar1;
+    // Stops a show file being written; nothing is left of it.
+    QPushButton* cmdCancelWrite;
     SaveFileDialog CommonDialog1;
 
     // How often the progress bar has been redrawn: a bar that did not move is not.
@@ -104,13 +106,19 @@ private:
     void SizeColumns();
     void Status(const QString& caption) override;
     void Yield() override;
-    bool AskToSave();
+    bool Cancelled() override { return CancelRequested; }
+    // Unsaved changes offered for saving before they would be lost: true when the caller may go
+    // on (saved, or No), false to stay as things are (Cancel, a cancelled or failed save).
+    bool OfferToSave();
+    // The Save command: true once the template is written.
+    bool SaveTemplate();
     void EditItem();
     void SetSoundMode(TemplateSoundMode mode);
     void ShowWriting(bool writing);
 
     bool Changed = false;
     bool Writing = false;
+    bool CancelRequested = false;
     PathParser Parser;
     std::unique_ptr<frmEdit> Editor;
     std::unique_ptr<frmLoad> Loader;

@@ -27,11 +27,11 @@ frmEdit::frmEdit(QWidget* parent)
     : QDialog(parent), Dir1(new FolderList(this)), File1(new FileList(this)), Dir2(new FolderList(this)),
       File2(new FileList(this)), cmboDissolve(new QComboBox(this)), txtComment(new QPlainTextEdit(this)),
       lblOriginalImage(new QLabel(this)), lblOriginalSound(new QLabel(this)),
-      cmdView(CommandButton("View", "View Image", this)), cmdPlay(CommandButton("Play", "Play Sound File", this)),
-      cmdResetImage(CommandButton("Reset", "Reset Image Selection", this)),
-      cmdResetSound(CommandButton("Reset", "Reset Sound Selection", this)),
-      cmdResetComment(CommandButton("Reset", "Reset Comment", this)), cmdOk(CommandButton("Ok", "Accept Selections", this)),
-      cmdCancel(CommandButton("Cancel", "Cancel Selections", this)) {
+      cmdView(CommandButton("&View", "View Image", this)), cmdPlay(CommandButton("&Play", "Play Sound File", this)),
+      cmdResetImage(CommandButton("&Reset", "Reset Image Selection", this)),
+      cmdResetSound(CommandButton("Re&set", "Reset Sound Selection", this)),
+      cmdResetComment(CommandButton("Rese&t", "Reset Comment", this)), cmdOk(CommandButton("&Ok", "Accept Selections", this)),
+      cmdCancel(CommandButton("&Cancel", "Cancel Selections", this)) {
     setWindowTitle(QStringLiteral("Template Edit"));
     setModal(true);
 
@@ -62,7 +62,7 @@ frmEdit::frmEdit(QWidget* parent)
     layout->addLayout(files, 1);
 
     auto* dissolve = new QHBoxLayout();
-    auto* label1 = new QLabel(QStringLiteral("Dissolve"), this);
+    auto* label1 = new QLabel(QStringLiteral("&Dissolve"), this);
     label1->setBuddy(cmboDissolve);
     dissolve->addWidget(label1);
     dissolve->addWidget(cmboDissolve);
@@ -106,6 +106,11 @@ frmEdit::frmEdit(QWidget* parent)
     connect(cmdCancel, &QPushButton::clicked, this, &frmEdit::cmdCancel_Click);
     File1->SetPath(Dir1->Path());
     File2->SetPath(Dir2->Path());
+    // The keyboard reads the dialog as the eye does: the image side, the sound side, the
+    // transition, the comment, then the closing buttons.
+    const QList<QWidget*> order{Dir1,         File1, cmdView,  cmdResetImage,   Dir2,  File2,    cmdPlay,
+                                cmdResetSound, cmboDissolve, txtComment, cmdResetComment, cmdOk, cmdCancel};
+    for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
 frmEdit::~frmEdit() = default;

@@ -10,7 +10,7 @@
 
 frmLoad::frmLoad(QWidget* parent)
     : QDialog(parent), Dir1(new FolderList(this)), File1(new FileList(this)),
-      cmdOk(new QPushButton(QStringLiteral("Ok"), this)), cmdCancel(new QPushButton(QStringLiteral("Cancel"), this)) {
+      cmdOk(new QPushButton(QStringLiteral("&Ok"), this)), cmdCancel(new QPushButton(QStringLiteral("&Cancel"), this)) {
     setWindowTitle(QStringLiteral("Template Load"));
     setModal(true);
     auto* layout = new QGridLayout(this);

@@ -125,11 +125,23 @@ QByteArray ReadWholeFile(const QString& path) {
     return file.Read(1, file.Length());
 }
 
+QString ReplaceFailure(const QString& path) {
+    // An existing file first: QSaveFile only says that it is not writable, opening it to append
+    // says why, and changes nothing.
+    QFile existing(path);
+    if (existing.exists() && !existing.open(QIODevice::WriteOnly | QIODevice::Append)) return existing.errorString();
+    existing.close();
+    QSaveFile probe(path);
+    if (!probe.open(QIODevice::WriteOnly)) return probe.errorString();
+    probe.cancelWriting();
+    return {};
+}
+
 void ReplaceFile(const QString& path, const QByteArray& data) {
     if (QFileInfo(path).isDir()) throw PlatformError(QStringLiteral("Path is a folder: %1").arg(path));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        throw PlatformError(QStringLiteral("Cannot create %1: %2").arg(path, file.errorString()));
+        throw PlatformError(QStringLiteral("Cannot create %1: %2").arg(path, ReplaceFailure(path).isEmpty() ? file.errorString() : ReplaceFailure(path)));
     if (file.write(data) != data.size()) {
         const QString reason = file.errorString();
         file.cancelWriting();

@@ -44,6 +44,10 @@ bool SameFile(const QString& first, const QString& second);
 // True when path itself is a symbolic link, whether or not it leads anywhere.
 bool IsSymbolicLink(const QString& path);
 
+// Why path cannot be created or replaced, in the system's words ("Read-only file system"); ""
+// when it can. Nothing is changed on disk.
+QString ReplaceFailure(const QString& path);
+
 // Deletes an ordinary file; throws when it does not exist or cannot be removed.
 void DeleteFile(const QString& path);
 

@@ -3,7 +3,9 @@
 #include "platform/PlatformError.h"
 #include "platform/UserFolders.h"
 
+#include <QApplication>
 #include <QCollator>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -44,6 +46,23 @@ void FolderList::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QListWidget::keyPressEvent(event);
+}
+
+void FolderList::keyboardSearch(const QString& search) {
+    // Letters typed close together make one name; after a pause a new one begins.
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    Typed = now - LastTyped < QApplication::keyboardInputInterval() ? Typed + search : search;
+    LastTyped = now;
+    const int start = currentRow() < 0 ? 0 : currentRow();
+    // The same letter again moves on to the next match; a longer name may stay where it is.
+    const int first = Typed.size() == 1 ? start + 1 : start;
+    for (int i = 0; i < count(); ++i) {
+        const int row = (first + i) % count();
+        if (item(row)->text().trimmed().startsWith(Typed, Qt::CaseInsensitive)) {
+            setCurrentRow(row);
+            return;
+        }
+    }
 }
 
 void FolderList::OpenRow(int row) {

@@ -27,6 +27,8 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // Typed letters jump to the next folder whose name begins with them, indentation aside.
+    void keyboardSearch(const QString& search) override;
 
 private:
     void Fill();
@@ -34,4 +36,6 @@ private:
 
     QString Current;
     QStringList RowFolders;
+    QString Typed;
+    qint64 LastTyped = 0;
 };

@@ -1,5 +1,10 @@
 #include "platform/SettingsStore.h"
 
+#include "platform/Files.h"
+#include "platform/PlatformError.h"
+
+#include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
@@ -7,8 +12,11 @@
 namespace SettingsStore {
 
 QString StoreFile(const QString& application) {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/') + application +
-           QLatin1Char('/') + application + QStringLiteral(".conf");
+    return StoreFileIn(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation), application);
+}
+
+QString StoreFileIn(const QString& configFolder, const QString& application) {
+    return configFolder + QLatin1Char('/') + application + QLatin1Char('/') + application + QStringLiteral(".conf");
 }
 
 QString GetSetting(const QString& application, const QString& section, const QString& key,
@@ -23,10 +31,20 @@ QString GetSetting(const QString& application, const QString& section, const QSt
 }
 
 void SaveSetting(const QString& application, const QString& section, const QString& key, const QString& value) {
-    QSettings store(StoreFile(application), QSettings::IniFormat);
+    SaveSettingIn(StoreFile(application), section, key, value);
+}
+
+void SaveSettingIn(const QString& file, const QString& section, const QString& key, const QString& value) {
+    QSettings store(file, QSettings::IniFormat);
     store.beginGroup(section);
     store.setValue(key, value);
     store.sync();
+    if (store.status() == QSettings::NoError) return;
+    // The store only says that it failed; the files service tells why.
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    QString reason = Files::ReplaceFailure(file);
+    if (reason.isEmpty()) reason = QStringLiteral("the file could not be written");
+    throw PlatformError(QStringLiteral("The settings could not be saved to %1: %2").arg(file, reason));
 }
 
 }  // namespace SettingsStore

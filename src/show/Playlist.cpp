@@ -88,7 +88,7 @@ void ReadShowTemplate(const QByteArray& text, const QString& templateFolder, Bri
 
 QString LoadFailureText(const QString& description) {
     return QStringList{QLatin1String(Brindlewick::AppTitle), QStringLiteral("Brindlewick Inc"),
-                       QLatin1String(Brindlewick::MakerWebSite) + QStringLiteral("/fw/fw.html"), description}
+                       HelpPageAddress(), description}
         .join(QStringLiteral("\r\n"));
 }
 
@@ -106,7 +106,12 @@ void LoadFiles(Brindlewick::SettingsState& settings, Brindlewick::SlideTable& sl
                 std::fprintf(stderr, "glimmerhaven: %d picture file(s) in %s skipped: the name is not valid UTF-8\n",
                              skipped, QFile::encodeName(settings.ImagePath).constData());
         } else {
-            ReadShowTemplate(Files::ReadWholeFile(settings.ImagePath + settings.ImageListFile), settings.ImagePath, slides);
+            const QString file = settings.ImagePath + settings.ImageListFile;
+            const QByteArray text = Files::ReadWholeFile(file);
+            // A picture or a program chosen as the template: its bytes are no fields to follow.
+            if (!TemplateText::IsText(text))
+                throw PlatformError(QStringLiteral("The template %1 is not a text file").arg(file));
+            ReadShowTemplate(text, settings.ImagePath, slides);
         }
     } catch (const PlatformError& error) {
         slides.ImageNames.clear();

@@ -22,7 +22,7 @@ inline const QStringList& FolderPatterns() {
 void ReadShowTemplate(const QByteArray& text, const QString& templateFolder, Brindlewick::SlideTable& slides);
 
 // The four lines that stay on screen when the playlist cannot be read: the product, the maker,
-// the maker's page and the reason.
+// the address of the installed help page and the reason.
 QString LoadFailureText(const QString& description);
 
 // Fills the slide table from the folder or template the settings name. ImagePath gets its

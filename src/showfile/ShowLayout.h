@@ -11,6 +11,8 @@ namespace ShowLayout {
 constexpr qint64 BlockSize = 1025;
 constexpr qint64 TrailerLength = 34;
 constexpr int MaxItems = 500;
+// The trailer gives the directory's position eight digits.
+constexpr qint64 MaxDirectoryPosition = 99999999;
 
 // The bytes a file of length bytes occupies: whole blocks.
 constexpr qint64 BlockedLength(qint64 length) { return (length + BlockSize - 1) / BlockSize * BlockSize; }

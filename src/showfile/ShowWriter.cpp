@@ -48,7 +48,11 @@ public:
             const qint64 copied = Files::CopyBytes(source, length, File, CopyChunk);
             Written += copied;
             length += copied;
-            if (progress) progress->Yield();
+            if (progress) {
+                progress->Yield();
+                // Not committed, the half-written file goes with this object.
+                if (progress->Cancelled()) throw WriteCancelled(QStringLiteral("The show file was not written."));
+            }
             if (copied < CopyChunk) break;
         }
         return length;
@@ -68,6 +72,21 @@ private:
     QSaveFile File;
     qint64 Written = 0;
 };
+
+// The directory's position must fit the trailer's eight digits: the program, the pictures and the
+// sounds in their blocks together stay below 100 000 000 bytes.
+void CheckShowSize(const QString& executable, const TemplateItems& items) {
+    qint64 total = QFileInfo(executable).size();
+    for (const TemplateItem& item : items) {
+        if (!item.ImageName.isEmpty()) total += ShowLayout::BlockedLength(QFileInfo(item.ImagePath).size());
+        if (!item.SoundName.isEmpty()) total += ShowLayout::BlockedLength(QFileInfo(item.SoundPath).size());
+    }
+    if (total >= ShowLayout::MaxDirectoryPosition)
+        throw PlatformError(QStringLiteral("This show would take %1 bytes with the program, its pictures and its sounds; "
+                                           "a show file must stay under 100 MB (%2 bytes).")
+                                .arg(total)
+                                .arg(ShowLayout::MaxDirectoryPosition));
+}
 
 }  // namespace
 
@@ -91,6 +110,7 @@ void WriteSCR(const QString& executable, const TemplateItems& items, qint16 soun
         if (Files::SameFile(target, input))
             throw PlatformError(QStringLiteral("Cannot write %1: it is %2, which the show is made from").arg(target, input));
     }
+    CheckShowSize(executable, items);
     Output out(target);
     if (progress) progress->Status(QStringLiteral("Writing Executable File"));
     out.Append(executable, progress, true);
@@ -117,7 +137,7 @@ void WriteSCR(const QString& executable, const TemplateItems& items, qint16 soun
         if (progress) progress->UpdateThinking(i, n);
     }
     const qint64 directory = out.Position();
-    if (directory > 99999999) throw PlatformError(QStringLiteral("A show file's pictures and sounds must stay under 100 MB."));
+    if (directory > ShowLayout::MaxDirectoryPosition) throw PlatformError(QStringLiteral("A show file's pictures and sounds must stay under 100 MB."));
 
     QByteArray text = ShowLayout::NumberLine(soundMode);
     for (int i = 1; i <= n; ++i) {

@@ -17,8 +17,6 @@ constexpr const char* SettingsSection = "Settings";
 constexpr const char* ShowWindowCaption = "Screen Saver Main Form";
 constexpr const char* StandAloneMarker = "Glimmerhaven";
 constexpr const char* LogFileName = "Glimmerhaven.log";
-// The maker's web site: the playlist's failure text and the home page are pages of it.
-constexpr const char* MakerWebSite = "https://www.brindlewick.example";
 
 constexpr int VersionMajor = GH_VERSION_MAJOR;
 constexpr int VersionMinor = GH_VERSION_MINOR;

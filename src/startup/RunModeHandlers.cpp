@@ -7,6 +7,7 @@
 #include "platform/PlatformError.h"
 #include "platform/Process.h"
 #include "platform/Registry.h"
+#include "platform/ScreenFit.h"
 #include "platform/SessionLock.h"
 #include "platform/TempFolder.h"
 #include "platform/TerminationSignal.h"
@@ -51,6 +52,8 @@ bool ShowLocks() {
 RunModeHandlers DefaultRunModeHandlers() {
     RunModeHandlers handlers;
     handlers.Settings = [] {
+        // Every window of the settings process fits its screen, whatever the scale.
+        qApp->installEventFilter(new ScreenFit(qApp));
         // The only window of the process: closing it, however, ends the process.
         auto* settings = new frmConfig();
         TerminationSignal::OnTerminate([] { QCoreApplication::exit(0); });

@@ -17,10 +17,6 @@ qint16 GetNumber(const char* key, qint16 defaultValue) {
     return Numbers::ToInt16(Numbers::LenientNumber(Get(key, QString::number(defaultValue))));
 }
 
-void Put(const char* key, const QString& value) {
-    SettingsStore::SaveSetting(QLatin1String(Brindlewick::AppTitle), QLatin1String(Brindlewick::SettingsSection),
-                               QLatin1String(key), value);
-}
 
 }  // namespace
 
@@ -48,6 +44,13 @@ void LoadSettings(Brindlewick::SettingsState& s) {
 }
 
 void SaveSettings(const Brindlewick::SettingsState& s) {
+    SaveSettings(s, SettingsStore::StoreFile(QLatin1String(Brindlewick::AppTitle)));
+}
+
+void SaveSettings(const Brindlewick::SettingsState& s, const QString& storeFile) {
+    const auto Put = [&storeFile](const char* key, const QString& value) {
+        SettingsStore::SaveSettingIn(storeFile, QLatin1String(Brindlewick::SettingsSection), QLatin1String(key), value);
+    };
     Put("ImagePath", s.ImagePath);
     Put("ImageInterval", QString::number(s.ImageInterval));
     Put("ImageListFile", s.ImageListFile);

@@ -8,8 +8,10 @@
 // five clamps. A stored number beyond the 16-bit range is first held to that range.
 void LoadSettings(Brindlewick::SettingsState& settings);
 
-// Writes all thirteen keys in order, each as text.
+// Writes all thirteen keys in order, each as text; a store that cannot be written throws PlatformError.
 void SaveSettings(const Brindlewick::SettingsState& settings);
+// The same into another store file (the private store of a preview of the show).
+void SaveSettings(const Brindlewick::SettingsState& settings, const QString& storeFile);
 
 // Fills DissolveNames 0 to 14 and sets DissolveNameCount to 14.
 void FillDissolveNames(Brindlewick::DissolveTable& table);

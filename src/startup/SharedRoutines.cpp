@@ -3,6 +3,8 @@
 #include "platform/Registry.h"
 #include "startup/Brindlewick.h"
 
+#include <QUrl>
+
 QString AddBackslash(const QString& path) {
     if (path.endsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('\\'))) return path;
     return path + QLatin1Char('/');
@@ -61,4 +63,9 @@ QString GetRegString(quint32 rootKey, const QString& subKey, const QString& valu
 void GetPlatformId() {
     Brindlewick::Startup.PlatformId = 1;
     Brindlewick::Startup.ApiResult = 1;
+}
+
+QString HelpPageAddress() {
+    const QString& page = Brindlewick::Startup.HelpFile;
+    return page.isEmpty() ? QString() : QUrl::fromLocalFile(page).toString();
 }

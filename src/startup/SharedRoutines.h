@@ -19,6 +19,10 @@ QString GetRegString(quint32 rootKey, const QString& subKey, const QString& valu
 // the password when the switch is on.
 void GetPlatformId();
 
+// The address of the help page installed with the program (a file URL): where the failure text
+// of a show and the about box send the user; "" when the program has no help page.
+QString HelpPageAddress();
+
 // The trace hook: called on entry to and exit from procedures; it writes nothing.
 inline void Trace(const QString& message) { Q_UNUSED(message); }
 

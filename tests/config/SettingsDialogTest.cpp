@@ -10,10 +10,13 @@
 #include "designer/frmDesigner.h"
 #include "platform/FileList.h"
 #include "platform/FolderList.h"
+#include "platform/ScreenFit.h"
 #include "platform/SettingsStore.h"
+#include "platform/ShowPreview.h"
 #include "startup/Brindlewick.h"
 #include "startup/Settings.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -24,9 +27,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTest>
+#include <QUrl>
 
 namespace {
 
@@ -312,24 +318,33 @@ TEST_F(SettingsDialogTest, EditHandsTheBoxToTheDesigner) {
     EXPECT_EQ(Brindlewick::Settings.ImageListFile, "b.txt");
 }
 
-TEST_F(SettingsDialogTest, AboutBoxShowsTheVersion) {
+TEST_F(SettingsDialogTest, AboutBoxShowsTheVersionAndOpensTheHelpPage) {
+    const QString help = TempPath("doc/Glimmerhaven.html");
+    WriteFile(help, "<html></html>");
+    Brindlewick::Startup.HelpFile = help;
     frmConfig& c = Open();
+    UrlRecorder browser({"file", "https", "http"});
     ModalScript script;
-    script.Then([](QWidget* window) {
+    script.Then([help](QWidget* window) {
         auto* about = qobject_cast<frmAbout*>(window);
         ASSERT_NE(about, nullptr);
         EXPECT_EQ(about->windowTitle(), "About Glimmerhaven");
         EXPECT_EQ(about->lblVersion->text(), "Version 5.9.1");
         EXPECT_EQ(about->lblTitle->text(), "Glimmerhaven");
-        EXPECT_TRUE(about->Label1->text().endsWith("/fw/fw.html"));
+        EXPECT_EQ(about->Label1->text(), QUrl::fromLocalFile(help).toString());
+        about->cmdHomePage->click();
         about->cmdOk->click();
     });
     c.About_Click();
+    EXPECT_EQ(browser.Opened, QStringList({QUrl::fromLocalFile(help).toString()}));
 }
 
 TEST_F(SettingsDialogTest, HomePageAsksFirstAndTheBannerDoesNot) {
+    const QString help = TempPath("doc/Glimmerhaven.html");
+    WriteFile(help, "<html></html>");
+    Brindlewick::Startup.HelpFile = help;
     frmConfig& c = Open();
-    UrlRecorder browser({"https", "http"});
+    UrlRecorder browser({"file", "https", "http"});
     {
         ModalScript script;
         QString question;
@@ -344,13 +359,218 @@ TEST_F(SettingsDialogTest, HomePageAsksFirstAndTheBannerDoesNot) {
         c.HomePage_Click();
     }
     ASSERT_EQ(browser.Opened.size(), 1);
-    EXPECT_TRUE(browser.Opened[0].endsWith("/fw/Glimmerhaven/Glimmerhaven.html")) << browser.Opened[0].toStdString();
+    EXPECT_EQ(browser.Opened[0], QUrl::fromLocalFile(help).toString());
     {
         ModalScript none;
         c.show();
         QTest::mouseClick(c.Picture1, Qt::LeftButton);
     }
     EXPECT_EQ(browser.Opened.size(), 2);
+}
+
+// "Done" with a store that cannot be written: the reason in a box, the old store whole, and the
+// dialog still open with the user's choices.
+TEST_F(SettingsDialogTest, ASaveThatFailsSaysWhyAndStaysOpen) {
+    WriteFile(TempPath("store/Glimmerhaven.conf"), "[Settings]\nImageInterval=7\nAllImages=1\nImagePath=/\n");
+    ReadOnlyFolder folder(TempPath("store"), ConfigFolder() + "/Glimmerhaven");
+    ASSERT_TRUE(folder.Ready()) << "no read-only folder can be made here";
+    const QByteArray before = ReadFile(SettingsStore::StoreFile("Glimmerhaven"));
+    frmConfig& c = Open();
+    EXPECT_EQ(c.ScrollInterval->value(), 7);
+    c.show();
+    c.ScrollInterval->setValue(42);
+    QString message;
+    {
+        ModalScript script;
+        script.AnswerMessage(QMessageBox::Ok, &message);
+        c.cmdExit->click();
+    }
+    EXPECT_TRUE(message.startsWith("An error has occurred: The settings could not be saved to " +
+                                   SettingsStore::StoreFile("Glimmerhaven")))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains("Read-only file system") || message.contains("Permission denied")) << message.toStdString();
+    EXPECT_TRUE(c.isVisible());
+    EXPECT_EQ(c.ScrollInterval->value(), 42);
+    EXPECT_EQ(ReadFile(SettingsStore::StoreFile("Glimmerhaven")), before);
+    c.hide();
+}
+
+// Preview runs the show with the settings as they stand in the dialog, saves nothing, and comes
+// back to the dialog as it was; in Stand-Alone Mode it is the default button.
+TEST_F(SettingsDialogTest, PreviewRunsTheShowWithTheDialogsSettingsAndComesBack) {
+    const QString pictures = TempPath("pictures");
+    QDir().mkpath(pictures);
+    Store("AllImages", "1");
+    Store("ImagePath", pictures + "/");
+    QFile::copy(SettingsStore::StoreFile("Glimmerhaven"), TempPath("before.conf"));
+    const QByteArray before = ReadFile(SettingsStore::StoreFile("Glimmerhaven"));
+    frmConfig& c = Open();
+    c.show();
+    c.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&c));
+    EXPECT_TRUE(c.cmdExit->isDefault());
+    EXPECT_FALSE(c.cmdPreview->isDefault());
+    std::vector<Brindlewick::SettingsState> runs;
+    bool enabledDuring = true;
+    c.RunPreview = [&](const Brindlewick::SettingsState& s) {
+        runs.push_back(s);
+        enabledDuring = c.isEnabled();
+    };
+    c.ScrollInterval->setValue(3);
+    c.ScrollDissolveDelay->setValue(40);
+    c.ScrollDissolveSize->setValue(26);
+    c.ScrollMouseSensitivity->setValue(250);
+    c.Combo1->setCurrentText("Top To Bottom");
+    c.chkIgnoreMouse->setChecked(true);
+    c.chkPositionRandom->click();
+    {
+        ModalScript none;
+        EXPECT_EQ(c.cmdPreview->shortcut(), QKeySequence(QStringLiteral("Alt+P")));  // its access key
+        c.cmdPreview->click();
+    }
+    ASSERT_EQ(runs.size(), 1u);
+    const Brindlewick::SettingsState& s = runs[0];
+    EXPECT_EQ(s.ImageInterval, 3);
+    EXPECT_EQ(s.DissolveDelay, 40);
+    EXPECT_EQ(s.Blocks, 26);
+    EXPECT_EQ(s.MouseSensitivity, 250);
+    EXPECT_EQ(s.DissolveType, "Top To Bottom");
+    EXPECT_EQ(s.IgnoreMouse, 1);
+    EXPECT_EQ(s.ImagePositionRandom, 1);
+    EXPECT_EQ(s.AllImages, 1);
+    EXPECT_EQ(s.ImagePath, pictures + "/");
+    EXPECT_EQ(s.ImageListFile, "");
+    EXPECT_FALSE(enabledDuring);  // the dialog waits while the show runs
+    EXPECT_TRUE(c.isVisible() && c.isEnabled());
+    EXPECT_EQ(ReadFile(SettingsStore::StoreFile("Glimmerhaven")), before);  // nothing saved
+    EXPECT_EQ(c.ScrollInterval->value(), 3);
+    c.hide();
+
+    Config.reset();
+    Brindlewick::Startup.StandAloneMode = -1;
+    frmConfig& alone = Open();
+    EXPECT_TRUE(alone.cmdPreview->isDefault());
+    EXPECT_FALSE(alone.cmdExit->isDefault());
+    EXPECT_TRUE(alone.cmdPreview->isEnabled());
+    runs.clear();
+    alone.RunPreview = [&](const Brindlewick::SettingsState& settings) { runs.push_back(settings); };
+    alone.show();
+    alone.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&alone));
+    {
+        ModalScript none;
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : &alone, Qt::Key_Return);  // the obvious action
+    }
+    EXPECT_EQ(runs.size(), 1u);
+    EXPECT_TRUE(alone.isVisible());
+    alone.hide();
+}
+
+// The preview's own store holds the settings it was given, and the user's store is not touched.
+TEST_F(SettingsDialogTest, PreviewStoreIsPrivate) {
+    ShowPreview preview;
+    Brindlewick::SettingsState settings;
+    settings.ImagePath = "/pictures/";
+    settings.ImageInterval = 17;
+    settings.DissolveType = "Normal";
+    SaveSettings(settings, SettingsStore::StoreFileIn(preview.ConfigFolder(), "Glimmerhaven"));
+    QSettings written(preview.ConfigFolder() + "/Glimmerhaven/Glimmerhaven.conf", QSettings::IniFormat);
+    EXPECT_EQ(written.value("Settings/ImageInterval").toString(), "17");
+    EXPECT_EQ(written.value("Settings/ImagePath").toString(), "/pictures/");
+    EXPECT_FALSE(StoreWritten());
+}
+
+// By keyboard alone: Tab reaches every bar in turn, the arrow keys move it by its small step and
+// PageUp/PageDown by its large step, and the bar with the focus shows it.
+TEST_F(SettingsDialogTest, KeyboardWalkChangesEveryBar) {
+    frmConfig& c = Open();
+    c.show();
+    c.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&c));
+    const struct {
+        QScrollBar* bar;
+        int start, afterRight, afterPageDown, afterLeft;
+    } bars[] = {
+        {c.ScrollInterval, 10, 12, 13, 12},             // small step 1, large step 1
+        {c.ScrollDissolveDelay, 0, 2, 12, 11},          // large step 10
+        {c.ScrollDissolveSize, 10, 14, 24, 22},         // small step 2
+        {c.ScrollMouseSensitivity, 100, 102, 112, 111},
+    };
+    c.chkIgnoreMouse->setFocus();
+    for (const auto& b : bars) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), b.bar) << b.bar->objectName().toStdString();
+        QImage unfocused = b.bar->grab().toImage();
+        EXPECT_EQ(b.bar->value(), b.start);
+        QTest::keyClick(b.bar, Qt::Key_Right);
+        QTest::keyClick(b.bar, Qt::Key_Right);
+        EXPECT_EQ(b.bar->value(), b.afterRight);
+        QTest::keyClick(b.bar, Qt::Key_PageDown);
+        EXPECT_EQ(b.bar->value(), b.afterPageDown);
+        QTest::keyClick(b.bar, Qt::Key_Left);
+        EXPECT_EQ(b.bar->value(), b.afterLeft);
+        // The focus frame: the bar looks different with the focus than without.
+        const QImage focused = b.bar->grab().toImage();
+        b.bar->clearFocus();
+        unfocused = b.bar->grab().toImage();
+        EXPECT_NE(focused, unfocused);
+        b.bar->setFocus();
+    }
+    EXPECT_EQ(c.lblDelayInterval->text(), "Delay Interval: 12 Seconds");
+    EXPECT_EQ(c.lblMouseSensitivity->text(), "Mouse Sensitivity: 111");
+    // Done stores what the keys chose.
+    c.chkFolderMode->click();
+    c.cmdExit_Click();
+    EXPECT_EQ(Stored("ImageInterval"), "12");
+    EXPECT_EQ(Stored("DissolveDelay"), "11");
+    EXPECT_EQ(Stored("Blocks"), "22");
+    EXPECT_EQ(Stored("MouseSensitivity"), "111");
+}
+
+// Letters typed in a folder list jump to the folder that begins with them.
+TEST_F(SettingsDialogTest, FolderListsJumpByTypedLetters) {
+    const QString root = TempPath("tree");
+    for (const char* name : {"apples", "bananas", "berries", "cherries"}) QDir().mkpath(root + "/" + name);
+    FolderList list;
+    list.SetPath(root);
+    list.show();
+    list.setFocus();
+    const auto current = [&list] { return list.FolderAt(list.currentRow()); };
+    QTest::keyClicks(&list, "c");
+    EXPECT_EQ(current(), root + "/cherries");
+    QTest::qWait(QApplication::keyboardInputInterval() + 50);
+    QTest::keyClicks(&list, "be", Qt::NoModifier, 0);
+    EXPECT_EQ(current(), root + "/berries");
+    QTest::qWait(QApplication::keyboardInputInterval() + 50);
+    QTest::keyClicks(&list, "b");
+    EXPECT_EQ(current(), root + "/bananas");  // a single letter moves on from where it stands
+    QTest::keyClick(&list, Qt::Key_Return);
+    EXPECT_EQ(list.Path(), root + "/bananas");
+}
+
+// Shrunk to a screen smaller than it would like (as at scale 2 on 1920x1080), the dialog scrolls
+// its contents and keeps Done and Cancel in sight.
+TEST_F(SettingsDialogTest, ShrunkToTheScreenItScrollsAndKeepsDoneInSight) {
+    frmConfig& c = Open();
+    c.show();
+    const QRect room = c.screen()->availableGeometry();
+    c.resize(c.width() * 3, c.height() * 3);
+    ScreenFit::Fit(&c);
+    EXPECT_LE(c.width(), room.width());
+    EXPECT_LE(c.height(), room.height());
+    EXPECT_TRUE(room.contains(QRect(c.pos(), c.size())));
+    c.resize(c.width(), 300);
+    QTest::qWait(20);
+    for (QPushButton* button : {c.cmdExit, c.cmdCancel, c.cmdPreview}) {
+        const QRect at(button->mapTo(&c, QPoint(0, 0)), button->size());
+        EXPECT_TRUE(QRect(QPoint(0, 0), c.size()).contains(at)) << button->text().toStdString();
+        EXPECT_FALSE(button->visibleRegion().isEmpty()) << button->text().toStdString();
+    }
+    auto* scroll = c.findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0);
+    c.hide();
 }
 
 TEST_F(SettingsDialogTest, ContentsWithoutAHelpFile) {

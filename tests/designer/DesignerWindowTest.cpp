@@ -9,12 +9,15 @@
 #include "designer/frmLoad.h"
 #include "platform/FileList.h"
 #include "platform/FolderList.h"
+#include "platform/RunningProgram.h"
 #include "showfile/ShowLayout.h"
 #include "showfile/ShowReader.h"
 #include "startup/Brindlewick.h"
 #include "startup/Settings.h"
 
+#include <QBuffer>
 #include <QComboBox>
+#include <QSet>
 #include <QDir>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -26,6 +29,7 @@
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 
 namespace {
@@ -58,6 +62,13 @@ protected:
         WriteFile(path, "SOUNDSYNC=2\r\n\r\nIMAGE=harbour.jpg\r\nSOUND=chime.wav\r\nDISSOLVE=Normal\r\nThe harbour\r\n"
                         "\r\nIMAGE=bridge.bmp\r\nFirst line\r\nSecond line\r\n");
         return path;
+    }
+
+    // Shown to see whether it stays open; not modal, so that the script's windows are the only
+    // modal ones and the designer coming back to the top is no new window.
+    void ShowWithoutModality() {
+        Designer->setWindowModality(Qt::NonModal);
+        Designer->show();
     }
 
     QStringList Images() const {
@@ -191,7 +202,7 @@ TEST_F(DesignerTest, SaveAsksBeforeReplacingAndCancelEndsSilently) {
     Designer->Form_Load();
     Designer->cmdClear_Click();
     const QString target = TempPath("old.txt");
-    WriteFile(target, "old");
+    WriteFile(target, "SOUNDSYNC=2\r\n");  // an older template
     {
         QString question;
         ModalScript script;
@@ -199,7 +210,7 @@ TEST_F(DesignerTest, SaveAsksBeforeReplacingAndCancelEndsSilently) {
         Designer->cmdSave_Click();
         EXPECT_TRUE(question.contains("old.txt")) << question.toStdString();
     }
-    EXPECT_EQ(ReadFile(target), "old");
+    EXPECT_EQ(ReadFile(target), "SOUNDSYNC=2\r\n");
     EXPECT_TRUE(Designer->TemplateChanged());
     {
         ModalScript script;
@@ -209,32 +220,245 @@ TEST_F(DesignerTest, SaveAsksBeforeReplacingAndCancelEndsSilently) {
     EXPECT_EQ(ReadFile(target), "SOUNDSYNC=1\r\n");
 }
 
-TEST_F(DesignerTest, UnsavedChangesAskOnExit) {
+// Sends Escape to the message box on top, as a user closes it without choosing.
+ModalScript::Step PressEscape(QString* text = nullptr) {
+    return [text](QWidget* window) {
+        auto* box = qobject_cast<QMessageBox*>(window);
+        ASSERT_NE(box, nullptr) << window->metaObject()->className();
+        if (text) *text = box->text();
+        QTest::keyClick(box, Qt::Key_Escape);
+    };
+}
+
+TEST_F(DesignerTest, UnsavedChangesAskOnExitAndCancelKeepsThem) {
     struct Case {
         const char* what;
         std::function<void(ModalScript&)> answers;
+        bool closes;
+        bool saved;
     };
+    const QString copy = TempPath("copy.txt");
     const std::vector<Case> cases = {
-        {"No closes without saving", [](ModalScript& s) { s.AnswerMessage(QMessageBox::No); }},
-        {"Yes then Cancel in the save dialog", [](ModalScript& s) { s.AnswerMessage(QMessageBox::Yes).CancelFileDialog(); }},
+        {"No closes without saving", [](ModalScript& s) { s.AnswerMessage(QMessageBox::No); }, true, false},
+        {"Cancel stays", [](ModalScript& s) { s.AnswerMessage(QMessageBox::Cancel); }, false, false},
+        {"Escape is Cancel", [](ModalScript& s) { s.Then(PressEscape()); }, false, false},
+        {"Yes then a cancelled save dialog stays",
+         [](ModalScript& s) { s.AnswerMessage(QMessageBox::Yes).CancelFileDialog(); }, false, false},
+        {"Yes and a save closes", [copy](ModalScript& s) { s.AnswerMessage(QMessageBox::Yes).SaveAs(copy); }, true, true},
     };
     for (const Case& c : cases) {
         const QString path = TwoItemTemplate();
         const QByteArray before = ReadFile(path);
+        QFile::remove(copy);
         HandedBack.clear();
         Designer->TemplateName = path;
         Designer->Form_Load();
+        ShowWithoutModality();
         Designer->SelectRow(1);
         Designer->cmdDelete_Click();
         ASSERT_TRUE(Designer->TemplateChanged());
+        const QStringList changed = Images();
         {
             ModalScript script;
             c.answers(script);
             Designer->cmdOk_Click();
         }
         EXPECT_EQ(ReadFile(path), before) << c.what;
-        EXPECT_EQ(HandedBack, QStringList({path})) << c.what;
+        EXPECT_EQ(Designer->isVisible(), !c.closes) << c.what;
+        EXPECT_EQ(HandedBack, c.closes ? QStringList({c.saved ? copy : path}) : QStringList()) << c.what;
+        EXPECT_EQ(QFile::exists(copy), c.saved) << c.what;
+        if (!c.closes) {
+            // Back in the designer with everything as it was.
+            EXPECT_EQ(Images(), changed) << c.what;
+            EXPECT_TRUE(Designer->TemplateChanged()) << c.what;
+        }
+        Designer->hide();
     }
+}
+
+TEST_F(DesignerTest, ClosingTheWindowAsksTooAndCancelKeepsItOpen) {
+    Designer->TemplateName = TwoItemTemplate();
+    Designer->Form_Load();
+    ShowWithoutModality();
+    Designer->SelectRow(1);
+    Designer->cmdDelete_Click();
+    {
+        ModalScript script;
+        script.AnswerMessage(QMessageBox::Cancel);
+        Designer->close();
+    }
+    EXPECT_TRUE(Designer->isVisible());
+    {
+        ModalScript script;
+        script.Then(PressEscape());
+        QTest::keyClick(Designer.get(), Qt::Key_Escape);
+    }
+    EXPECT_TRUE(Designer->isVisible());
+    EXPECT_TRUE(HandedBack.isEmpty());
+    EXPECT_EQ(Images(), QStringList({"bridge.bmp", ""}));
+}
+
+TEST_F(DesignerTest, LoadAndClearOverAChangedListAskFirst) {
+    struct Case {
+        const char* what;
+        std::function<void(ModalScript&)> answers;
+        bool goesOn;
+    };
+    const std::vector<Case> cases = {
+        {"Cancel", [](ModalScript& s) { s.AnswerMessage(QMessageBox::Cancel); }, false},
+        {"Escape", [](ModalScript& s) { s.Then(PressEscape()); }, false},
+        {"Yes, then a cancelled save dialog", [](ModalScript& s) { s.AnswerMessage(QMessageBox::Yes).CancelFileDialog(); },
+         false},
+        {"No", [](ModalScript& s) { s.AnswerMessage(QMessageBox::No); }, true},
+    };
+    for (const bool load : {true, false}) {
+        for (const Case& c : cases) {
+            Designer->TemplateName = TwoItemTemplate();
+            Designer->Form_Load();
+            Designer->SelectRow(1);
+            Designer->cmdDelete_Click();
+            const QStringList changed = Images();
+            {
+                ModalScript script;
+                c.answers(script);
+                if (load && c.goesOn)
+                    script.Then([](QWidget* window) {
+                        auto* dialog = qobject_cast<frmLoad*>(window);
+                        ASSERT_NE(dialog, nullptr);
+                        dialog->cmdCancel_Click();
+                    });
+                if (load)
+                    Designer->cmdLoad_Click();
+                else
+                    Designer->cmdClear_Click();
+            }
+            const std::string what = std::string(load ? "Load, " : "Clear, ") + c.what;
+            if (!c.goesOn || load) {
+                EXPECT_EQ(Images(), changed) << what;
+            } else {
+                EXPECT_EQ(Images(), QStringList({""})) << what;
+            }
+            EXPECT_TRUE(Designer->TemplateChanged()) << what;
+        }
+    }
+}
+
+// A README, a picture named .txt, bytes that are no text: none is a template, and none is lost
+// to a Save without a word.
+TEST_F(DesignerTest, AFileThatIsNotATemplateOpensEmptyAndSaveAsksOnceMore) {
+    QByteArray jpeg;
+    {
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        FourQuarters(40, 30).save(&buffer, "JPG");
+    }
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"README", "Glimmerhaven\n============\n\nA picture slide show. Build it with make.\n"},
+        {"JPEG named .txt", jpeg},
+        {"Windows-1252 gaps", "IMAGE=a.jpg\r\n\x81\x8D\x8F\xC3\r\n"},
+    };
+    for (const auto& c : cases) {
+        const QString path = TempPath("notes/README.txt");
+        WriteFile(path, c.bytes);
+        QString warning;
+        {
+            ModalScript script;
+            script.AnswerMessage(QMessageBox::Ok, &warning);
+            Designer->TemplateName = path;
+            Designer->Form_Load();
+        }
+        EXPECT_EQ(warning, path + " does not look like a Glimmerhaven template; saving will replace it.") << c.what;
+        EXPECT_EQ(Images(), QStringList({""})) << c.what;
+        EXPECT_FALSE(Designer->TemplateChanged()) << c.what;
+
+        // The same through Load, on a list that holds items.
+        Designer->TemplateName = TwoItemTemplate();
+        Designer->Form_Load();
+        {
+            ModalScript script;
+            script
+                .Then([path](QWidget* window) {
+                    auto* load = qobject_cast<frmLoad*>(window);
+                    ASSERT_NE(load, nullptr);
+                    load->Dir1->SetPath(QFileInfo(path).absolutePath());
+                    load->File1->ClickFile("README.txt");
+                    load->cmdOk_Click();
+                })
+                .AnswerMessage(QMessageBox::Ok, &warning);
+            warning.clear();
+            Designer->cmdLoad_Click();
+        }
+        EXPECT_EQ(warning, path + " does not look like a Glimmerhaven template; saving will replace it.") << c.what;
+        EXPECT_EQ(Images(), QStringList({""})) << c.what;
+
+        // A slide, then Save over the file: the dialog asks about replacing, then we ask once more.
+        TemplateItem item;
+        item.ImageName = "harbour.jpg";
+        item.ImagePath = Pictures + "/harbour.jpg";
+        Designer->Items().SetRow(1, item);
+        {
+            QString again;
+            ModalScript script;
+            script.SaveAs(path).AnswerMessage(QMessageBox::Yes).AnswerMessage(QMessageBox::Cancel, &again);
+            Designer->cmdSave_Click();
+            EXPECT_EQ(again, path + " does not look like a Glimmerhaven template; saving will replace it.") << c.what;
+        }
+        EXPECT_EQ(ReadFile(path), c.bytes) << c.what;
+        {
+            ModalScript script;
+            script.SaveAs(path).AnswerMessage(QMessageBox::Yes).AnswerMessage(QMessageBox::Ok);
+            Designer->cmdSave_Click();
+        }
+        EXPECT_TRUE(ReadFile(path).contains("\r\nIMAGE=" + Pictures.toUtf8() + "/harbour.jpg\r\n")) << c.what;
+    }
+    // An empty file and a template without items are templates: no word.
+    WriteFile(TempPath("empty.txt"), "");
+    WriteFile(TempPath("header.txt"), "SOUNDASYNC\r\n");
+    for (const char* name : {"empty.txt", "header.txt"}) {
+        ModalScript none;
+        Designer->TemplateName = TempPath(name);
+        Designer->Form_Load();
+        EXPECT_EQ(Designer->windowTitle(), "Template Designer - " + TempPath(name));
+    }
+}
+
+TEST_F(DesignerTest, ASaveThatFailsSaysWhyAndKeepsTheOldFileAndTheList) {
+    WriteFile(TempPath("shows/holiday.txt"), "SOUNDSYNC=1\r\n\r\nIMAGE=/old/one.jpg\r\n");
+    ReadOnlyFolder folder(TempPath("shows"), TempPath("locked"));
+    ASSERT_TRUE(folder.Ready()) << "no read-only folder can be made here";
+    const QString target = folder.Path() + "/holiday.txt";
+    const QByteArray before = ReadFile(target);
+    ASSERT_FALSE(before.isEmpty());
+
+    for (const QString& name : {target, folder.Path() + "/new.txt"}) {
+        Designer->TemplateName = target;
+        Designer->Form_Load();
+        ShowWithoutModality();
+        Designer->cmdClear_Click();
+        const QStringList changed = Images();
+        QString message;
+        {
+            ModalScript script;
+            // Exit, Yes, the file chosen (replacing the old one where it is there), the reason.
+            script.AnswerMessage(QMessageBox::Yes).SaveAs(name);
+            if (QFile::exists(name)) script.AnswerMessage(QMessageBox::Yes);
+            script.AnswerMessage(QMessageBox::Ok, &message);
+            Designer->cmdOk_Click();
+        }
+        EXPECT_TRUE(message.startsWith("An Error Has Occurred: ")) << message.toStdString();
+        EXPECT_TRUE(message.contains("Read-only file system") || message.contains("Permission denied"))
+            << message.toStdString();
+        EXPECT_TRUE(Designer->isVisible());
+        EXPECT_TRUE(Designer->TemplateChanged());
+        EXPECT_EQ(Images(), changed);
+        EXPECT_TRUE(HandedBack.isEmpty());
+        Designer->hide();
+    }
+    EXPECT_EQ(ReadFile(target), before);
+    EXPECT_FALSE(QFile::exists(folder.Path() + "/new.txt"));
 }
 
 TEST_F(DesignerTest, SoundModeAloneIsNoChange) {
@@ -454,6 +678,7 @@ TEST_F(DesignerTest, CreateWritesTheItemsWithASoundOnlyRowInTheMiddle) {
     Designer->TemplateName = "/shows/holiday.txt";
 
     const QString target = TempPath("holiday.scr");
+    QString done;
     ModalScript script;
     script.Then([target](QWidget* window) {
         auto* dialog = qobject_cast<QFileDialog*>(window);
@@ -465,7 +690,9 @@ TEST_F(DesignerTest, CreateWritesTheItemsWithASoundOnlyRowInTheMiddle) {
         name->setText(target);
         static_cast<QDialog*>(dialog)->accept();
     });
+    script.AnswerMessage(QMessageBox::Ok, &done);
     Designer->cmdWriteSCR_Click();
+    EXPECT_EQ(done, QString("The show file %1 has been written (%2 bytes).").arg(target).arg(QFileInfo(target).size()));
 
     ASSERT_TRUE(QFileInfo(target).isFile());
     Brindlewick::SlideTable slides;
@@ -535,6 +762,78 @@ TEST_F(DesignerTest, ACommentCutOnLoadingIsSaid) {
     EXPECT_EQ(Designer->Items().Row(1).Comment, QString(65536, 'w'));
 }
 
+// Pictures that add up past the layout's 100 MB: refused at once, with the total and the limit,
+// before a byte is written (sparse files: no disk is filled).
+TEST_F(DesignerTest, CreateRefusesAShowPastTheLimitBeforeWriting) {
+    Designer->Form_Load();
+    TemplateItemList& list = Designer->Items();
+    qint64 total = QFileInfo(RunningProgram::RunningFile()).size();
+    for (const char* name : {"one.jpg", "two.jpg"}) {
+        QFile big(Pictures + "/" + name);
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(big.resize(50'000'000));
+        total += ShowLayout::BlockedLength(50'000'000);
+        TemplateItem item;
+        item.ImageName = name;
+        item.ImagePath = big.fileName();
+        list.SetRow(list.Count(), item);
+        list.AddEmptyItem();
+    }
+    QString message;
+    QStringList captions;
+    ModalScript script;
+    script.Then([&](QWidget* window) {
+        captions << Designer->Label1->text();
+        auto* box = qobject_cast<QMessageBox*>(window);
+        ASSERT_NE(box, nullptr);
+        message = box->text();
+        box->accept();
+    });
+    const QString target = TempPath("big.scr");
+    Designer->WriteSCR(target);
+    EXPECT_EQ(message, QString("An Error Has Occurred: This show would take %1 bytes with the program, its pictures and "
+                               "its sounds; a show file must stay under 100 MB (99999999 bytes).")
+                           .arg(total));
+    EXPECT_EQ(captions, QStringList({""}));  // nothing was being written when it said so
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_TRUE(Designer->ListView1->isVisibleTo(Designer.get()));
+}
+
+// Cancel in the progress frame stops the writing: no file, no half of one, and an older file of
+// that name as it was.
+TEST_F(DesignerTest, CancelDuringCreateLeavesNoFile) {
+    Designer->Form_Load();
+    TemplateItem item;
+    item.ImageName = "harbour.jpg";
+    item.ImagePath = Pictures + "/harbour.jpg";
+    Designer->Items().SetRow(1, item);
+    for (const bool existing : {false, true}) {
+        const QString target = TempPath("stopped.scr");
+        if (existing) WriteFile(target, "an older show");
+        // Pressed as soon as the window answers again, while the program is being copied.
+        QTimer::singleShot(0, Designer.get(), [this] {
+            ASSERT_TRUE(Designer->Frame2->isVisibleTo(Designer.get()));
+            ASSERT_TRUE(Designer->cmdCancelWrite->isVisibleTo(Designer.get()));
+            Designer->cmdCancelWrite->click();
+        });
+        ModalScript none;
+        Designer->WriteSCR(target);
+        EXPECT_EQ(QFileInfo::exists(target), existing);
+        if (existing) {
+            EXPECT_EQ(ReadFile(target), "an older show");
+        }
+        EXPECT_EQ(QDir(Temp.path()).entryList({"stopped.scr*"}, QDir::Files | QDir::Hidden),
+                  existing ? QStringList({"stopped.scr"}) : QStringList());
+        EXPECT_TRUE(Designer->ListView1->isVisibleTo(Designer.get()));
+    }
+    // The next Create is not cancelled by the last one's button.
+    const QString target = TempPath("whole.scr");
+    ModalScript script;
+    script.AnswerMessage(QMessageBox::Ok);
+    Designer->WriteSCR(target);
+    EXPECT_TRUE(QFileInfo(target).isFile());
+}
+
 TEST_F(DesignerTest, CreateProposesTheTemplateNameWithoutExtension) {
     const struct {
         QString name;
@@ -549,6 +848,35 @@ TEST_F(DesignerTest, CreateProposesTheTemplateNameWithoutExtension) {
         Designer->cmdWriteSCR_Click();
         EXPECT_EQ(Designer->CommonDialog1.FileName, c.proposed);
     }
+}
+
+// Access keys on every command, each its own, the captions reading as before; and the item
+// editor's Tab in reading order, the comment followed by its Reset and the closing buttons.
+TEST_F(DesignerTest, AccessKeysAndTheEditorsTabOrder) {
+    const QList<QAbstractButton*> buttons{Designer->cmdInsert, Designer->cmdDelete, Designer->cmdMoveUp,
+                                          Designer->cmdMoveDown, Designer->cmdClear,  Designer->optSync1,
+                                          Designer->optSync2,  Designer->optAsync,  Designer->cmdLoad,
+                                          Designer->cmdSave,   Designer->cmdWriteSCR, Designer->cmdOk};
+    const QStringList captions{"Insert", "Delete", "Up", "Down", "Clear", "Sync1", "Sync2", "Async", "Load", "Save", "Create", "Exit"};
+    QSet<QString> keys;
+    for (int i = 0; i < buttons.size(); ++i) {
+        EXPECT_EQ(QString(buttons[i]->text()).remove('&'), captions[i]);
+        const QString key = buttons[i]->shortcut().toString();
+        EXPECT_TRUE(key.startsWith("Alt+")) << captions[i].toStdString();
+        EXPECT_FALSE(keys.contains(key)) << key.toStdString();
+        keys.insert(key);
+    }
+    frmEdit& edit = Designer->EditWindow();
+    const QList<QWidget*> expected{edit.Dir1,          edit.File1,        edit.cmdView,    edit.cmdResetImage,
+                                   edit.Dir2,          edit.File2,        edit.cmdPlay,    edit.cmdResetSound,
+                                   edit.cmboDissolve,  edit.txtComment,   edit.cmdResetComment, edit.cmdOk,
+                                   edit.cmdCancel};
+    QList<QWidget*> walked{edit.Dir1};
+    for (QWidget* w = edit.Dir1->nextInFocusChain(); walked.size() < expected.size() && w != edit.Dir1;
+         w = w->nextInFocusChain()) {
+        if (w->focusPolicy() & Qt::TabFocus && expected.contains(w)) walked << w;
+    }
+    EXPECT_EQ(walked, expected);
 }
 
 TEST_F(DesignerTest, HelpWithoutAHelpFileSaysSo) {

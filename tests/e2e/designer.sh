@@ -35,10 +35,11 @@ keys space
 shot editor.png
 keys Return
 gone 'Template Edit'
-# The new empty row below it: the second picture, and a comment typed with "^" for the line break.
+# The new empty row below it: the second picture, and a comment typed with "^" for the line break
+# (the comment is eight tabs on, past the image and sound sides and the transition).
 keys Down Return
 wait_for 'Template Edit'
-keys space Down Tab Tab Tab Tab
+keys space Down Tab Tab Tab Tab Tab Tab Tab Tab
 xdotool type --delay 40 'Blue^sky'
 keys Tab Return
 gone 'Template Edit'
@@ -57,6 +58,11 @@ keys ctrl+a
 xdotool type --delay 20 "$work/two.scr"
 keys Return
 wait_file "$work/two.scr" 10 || fail "Create wrote no show file"
+# It says so, with the file's name and size, in a box that Enter closes.
+for _ in $(seq 1 200); do xdotool search --onlyvisible --name '^Glimmerhaven$' > /dev/null 2>&1 && break; sleep 0.05; done
+xdotool search --onlyvisible --name '^Glimmerhaven$' > /dev/null 2>&1 || fail "Create did not say it was done"
+keys Return
+xdotool search --onlyvisible --name '^Glimmerhaven$' > /dev/null 2>&1 && fail "Enter did not close the box"
 # Exit, the last button; then Done in the settings dialog.
 keys Tab space
 gone 'Template Designer'

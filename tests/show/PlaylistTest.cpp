@@ -3,6 +3,8 @@
 
 #include "TestSupport.h"
 
+#include <QBuffer>
+#include <QUrl>
 #include <QDir>
 #include <QFile>
 
@@ -188,8 +190,9 @@ TEST_F(LoadFilesTest, FailuresLeaveTheFourLinesAndAnEmptyPlaylist) {
         ASSERT_EQ(lines.size(), 4) << what;
         EXPECT_EQ(lines[0], "Glimmerhaven");
         EXPECT_EQ(lines[1], "Brindlewick Inc");
-        EXPECT_TRUE(lines[2].startsWith("https://")) << lines[2].toStdString();
-        EXPECT_TRUE(lines[2].endsWith("/fw/fw.html"));
+        // The help page installed with the program, not a web site that is not there.
+        EXPECT_TRUE(lines[2].startsWith("file:///")) << lines[2].toStdString();
+        EXPECT_EQ(lines[2], QUrl::fromLocalFile(Brindlewick::Startup.HelpFile).toString());
         EXPECT_FALSE(lines[3].isEmpty());
         EXPECT_FALSE(s.Comments[0].endsWith("\r\n"));
     };
@@ -206,6 +209,44 @@ TEST_F(LoadFilesTest, FailuresLeaveTheFourLinesAndAnEmptyPlaylist) {
     Settings.AllImages = 1;
     Settings.ImagePath = TempPath(QStringLiteral("gone"));
     expectFailure(Load(), "missing folder");
+}
+
+// A picture or a program chosen as the template: the show says so instead of reading its bytes as
+// fields (a JPEG's XMP packet would otherwise come out as "File not found: x:xmpmeta ...").
+TEST_F(LoadFilesTest, ATemplateThatIsNotTextIsSaidToBeNone) {
+    QByteArray jpeg;
+    {
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        FourQuarters(16, 16).save(&buffer, "JPG");
+    }
+    jpeg.insert(20, "<x:xmpmeta xmlns:x='adobe:ns:meta/'>, IMAGE=x:xmpmeta\r\n");
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        bool text;
+    } cases[] = {
+        {"a JPEG", jpeg, false},
+        {"a NUL byte", QByteArray("IMAGE=a.jpg\r\n\0\r\n", 16), false},
+        {"bytes neither UTF-8 nor Windows-1252", "IMAGE=a.jpg\r\n\x81\x9D\r\n", false},
+        {"Windows-1252 text", "IMAGE=caf\xE9.jpg\r\n\x93quoted\x94\r\n", true},
+        {"UTF-8 text", "IMAGE=caf\xC3\xA9.jpg\r\n", true},
+    };
+    for (const auto& c : cases) {
+        WriteFile(TempPath("show.txt"), c.bytes);
+        Settings.AllImages = 0;
+        Settings.ImagePath = Temp.path();
+        Settings.ImageListFile = QStringLiteral("show.txt");
+        const auto s = Load();
+        if (c.text) {
+            ASSERT_EQ(s.ImageNames.size(), 1) << c.what;
+            EXPECT_EQ(s.ImageNames[0], Temp.path() + QString::fromUtf8("/caf\xC3\xA9.jpg")) << c.what;
+        } else {
+            EXPECT_TRUE(s.ImageNames.isEmpty()) << c.what;
+            EXPECT_EQ(s.Comments[0].split("\r\n").value(3), "The template " + TempPath("show.txt") + " is not a text file")
+                << c.what;
+        }
+    }
 }
 
 }  // namespace
