@@ -90,10 +90,13 @@ void WaylandScreenLock::Key(uint32_t code, uint32_t state) {
     const WaylandKeymap::Key key = Keymap.Translate(code);
     const QEvent::Type type = state == WL_KEYBOARD_KEY_STATE_PRESSED ? QEvent::KeyPress : QEvent::KeyRelease;
     Deliver([key, type](QWidget& window) {
-        // A modal dialog over the show takes the keys, in the field that has its focus.
+        // A modal dialog over the show takes the keys, in the field that has its focus; so does a
+        // prompt drawn inside the show's own window (the part of it that has the focus).
         QWidget* target = &window;
         if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != &window)
             target = modal->focusWidget() ? modal->focusWidget() : modal;
+        else if (QWidget* focus = window.focusWidget(); focus && focus != &window && focus->isVisible())
+            target = focus;
         QKeyEvent event(type, key.QtKey, key.Modifiers, key.Text);
         QCoreApplication::sendEvent(target, &event);
     });

@@ -13,7 +13,7 @@ start_sway
 
 picture '#ff0000' "$work/show/red.bmp"
 printf 'IMAGE=red.bmp\r\n' > "$work/show/show.txt"
-printf '[Settings]\nAllImages=0\nImagePath=%s/\nImageListFile=show.txt\nImageInterval=1\nDissolveType=Normal\nFullScreen=1\n' \
+printf '[Settings]\nAllImages=0\nImagePath=%s/\nImageListFile=show.txt\nImageInterval=1\nDissolveType=Normal\nFullScreen=1\nKeepProportions=0\n' \
   "$work/show" > "$work/config/Glimmerhaven/Glimmerhaven.conf"
 printf '[Control Panel\\Desktop]\nScreenSaveUsePassword=dword:00000001\n' > "$work/config/Glimmerhaven/desktop.conf"
 chmod 644 "$work"/config/Glimmerhaven/*

@@ -21,7 +21,7 @@ pass "the hosted show needs a host window"
 
 picture '#ff0000' "$work/show/red.bmp"
 printf 'IMAGE=red.bmp\r\n' > "$work/show/show.txt"
-printf '[Settings]\nAllImages=0\nImagePath=%s/\nImageListFile=show.txt\nImageInterval=1\nDissolveType=Normal\nFullScreen=1\n' \
+printf '[Settings]\nAllImages=0\nImagePath=%s/\nImageListFile=show.txt\nImageInterval=1\nDissolveType=Normal\nFullScreen=1\nKeepProportions=0\n' \
   "$work/show" > "$work/config/Glimmerhaven/Glimmerhaven.conf"
 [ "$(pixel 640 400)" = 3f3f3f ] || fail "the desktop is not the colour the test expects before the show"
 

@@ -95,13 +95,14 @@ TEST_F(PictureTest, PngWebpAndTiffLoadUprightAtTheirNaturalSize) {
 }
 
 TEST_F(PictureTest, PngWebpAndTiffAreDecodedNoLargerThanTheyAreDrawn) {
-    // A 3000 × 2000 picture for a 1920 × 1080 screen: measured whole, held at what the screen shows.
+    // A 3000 × 2000 picture for a 1920 × 1080 screen: measured whole, held no larger than the screen
+    // on either side (DecodeSize), whatever its format.
     for (const char* format : {"png", "webp", "tif"}) {
         const QString path = TempPath(QStringLiteral("big.") + format);
         ASSERT_TRUE(FourQuarters(3000, 2000).save(path, format, 50)) << format;
         const Picture picture = LoadPicture(path, QSize(1920, 1080), 15, 15);
         EXPECT_EQ(picture.NaturalTwips(), QSize(45000, 30000)) << format;
-        EXPECT_EQ(picture.Pixels().size(), QSize(1920, 1280)) << format;
+        EXPECT_EQ(picture.Pixels().size(), QSize(1920, 1080)) << format;
         EXPECT_TRUE(Near(QuarterAt(picture, 0.75, 0.75), Qt::yellow)) << format;
     }
 }
