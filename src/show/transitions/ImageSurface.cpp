@@ -8,7 +8,7 @@
 #include <cmath>
 
 ImageSurface::ImageSurface(QWidget& widget, QImage& image, double twipsPerPixelX, double twipsPerPixelY)
-    : Widget(widget), Image(image), TppX(twipsPerPixelX), TppY(twipsPerPixelY) {}
+    : Widget(widget), Image(image), TppX(twipsPerPixelX), TppY(twipsPerPixelY), Screen(widget) {}
 
 const QImage* ImageSurface::StretchedCopy(const Picture& picture) {
     if (picture.Pixels().isNull() || Image.isNull()) return nullptr;
@@ -51,7 +51,12 @@ void ImageSurface::PaintPicture(const Picture& picture, const QRect& destination
 
 void ImageSurface::Refresh() {
     if (Dirty.isEmpty()) return;
-    Widget.repaint(Dirty);
+    // A step is one small copy and one put; the widget's repaint would paint and put it again
+    // through the window's store and wait for the server whenever a step overlaps the last one.
+    if (Image.format() == QImage::Format_RGB32 && Image.size() == Widget.size() && Screen.CanPut(Dirty))
+        Screen.Put(Image, Dirty);
+    else
+        Widget.repaint(Dirty);
     Dirty = QRect();
 }
 
