@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <cmath>
+#include <cstring>
 
 ImageSurface::ImageSurface(QWidget& widget, QImage& image, double twipsPerPixelX, double twipsPerPixelY)
     : Widget(widget), Image(image), TppX(twipsPerPixelX), TppY(twipsPerPixelY), Screen(widget) {}
@@ -26,7 +27,6 @@ void ImageSurface::PaintPicture(const Picture& picture, const QRect& destination
                         destination.height() / TppY);
     const QRect pixels = target.toAlignedRect().intersected(Image.rect());
     if (pixels.isEmpty()) return;
-    QPainter painter(&Image);
     // The cells of a block or curtain transition all share the scale of the whole picture onto the
     // whole surface: they are copied from one stretched copy, which is smooth and leaves no seams.
     const QSizeF natural = picture.NaturalTwips();
@@ -39,11 +39,20 @@ void ImageSurface::PaintPicture(const Picture& picture, const QRect& destination
                               target.height() <= source.height() * scaleY + 2.0;
     if (onWholeScale && !picture.IsMetafile()) {
         if (const QImage* stretched = StretchedCopy(picture)) {
-            painter.drawImage(pixels.topLeft(), *stretched, pixels);
+            // Opaque pixels of one format onto the same: the copy a painter would make, without
+            // setting one up for every cell.
+            if (stretched->format() == QImage::Format_RGB32 && Image.format() == QImage::Format_RGB32) {
+                for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+                    std::memcpy(Image.scanLine(y) + size_t(pixels.x()) * 4,
+                                stretched->constScanLine(y) + size_t(pixels.x()) * 4, size_t(pixels.width()) * 4);
+            } else {
+                QPainter(&Image).drawImage(pixels.topLeft(), *stretched, pixels);
+            }
             Dirty |= pixels;
             return;
         }
     }
+    QPainter painter(&Image);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     picture.Draw(painter, target, source);
     Dirty |= pixels;
