@@ -89,11 +89,22 @@ bool DirectScreen::CanPut(const QRect& rectangle) const {
     if (!handle || !handle->isExposed() || window->devicePixelRatio() != 1.0) return false;
     // Another widget over that part (a caption, a prompt) is left to the ordinary repaint.
     const QRect inWindow = rectangle.translated(Widget.mapTo(window, QPoint(0, 0)));
-    for (const QWidget* other : window->findChildren<QWidget*>()) {
-        if (other == &Widget || other->isWindow() || !other->isVisible() || other->isAncestorOf(&Widget)) continue;
-        if (QRect(other->mapTo(window, QPoint(0, 0)), other->size()).intersects(inWindow)) return false;
+    return !Covers(*window, QPoint(0, 0), inWindow);
+}
+
+// Whether a visible widget inside parent, other than the widget itself and those it lies in,
+// covers part of rectangle (the window's pixels; parent's top left lies at origin).
+bool DirectScreen::Covers(const QWidget& parent, QPoint origin, const QRect& rectangle) const {
+    for (const QObject* child : parent.children()) {
+        if (!child->isWidgetType()) continue;
+        const auto* other = static_cast<const QWidget*>(child);
+        if (other == &Widget || other->isWindow() || !other->isVisible()) continue;
+        const QRect place = other->geometry().translated(origin);
+        if (!place.intersects(rectangle)) continue;
+        if (!other->isAncestorOf(&Widget)) return true;
+        if (Covers(*other, place.topLeft(), rectangle)) return true;
     }
-    return true;
+    return false;
 }
 
 bool DirectScreen::Adopt(QImage& picture) {

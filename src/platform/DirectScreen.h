@@ -39,6 +39,7 @@ protected:
 
 private:
     bool Adopt(QImage& picture);
+    bool Covers(const QWidget& parent, QPoint origin, const QRect& rectangle) const;
 
     QWidget& Widget;
     void* Connection = nullptr;  // the X connection Qt itself uses, so requests stay in order
