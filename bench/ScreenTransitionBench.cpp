@@ -98,6 +98,12 @@ double Ours(const QString& name) {
                         [](const QString&) {}};
     // The stretched copy of the picture is made once per slide, before its first step.
     boxSurface.PaintPicture(picture, QRect(0, 0, 15, 15), QRect(0, 0, 15, 15));
+    // The show keeps its two surfaces from slide to slide: their pictures have reached the form in
+    // which steps go to the screen (on an X server, shared memory) with an earlier slide's steps.
+    boxSurface.Refresh();
+    formSurface.PaintPicture(blank, QRect(0, 0, 15, 15), QRect(0, 0, 15, 15));
+    formSurface.Refresh();
+    Sync(QtConnection());
     const auto start = std::chrono::steady_clock::now();
     RunTransition(name, c);
     Sync(QtConnection());

@@ -6,9 +6,10 @@
 #include <QWidget>
 
 #include <cmath>
+#include <cstring>
 
 ImageSurface::ImageSurface(QWidget& widget, QImage& image, double twipsPerPixelX, double twipsPerPixelY)
-    : Widget(widget), Image(image), TppX(twipsPerPixelX), TppY(twipsPerPixelY) {}
+    : Widget(widget), Image(image), TppX(twipsPerPixelX), TppY(twipsPerPixelY), Screen(widget) {}
 
 const QImage* ImageSurface::StretchedCopy(const Picture& picture) {
     if (picture.Pixels().isNull() || Image.isNull()) return nullptr;
@@ -28,7 +29,6 @@ void ImageSurface::PaintPicture(const Picture& picture, const QRect& destination
                         destination.height() / TppY);
     const QRect pixels = target.toAlignedRect().intersected(Image.rect());
     if (pixels.isEmpty()) return;
-    QPainter painter(&Image);
     // The cells of a block or curtain transition all share the scale of the whole picture onto the
     // whole surface: they are copied from one stretched copy, which is smooth and leaves no seams.
     const QSizeF natural = picture.NaturalTwips();
@@ -41,11 +41,20 @@ void ImageSurface::PaintPicture(const Picture& picture, const QRect& destination
                               target.height() <= source.height() * scaleY + 2.0;
     if (onWholeScale && !picture.IsMetafile()) {
         if (const QImage* stretched = StretchedCopy(picture)) {
-            painter.drawImage(pixels.topLeft(), *stretched, pixels);
+            // Opaque pixels of one format onto the same: the copy a painter would make, without
+            // setting one up for every cell.
+            if (stretched->format() == QImage::Format_RGB32 && Image.format() == QImage::Format_RGB32) {
+                for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+                    std::memcpy(Image.scanLine(y) + size_t(pixels.x()) * 4,
+                                stretched->constScanLine(y) + size_t(pixels.x()) * 4, size_t(pixels.width()) * 4);
+            } else {
+                QPainter(&Image).drawImage(pixels.topLeft(), *stretched, pixels);
+            }
             Dirty |= pixels;
             return;
         }
     }
+    QPainter painter(&Image);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     picture.Draw(painter, target, source);
     Dirty |= pixels;
@@ -53,7 +62,12 @@ void ImageSurface::PaintPicture(const Picture& picture, const QRect& destination
 
 void ImageSurface::Refresh() {
     if (Dirty.isEmpty()) return;
-    Widget.repaint(Dirty);
+    // A step is one small copy and one put; the widget's repaint would paint and put it again
+    // through the window's store and wait for the server whenever a step overlaps the last one.
+    if (Image.format() == QImage::Format_RGB32 && Image.size() == Widget.size() && Screen.CanPut(Dirty))
+        Screen.Put(Image, Dirty);
+    else
+        Widget.repaint(Dirty);
     Dirty = QRect();
 }
 

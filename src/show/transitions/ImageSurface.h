@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/DirectScreen.h"
 #include "show/transitions/DrawingSurface.h"
 
 #include <QImage>
@@ -8,7 +9,8 @@
 class QWidget;
 
 // A drawing surface over a widget and its persistent picture: paints go into the picture, and a
-// refresh repaints only the part of the widget that changed since the last one.
+// refresh brings only the part of the widget that changed since the last one to the screen: put
+// there directly where the screen allows it, otherwise repainted through the widget.
 class ImageSurface : public DrawingSurface {
 public:
     ImageSurface(QWidget& widget, QImage& image, double twipsPerPixelX, double twipsPerPixelY);
@@ -27,6 +29,7 @@ private:
     QImage& Image;
     double TppX, TppY;
     QRect Dirty;
+    DirectScreen Screen;
     QImage Stretched;
     qint64 StretchedKey = 0;
 };

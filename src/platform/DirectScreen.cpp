@@ -1,0 +1,186 @@
+#include "platform/DirectScreen.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QWidget>
+#include <QWindow>
+
+#include <xcb/shm.h>
+#include <xcb/xcb.h>
+
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+xcb_connection_t* QtConnection() {
+    if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+// Whether windows of this depth and visual hold their pixels as the 32-bit pixels of the persistent
+// pictures do: four bytes a pixel, blue first, red in the third byte.
+bool SameLayout(xcb_connection_t* c, uint8_t depth, xcb_visualid_t visual) {
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    if (depth != 24 || setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST) return false;
+    bool fourBytes = false;
+    for (auto f = xcb_setup_pixmap_formats_iterator(setup); f.rem; xcb_format_next(&f))
+        if (f.data->depth == depth) fourBytes = f.data->bits_per_pixel == 32;
+    if (!fourBytes) return false;
+    for (auto s = xcb_setup_roots_iterator(setup); s.rem; xcb_screen_next(&s))
+        for (auto d = xcb_screen_allowed_depths_iterator(s.data); d.rem; xcb_depth_next(&d))
+            for (auto v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v))
+                if (v.data->visual_id == visual)
+                    return v.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR && v.data->red_mask == 0xff0000 &&
+                           v.data->green_mask == 0xff00 && v.data->blue_mask == 0xff;
+    return false;
+}
+
+}  // namespace
+
+// One shared image: it lives as long as the last QImage over its pixels.
+struct DirectScreen::Segment {
+    xcb_connection_t* Connection;
+    uint32_t Id;
+    uchar* Pixels;
+    Segment** Slot;  // where its owner holds it, while the owner lives
+};
+
+namespace {
+
+void Release(void* info) {
+    auto* segment = static_cast<DirectScreen::Segment*>(info);
+    if (segment->Slot) *segment->Slot = nullptr;
+    // Once Qt's connection is gone the server has let go of the segment with it.
+    if (QtConnection() == segment->Connection) {
+        xcb_shm_detach(segment->Connection, segment->Id);
+        xcb_flush(segment->Connection);
+    }
+    shmdt(segment->Pixels);
+    delete segment;
+}
+
+}  // namespace
+
+DirectScreen::DirectScreen(QWidget& widget) : Widget(widget) {
+    auto* c = QtConnection();
+    if (!c) return;
+    Connection = c;
+    const xcb_query_extension_reply_t* shm = xcb_get_extension_data(c, &xcb_shm_id);
+    Shared = shm && shm->present;
+}
+
+DirectScreen::~DirectScreen() {
+    if (Current) Current->Slot = nullptr;
+    if (Gc && QtConnection() == Connection) {
+        xcb_free_gc(static_cast<xcb_connection_t*>(Connection), Gc);
+        xcb_flush(static_cast<xcb_connection_t*>(Connection));
+    }
+}
+
+bool DirectScreen::CanPut(const QRect& rectangle) const {
+    if (!Connection || !Shared || !Widget.isVisible()) return false;
+    const QWidget* window = Widget.window();
+    const QWindow* handle = window->windowHandle();
+    if (!handle || !handle->isExposed() || window->devicePixelRatio() != 1.0) return false;
+    // Another widget over that part (a caption, a prompt) is left to the ordinary repaint.
+    const QRect inWindow = rectangle.translated(Widget.mapTo(window, QPoint(0, 0)));
+    return !Covers(*window, QPoint(0, 0), inWindow);
+}
+
+// Whether a visible widget inside parent, other than the widget itself and those it lies in,
+// covers part of rectangle (the window's pixels; parent's top left lies at origin).
+bool DirectScreen::Covers(const QWidget& parent, QPoint origin, const QRect& rectangle) const {
+    for (const QObject* child : parent.children()) {
+        if (!child->isWidgetType()) continue;
+        const auto* other = static_cast<const QWidget*>(child);
+        if (other == &Widget || other->isWindow() || !other->isVisible()) continue;
+        const QRect place = other->geometry().translated(origin);
+        if (!place.intersects(rectangle)) continue;
+        if (!other->isAncestorOf(&Widget)) return true;
+        if (Covers(*other, place.topLeft(), rectangle)) return true;
+    }
+    return false;
+}
+
+bool DirectScreen::Adopt(QImage& picture) {
+    auto* c = static_cast<xcb_connection_t*>(Connection);
+    const xcb_window_t window = xcb_window_t(Widget.window()->winId());
+    if (Gc && GcWindow != window) {
+        xcb_free_gc(c, Gc);
+        Gc = 0;
+    }
+    if (!Gc) {
+        xcb_get_window_attributes_reply_t* attributes =
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
+        xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr);
+        const bool usable = attributes && geometry && SameLayout(c, geometry->depth, attributes->visual);
+        if (geometry) Depth = geometry->depth;
+        std::free(attributes);
+        std::free(geometry);
+        if (!usable) return Shared = false;  // a window whose pixels are laid out otherwise
+        Gc = xcb_generate_id(c);
+        GcWindow = window;
+        const uint32_t noExposures = 0;
+        xcb_create_gc(c, Gc, window, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
+    }
+    const size_t bytes = size_t(picture.bytesPerLine()) * size_t(picture.height());
+    const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+    if (id < 0) return Shared = false;
+    void* pixels = shmat(id, nullptr, 0);
+    const xcb_shm_seg_t segment = xcb_generate_id(c);
+    xcb_generic_error_t* error = nullptr;
+    if (pixels != reinterpret_cast<void*>(-1))
+        error = xcb_request_check(c, xcb_shm_attach_checked(c, segment, uint32_t(id), 0));
+    // Marked for removal at once: the segment goes away with the last process that holds it.
+    shmctl(id, IPC_RMID, nullptr);
+    if (pixels == reinterpret_cast<void*>(-1) || error) {
+        std::free(error);
+        if (pixels != reinterpret_cast<void*>(-1)) shmdt(pixels);
+        return Shared = false;  // a server on another machine cannot reach our memory
+    }
+    std::memcpy(pixels, picture.constBits(), bytes);
+    if (Current) Current->Slot = nullptr;
+    Current = new Segment{c, segment, static_cast<uchar*>(pixels), &Current};
+    picture = QImage(Current->Pixels, picture.width(), picture.height(), picture.bytesPerLine(), picture.format(),
+                     Release, Current);
+    // The window's own store was last brought in step with the image as it was then.
+    if (QWindow* handle = Widget.window()->windowHandle(); handle != Watched) {
+        if (Watched) Watched->removeEventFilter(this);
+        Watched = handle;
+        if (handle) handle->installEventFilter(this);
+    }
+    return true;
+}
+
+void DirectScreen::Put(QImage& picture, const QRect& rectangle) {
+    if (!Current || picture.constBits() != Current->Pixels) {
+        if (!Adopt(picture)) {
+            Widget.repaint(rectangle);
+            return;
+        }
+    }
+    const QRect source = rectangle.intersected(picture.rect());
+    if (source.isEmpty()) return;
+    const QPoint target = source.topLeft() + Widget.mapTo(Widget.window(), QPoint(0, 0));
+    auto* c = static_cast<xcb_connection_t*>(Connection);
+    xcb_shm_put_image(c, GcWindow, Gc, uint16_t(picture.width()), uint16_t(picture.height()), uint16_t(source.x()),
+                      uint16_t(source.y()), uint16_t(source.width()), uint16_t(source.height()), int16_t(target.x()),
+                      int16_t(target.y()), Depth, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, Current->Id, 0);
+    xcb_flush(c);
+    Pending |= source;
+}
+
+bool DirectScreen::eventFilter(QObject* watched, QEvent* event) {
+    // Before Qt puts its own store on an exposed window, the parts put directly are marked for a
+    // repaint from the persistent picture, so the store holds them again when Qt puts it.
+    if (event->type() == QEvent::Expose && watched == Watched && !Pending.isEmpty()) {
+        Widget.update(Pending);
+        Pending = QRect();
+    }
+    return false;
+}

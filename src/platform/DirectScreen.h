@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+
+#include <cstdint>
+
+class QWidget;
+class QWindow;
+
+// The shortest way from a widget's persistent picture to the screen. On an X server with shared
+// memory the picture itself moves into a shared image, and a rectangle of it reaches the screen as
+// one put request and one flush, without a copy and without going through the window's own store.
+// That store is brought in step only when the window is exposed, so Qt never shows an older picture.
+// Elsewhere (another platform, no shared memory, a window not shown) it is not available and the
+// caller repaints the widget the ordinary way.
+class DirectScreen : public QObject {
+public:
+    explicit DirectScreen(QWidget& widget);
+    ~DirectScreen() override;
+    DirectScreen(const DirectScreen&) = delete;
+    DirectScreen& operator=(const DirectScreen&) = delete;
+
+    // Whether rectangle (the widget's pixels) can be put directly right now: the window is shown
+    // and no other visible widget of it lies over that part of the widget.
+    bool CanPut(const QRect& rectangle) const;
+
+    // Puts rectangle of picture (the widget's persistent picture, as large as the widget) on the
+    // screen where the widget shows it. The first time, and after picture was replaced by another
+    // image, its pixels move into shared memory: picture then refers to the shared image.
+    void Put(QImage& picture, const QRect& rectangle);
+
+    struct Segment;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool Adopt(QImage& picture);
+    bool Covers(const QWidget& parent, QPoint origin, const QRect& rectangle) const;
+
+    QWidget& Widget;
+    void* Connection = nullptr;  // the X connection Qt itself uses, so requests stay in order
+    bool Shared = false;          // the server offers shared memory for windows like this one
+    uint32_t Gc = 0, GcWindow = 0;
+    uint8_t Depth = 0;
+    Segment* Current = nullptr;   // the shared image the picture lives in, while it lives
+    QPointer<QWindow> Watched;
+    QRect Pending;                // put directly since, not yet in the window's own store
+};
