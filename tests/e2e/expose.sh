@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # What a transition has brought to the screen survives a window over the show: once the window is
-# gone, the part it covered shows the slide again, not what the show window held before the slide.
+# gone (or the show is above it again), the part it covered shows the slide again, not what the
+# show window held before the slide.
 set -euo pipefail
 source "$(dirname "$0")/common.sh" "$@"
 mkdir -p "$work/show"
 "$helpers/titled_window" --picture '#ff0000' 640 480 "$work/show/a.bmp"
-printf '[Settings]\nAllImages=1\nImagePath=%s/\nImageInterval=5\nDissolveType=Random Blocks\nDissolveDelay=0\nBlocks=20\nFullScreen=1\n' \
+printf '[Settings]\nAllImages=1\nImagePath=%s/\nImageInterval=5\nDissolveType=Random Blocks\nDissolveDelay=0\nBlocks=20\nFullScreen=1\nKeepProportions=0\n' \
   "$work/show" > "$XDG_CONFIG_HOME/Glimmerhaven/Glimmerhaven.conf"
 "$program" /S > "$work/out" 2> "$work/err" &
 show_pid=$!
@@ -21,12 +22,14 @@ all_red() {
 }
 for _ in $(seq 1 200); do all_red && break; sleep 0.1; done
 all_red || fail "the slide did not come: $(cat "$work/err")"
-# A window over the top left of the show, then gone again.
+# A window over the top left of the show, then gone again. The show keeps itself above every
+# window, so the new one covers it only until the show is raised again; what it covered meanwhile
+# must then come back from the slide.
 coproc cover { exec "$helpers/titled_window" Cover 400 300; }
 helper_pid=$cover_PID
 read -r line <&"${cover[0]}"
-for _ in $(seq 1 50); do [ "$("$helpers/titled_window" --at 100 100)" != "#ff0000" ] && break; sleep 0.1; done
-[ "$("$helpers/titled_window" --at 100 100)" != "#ff0000" ] || fail "the covering window did not show ($line)"
+wait_viewable "${line#ready }"
+sleep 0.5
 kill "$helper_pid"
 wait "$helper_pid" 2>/dev/null || true
 helper_pid=

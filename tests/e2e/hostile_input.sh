@@ -31,9 +31,12 @@ key_ends_show() {  # what: start the show, let it work for a while, press a key,
   [ -n "$window" ] || fail "$1: no show window"
   sleep 3
   kill -0 "$show_pid" 2>/dev/null || fail "$1: the show ended by itself: $(cat "$work/err")"
+  # The window of that title now (the one found first may have been replaced as the show took
+  # the screen); the key may end the show before its release is sent, which then finds no window.
+  window=$(xdotool search --name '^Screen Saver Main Form$' 2>/dev/null | tail -n 1 || true)
   local started
   started=$(date +%s%N)
-  xdotool key --window "$window" space
+  xdotool key --window "$window" space 2>/dev/null || true
   for _ in $(seq 1 100); do kill -0 "$show_pid" 2>/dev/null || break; sleep 0.05; done
   local took=$(( ($(date +%s%N) - started) / 1000000 ))
   if kill -0 "$show_pid" 2>/dev/null; then fail "$1: the show still runs ${took} ms after a key"; fi
