@@ -18,7 +18,22 @@ void IsolatedTest::SetUp() {
     Brindlewick::Reset();
 }
 
+void IsolatedTest::UsePrivateRuntimeFolder() {
+    if (!RuntimeChanged) SavedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    RuntimeChanged = true;
+    QDir().mkpath(TempPath("runtime"));
+    QFile::setPermissions(TempPath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(TempPath("runtime")));
+}
+
 void IsolatedTest::TearDown() {
+    if (RuntimeChanged) {
+        if (SavedRuntime.isNull())
+            qunsetenv("XDG_RUNTIME_DIR");
+        else
+            qputenv("XDG_RUNTIME_DIR", SavedRuntime);
+        RuntimeChanged = false;
+    }
     if (SavedConfigHome.isNull())
         qunsetenv("XDG_CONFIG_HOME");
     else

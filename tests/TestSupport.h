@@ -16,10 +16,16 @@ protected:
     QString ConfigFolder() const { return Temp.path() + QStringLiteral("/config"); }
     QString TempPath(const QString& name) const { return Temp.path() + QLatin1Char('/') + name; }
 
+    // Points XDG_RUNTIME_DIR at a private folder of the test's own (mode 0700), where the show
+    // keeps its temporary files and its one-show lock; TearDown puts the old value back.
+    void UsePrivateRuntimeFolder();
+
     QTemporaryDir Temp;
 
 private:
     QByteArray SavedConfigHome;
+    bool RuntimeChanged = false;
+    QByteArray SavedRuntime;
 };
 
 // A picture of four coloured quarters (red, green / blue, yellow), to see which part is drawn where.

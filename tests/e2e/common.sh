@@ -61,3 +61,13 @@ colour_is() {  # X Y COLOUR...: the screen shows one of the colours at X, Y
 }
 wait_colour() { local s=$1; shift; poll "$s" colour_is "$@"; }  # SECONDS X Y COLOUR...: true once it shows
 wait_file() { poll "${2:-10}" test -e "$1"; }  # PATH [SECONDS]: true once the file is there
+# A show file of two slides, red then blue, each with a sound, made by glimmerhaven-pack from this
+# build: $work/show.scr (its sources in $work/show).
+make_two_slide_show_file() {
+  mkdir -p "$work/show"
+  "$helpers/titled_window" --picture '#ff0000' 640 480 "$work/show/red.bmp"
+  "$helpers/titled_window" --picture '#0000ff' 640 480 "$work/show/blue.bmp"
+  head -c 20000 /dev/urandom > "$work/show/noise.wav"
+  printf 'SOUNDSYNC=1\r\n\r\nIMAGE=red.bmp\r\nSOUND=noise.wav\r\n\r\nIMAGE=blue.bmp\r\nSOUND=noise.wav\r\n' > "$work/show/show.txt"
+  "$(dirname "$program")/glimmerhaven-pack" pack "$work/show/show.txt" "$work/show.scr" --program "$program" > /dev/null
+}

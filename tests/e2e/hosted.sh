@@ -4,13 +4,7 @@
 # the host's new size, and SIGTERM ends it within a second with status 0 and no temporary file left.
 set -euo pipefail
 source "$(dirname "$0")/common.sh" "$@"
-pack=$(dirname "$program")/glimmerhaven-pack
-mkdir -p "$work/show"
-"$helpers/titled_window" --picture '#ff0000' 640 480 "$work/show/red.bmp"
-"$helpers/titled_window" --picture '#0000ff' 640 480 "$work/show/blue.bmp"
-head -c 20000 /dev/urandom > "$work/show/noise.wav"
-printf 'SOUNDSYNC=1\r\n\r\nIMAGE=red.bmp\r\nSOUND=noise.wav\r\n\r\nIMAGE=blue.bmp\r\nSOUND=noise.wav\r\n' > "$work/show/show.txt"
-"$pack" pack "$work/show/show.txt" "$work/show.scr" --program "$program" > /dev/null
+make_two_slide_show_file
 printf '[Settings]\nImageInterval=1\nFullScreen=1\nDissolveType=Normal\n' > "$XDG_CONFIG_HOME/Glimmerhaven/Glimmerhaven.conf"
 
 "$helpers/titled_window" 'Daemon Window' 400 300 &

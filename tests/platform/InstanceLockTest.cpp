@@ -15,16 +15,8 @@ class InstanceLockTest : public IsolatedTest {
 protected:
     void SetUp() override {
         IsolatedTest::SetUp();
-        SavedRuntime = qgetenv("XDG_RUNTIME_DIR");
-        QDir().mkpath(TempPath("runtime"));
-        QFile::setPermissions(TempPath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(TempPath("runtime")));
+        UsePrivateRuntimeFolder();
     }
-    void TearDown() override {
-        qputenv("XDG_RUNTIME_DIR", SavedRuntime);
-        IsolatedTest::TearDown();
-    }
-    QByteArray SavedRuntime;
 };
 
 // Whether a fresh process gets the lock for key now.

@@ -27,17 +27,13 @@ class MainFormTest : public IsolatedTest {
 protected:
     void SetUp() override {
         IsolatedTest::SetUp();
-        SavedRuntime = qgetenv("XDG_RUNTIME_DIR");
-        QDir().mkpath(TempPath("runtime"));
-        QFile::setPermissions(TempPath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(TempPath("runtime")));
+        UsePrivateRuntimeFolder();
         Brindlewick::Settings.AllImages = 1;
         Brindlewick::Settings.ImagePath = TempPath("pictures");
         QDir().mkpath(TempPath("pictures"));
     }
     void TearDown() override {
         Form.reset();
-        qputenv("XDG_RUNTIME_DIR", SavedRuntime);
         IsolatedTest::TearDown();
     }
 
@@ -92,7 +88,6 @@ protected:
         bool TakeInput(std::chrono::milliseconds) override { return false; }
     };
     std::unique_ptr<ScreenLock> Lock;
-    QByteArray SavedRuntime;
 };
 
 TEST_F(MainFormTest, LoadPreparesTheWindow) {

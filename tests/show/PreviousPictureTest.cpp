@@ -42,10 +42,7 @@ class PreviousPictureTest : public IsolatedTest {
 protected:
     void SetUp() override {
         IsolatedTest::SetUp();
-        SavedRuntime = qgetenv("XDG_RUNTIME_DIR");
-        QDir().mkpath(TempPath("runtime"));
-        QFile::setPermissions(TempPath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(TempPath("runtime")));
+        UsePrivateRuntimeFolder();
         QDir().mkpath(TempPath("pictures"));
         Brindlewick::Seed(5);
         FillDissolveNames(Brindlewick::Dissolve);
@@ -57,7 +54,6 @@ protected:
     }
     void TearDown() override {
         Form.reset();
-        qputenv("XDG_RUNTIME_DIR", SavedRuntime);
         IsolatedTest::TearDown();
     }
 
@@ -109,7 +105,6 @@ protected:
     }
 
     std::unique_ptr<MainForm> Form;
-    QByteArray SavedRuntime;
 };
 
 const char* const BlocksAndCurtains[] = {"Random Blocks",    "Top To Bottom",     "Bottom To Top",
