@@ -62,11 +62,12 @@ set -e
 pass "swaylock cannot lock over the show (status $rc: $(tail -n 1 "$work/swaylock.out"))"
 
 as_user swaymsg workspace 2 > /dev/null
-"${as_user_cmd[@]}" "$program" /C > /dev/null 2>&1 &
+"${as_user_cmd[@]}" "$program" /C > "$work/settings.out" 2>&1 &
 settings_pid=$!
-# A busy machine may take its time to start a Qt program: up to 30 s.
-for _ in $(seq 1 300); do as_user swaymsg -t get_tree | grep -q '"app_id": "glimmerhaven"' && break; sleep 0.1; done
-as_user swaymsg -t get_tree | grep -q '"app_id": "glimmerhaven"' || fail "the new window did not open behind the lock"
+# A busy machine (the whole suite at once) may take its time to start a Qt program: up to 60 s.
+for _ in $(seq 1 600); do as_user swaymsg -t get_tree | grep -q '"app_id": "glimmerhaven"' && break; sleep 0.1; done
+as_user swaymsg -t get_tree | grep -q '"app_id": "glimmerhaven"' ||
+  fail "the new window did not open behind the lock: $(kill -0 $settings_pid 2>/dev/null && echo running || echo ended) $(tail -n 5 "$work/settings.out")"
 sleep 0.5
 for point in "640 400" "2 2" "1277 797"; do
   # shellcheck disable=SC2086

@@ -44,6 +44,8 @@ fds() { ls "/proc/$show_pid/fd" | wc -l; }
 start=$(date +%s)
 # Memory is compared as the highest reading of two windows, the half minute after the first minute
 # and the last minute, so a picture being decoded at the moment of one reading counts on both sides.
+# Open files likewise start from the highest reading of that half minute: the sound library's
+# threads, made with the first sound, come and go with each playing, each holding a file for its while.
 base_rss=0; late_rss=0; base_fds=; max_fds=0
 looks=0; good=0; fallback=0; black=0; unexplained=0
 while [ $(( $(date +%s) - start )) -lt "$seconds" ]; do
@@ -60,7 +62,7 @@ while [ $(( $(date +%s) - start )) -lt "$seconds" ]; do
   now_rss=$(rss); now_fds=$(fds)
   if [ "$elapsed" -ge 60 ] && [ "$elapsed" -lt 90 ]; then
     [ "$now_rss" -gt "$base_rss" ] && base_rss=$now_rss
-    [ -z "$base_fds" ] && base_fds=$now_fds
+    { [ -z "$base_fds" ] || [ "$now_fds" -gt "$base_fds" ]; } && base_fds=$now_fds
   fi
   if [ "$elapsed" -ge $(( seconds - 60 )) ] && [ "$elapsed" -ge 90 ]; then
     [ "$now_rss" -gt "$late_rss" ] && late_rss=$now_rss
