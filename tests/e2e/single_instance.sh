@@ -10,6 +10,8 @@ start_helper() {
   "$helpers/titled_window" "$1" > "$work/helper.out" 2>&1 &
   helper_pid=$!
   poll 5 grep -qs ready "$work/helper.out" || fail "helper window did not appear"
+  # Ready in its own process is not yet on the server: wait until another client can find it.
+  poll 5 window_exists "$1" || fail "helper window is not on the X server"
 }
 stop_helper() { kill $helper_pid; wait $helper_pid 2>/dev/null || true; helper_pid=; }
 
