@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Under openbox, Tab through the settings dialog once around: every stop must look different from
+# Under openbox, Tab through the settings dialog around: every stop must look different from
 # every other one, so no stop leaves the dialog looking as another does (a stop without a mark
-# looks like the one before it, or like any other unmarked one). Walked with the help text shown
-# and again with the folder chooser's two lists (the file list empty).
+# looks like the one before it, or like any other unmarked one). Walked with the help text shown,
+# again with the folder chooser's two lists (the file list empty), then in the designer.
 set -euo pipefail
 source "$(dirname "$0")/common.sh" "$@"
 export HOME=$work/home
@@ -14,7 +14,7 @@ sleep 0.7
 shot() { "$helpers/titled_window" --shot "$1" > /dev/null; }
 differs_from() { [ "$("$helpers/titled_window" --compare "$1" 0 0)" != 0 ]; }
 
-walk() {  # NAME: Tab 40 times; the stops repeat with the number of stops, each unlike the others
+walk() {  # NAME LEAST: Tab 40 times; the stops repeat with the number of stops, each unlike the others
   local dir=$work/$1 i p k
   mkdir -p "$dir"
   shot "$dir/0.png"
@@ -32,7 +32,7 @@ walk() {  # NAME: Tab 40 times; the stops repeat with the number of stops, each 
     break
   done
   [ "$p" -lt 26 ] || fail "$1: Tab did not go round"
-  [ "$p" -ge 15 ] || fail "$1: only $p stops"
+  [ "$p" -ge "$2" ] || fail "$1: only $p stops"
   for ((i = 1; i <= p; i++)); do
     for ((k = i + 1; k <= p; k++)); do
       [ "${sums[i]}" = "${sums[k]}" ] && fail "$1: Tab stops $i and $k look the same"
@@ -46,7 +46,7 @@ cd "$work"
 show_pid=$!
 wait_for 'Glimmerhaven Settings'
 sleep 0.8
-walk help-text
+walk help-text 15
 kill "$show_pid"
 ended "$show_pid" || fail "the settings dialog did not end"
 "$program" /C > "$work/out" 2> "$work/err" &
@@ -59,4 +59,15 @@ xdotool key shift+Tab space
 sleep 0.3
 xdotool key Tab space
 sleep 0.8
-walk lists
+walk lists 15
+kill "$show_pid"
+ended "$show_pid" || fail "the settings dialog did not end"
+"$program" /C > "$work/out" 2> "$work/err" &
+show_pid=$!
+wait_for 'Glimmerhaven Settings'
+sleep 0.8
+# New: the designer.
+xdotool key --delay 80 Tab Tab Tab space
+wait_for 'Template Designer'
+sleep 0.8
+walk designer 10
