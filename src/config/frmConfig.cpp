@@ -101,6 +101,9 @@ frmConfig::frmConfig(QWidget* parent)
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // The area follows the focus as Tab moves through its contents; it is no stop of its own, which
+    // would show no mark.
+    scroll->setFocusPolicy(Qt::NoFocus);
     auto* content = new QWidget(scroll);
     scroll->setWidget(content);
     auto* outer = new QVBoxLayout(this);
@@ -119,6 +122,8 @@ frmConfig::frmConfig(QWidget* parent)
     // beside the mode boxes and the chosen path.
     // The help texts are written as lines; the box is wide and tall enough for them as they are.
     txtHelper->setReadOnly(true);
+    // The help text is read, not operated, and shown whole: like the chosen path it takes no focus.
+    txtHelper->setFocusPolicy(Qt::NoFocus);
     txtHelper->setLineWrapMode(QPlainTextEdit::NoWrap);
     int widest = 0;
     for (const QString& line : HelperText(false, 1).split(QStringLiteral("\r\n")) + HelperText(false, 0).split(QStringLiteral("\r\n")))

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-FileList::FileList(QWidget* parent) : QListWidget(parent), Patterns{QStringLiteral("*")} {
+FileList::FileList(QWidget* parent) : FocusList(parent), Patterns{QStringLiteral("*")} {
     setSelectionMode(QAbstractItemView::SingleSelection);
     Folder = QDir::cleanPath(QDir::currentPath());
     // The keyboard moves the choice as the mouse does; both are a click to the window. Focus

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QListWidget>
+#include "platform/FocusList.h"
 #include <QString>
 #include <QStringList>
 
 // A file list: the ordinary, non-hidden files of one folder that match its pattern
 // ("*.jpg;*.gif", letters compared without regard to case), in name order. Choosing a file,
 // by mouse or keyboard, announces Click; a double click also announces DblClick.
-class FileList : public QListWidget {
+class FileList : public FocusList {
     Q_OBJECT
 public:
     explicit FileList(QWidget* parent = nullptr);

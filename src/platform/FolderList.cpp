@@ -12,7 +12,7 @@
 
 #include <algorithm>
 
-FolderList::FolderList(QWidget* parent) : QListWidget(parent) {
+FolderList::FolderList(QWidget* parent) : FocusList(parent) {
     // A new list opens on the user's pictures, where a user looks for them first.
     Current = UserFolders::PicturesFolder();
     Fill();

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QListWidget>
+#include "platform/FocusList.h"
 #include <QString>
 
 // A folder list: the folders from the root down to the current one, then the current folder's
 // own subfolders. A double click (or Enter) on an entry opens it. Every change of Path, by the
 // user or by the program, is announced once by Change.
-class FolderList : public QListWidget {
+class FolderList : public FocusList {
     Q_OBJECT
 public:
     explicit FolderList(QWidget* parent = nullptr);
