@@ -71,9 +71,14 @@ awk -v on="$ours_n" -v op="$ours_period" -v oc="$ours_cpu" -v ol="$ours_cores" -
     -v rounds="$rounds" -v secs="$seconds" 'BEGIN {
   printf "side by side with feh, %d rounds of %d s, 1920 x 1080; slides seen: ours %d, feh %d; djpeg %.1f ms a photo\n", rounds, secs, on, fn, d * 1000
   printf "  %-36s %14s %14s %10s  %s\n", "figure", "Glimmerhaven", "feh", "ours/feh", "goal"
+  # The verdicts are worked out first: a ">" among printf's arguments would be read as a redirection.
   over = (op - 1) * 100; if (over < 0) over = -over
-  printf "  %-36s %+13.1f%% %+13.1f%% %10s  within 3 %%%s\n", "slide period drift", (op - 1) * 100, (fp - 1) * 100, "", (over > 3 ? "  over goal" : "")
-  printf "  %-36s %13.2fx %13.2fx %9.2fx  at most 0.9x djpeg%s\n", "CPU per slide, as a multiple of djpeg", oc / d, fc / d, oc / fc, (oc / d > 0.9 ? "  over goal" : "")
-  printf "  %-36s %9.3f core %9.3f core %9.2fx  at most 0.5x feh%s\n", "CPU of the looping show", ol, fl, ol / fl, (ol / fl > 0.5 ? "  over goal" : "")
-  printf "  %-36s %11.1f MB %11.1f MB %9.2fx  at most 1x feh (stretch 0.75x)%s\n", "peak RSS", ok / 1024, fk / 1024, ok / fk, (ok > fk ? "  over goal" : "")
+  drift = ""; if (over > 3) drift = "  over goal"
+  cpu = ""; if (oc / d > 0.9) cpu = "  over goal"
+  loop = ""; if (ol / fl > 0.5) loop = "  over goal"
+  peak = ""; if (ok > fk) peak = "  over goal"
+  printf "  %-36s %+13.1f%% %+13.1f%% %10s  within 3 %%%s\n", "slide period drift", (op - 1) * 100, (fp - 1) * 100, "", drift
+  printf "  %-36s %13.2fx %13.2fx %9.2fx  at most 0.9x djpeg%s\n", "CPU per slide, as a multiple of djpeg", oc / d, fc / d, oc / fc, cpu
+  printf "  %-36s %9.3f core %9.3f core %9.2fx  at most 0.5x feh%s\n", "CPU of the looping show", ol, fl, ol / fl, loop
+  printf "  %-36s %11.1f MB %11.1f MB %9.2fx  at most 1x feh (stretch 0.75x)%s\n", "peak RSS", ok / 1024, fk / 1024, ok / fk, peak
 }'
