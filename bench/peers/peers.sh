@@ -71,7 +71,7 @@ awk -v on="$ours_n" -v op="$ours_period" -v oc="$ours_cpu" -v ol="$ours_cores" -
     -v rounds="$rounds" -v secs="$seconds" 'BEGIN {
   printf "side by side with feh, %d rounds of %d s, 1920 x 1080; slides seen: ours %d, feh %d; djpeg %.1f ms a photo\n", rounds, secs, on, fn, d * 1000
   printf "  %-36s %14s %14s %10s  %s\n", "figure", "Glimmerhaven", "feh", "ours/feh", "goal"
-  # The verdicts are worked out first: a ">" among printf's arguments would be read as a redirection.
+  # The verdicts are worked out first: a ">" among the arguments of printf reads as a redirection.
   over = (op - 1) * 100; if (over < 0) over = -over
   drift = ""; if (over > 3) drift = "  over goal"
   cpu = ""; if (oc / d > 0.9) cpu = "  over goal"
