@@ -39,7 +39,10 @@ printf '[Settings]\nAllImages=0\nImagePath=%s/\nImageListFile=soak.txt\nImageInt
 "$program" /S > "$work/out" 2> "$work/err" &
 show_pid=$!
 rss() { awk '/^VmRSS/ { print $2 }' "/proc/$show_pid/status"; }
-fds() { ls "/proc/$show_pid/fd" | wc -l; }
+# Every thread of Qt's pools holds one event file of its own, and the pools grow with the work
+# (smooth scaling and conversion spread over up to one thread per core) and shrink after idling.
+# So the open files are counted beyond one per thread: what a leak makes grows with every slide.
+fds() { echo $(( $(ls "/proc/$show_pid/fd" | wc -l) - $(ls "/proc/$show_pid/task" | wc -l) )); }
 
 start=$(date +%s)
 # Memory is compared as the highest reading of two windows, the half minute after the first minute
@@ -76,7 +79,7 @@ echo "open files at the end, by kind:"; ls -l "/proc/$show_pid/fd" | awk 'NR > 1
 echo "threads at the end: $(ls "/proc/$show_pid/task" | wc -l)"
 kill "$show_pid"; wait "$show_pid" 2>/dev/null || true; show_pid=
 
-summary="soak: ${seconds} s, ${looks} looks: ${good} pictures, ${fallback} built-in with text, ${black} black, ${unexplained} unexplained; memory after the first minute ${base_rss} kB, in the last minute ${late_rss} kB, at the end ${end_rss} kB; open files ${base_fds:-?} after the first minute, at most ${max_fds}, at the end ${end_fds}"
+summary="soak: ${seconds} s, ${looks} looks: ${good} pictures, ${fallback} built-in with text, ${black} black, ${unexplained} unexplained; memory after the first minute ${base_rss} kB, in the last minute ${late_rss} kB, at the end ${end_rss} kB; open files beyond one per thread ${base_fds:-?} after the first minute, at most ${max_fds}, at the end ${end_fds}"
 echo "$summary"
 [ -n "$report" ] && echo "$summary" > "$report"
 if [ "$seconds" -ge 90 ]; then
