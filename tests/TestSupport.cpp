@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "startup/Brindlewick.h"
+#include "core/Brindlewick.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "config/Banner.h"
 
-#include "startup/Brindlewick.h"
+#include "core/Brindlewick.h"
 
 #include <QLinearGradient>
 #include <QMouseEvent>

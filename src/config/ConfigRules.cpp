@@ -1,7 +1,7 @@
 #include "config/ConfigRules.h"
 
-#include "designer/PathParser.h"
-#include "startup/SharedRoutines.h"
+#include "template/PathParser.h"
+#include "core/SharedRoutines.h"
 
 #include <QFile>
 #include <QFileInfo>

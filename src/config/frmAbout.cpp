@@ -1,10 +1,10 @@
 #include "config/frmAbout.h"
 
 #include "platform/Browser.h"
-#include "platform/MessageBox.h"
-#include "platform/PlatformError.h"
-#include "startup/Brindlewick.h"
-#include "startup/SharedRoutines.h"
+#include "widgets/MessageBox.h"
+#include "core/PlatformError.h"
+#include "core/Brindlewick.h"
+#include "core/SharedRoutines.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

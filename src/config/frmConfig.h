@@ -1,7 +1,7 @@
 #pragma once
 
-#include "designer/PathParser.h"
-#include "startup/Brindlewick.h"
+#include "template/PathParser.h"
+#include "core/Brindlewick.h"
 
 #include <QDialog>
 

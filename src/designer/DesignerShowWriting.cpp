@@ -2,12 +2,12 @@
 // progress frame in the list's place, its Cancel, and the word when it is done.
 #include "designer/frmDesigner.h"
 
-#include "designer/Messages.h"
-#include "designer/TemplateItemList.h"
-#include "platform/MessageBox.h"
+#include "widgets/Messages.h"
+#include "template/TemplateItemList.h"
+#include "widgets/MessageBox.h"
 #include "platform/RunningProgram.h"
-#include "startup/Brindlewick.h"
-#include "startup/NumberConventions.h"
+#include "core/Brindlewick.h"
+#include "core/NumberConventions.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,18 +1,18 @@
 #include "designer/frmDesigner.h"
 
-#include "designer/Messages.h"
-#include "designer/TemplateDesignerReader.h"
-#include "designer/TemplateItemList.h"
-#include "designer/TemplateWriter.h"
+#include "widgets/Messages.h"
+#include "template/TemplateDesignerReader.h"
+#include "template/TemplateItemList.h"
+#include "template/TemplateWriter.h"
 #include "designer/frmEdit.h"
 #include "designer/frmLoad.h"
 #include "platform/Files.h"
-#include "platform/CommandButton.h"
-#include "platform/FileList.h"
-#include "platform/FolderList.h"
-#include "platform/MessageBox.h"
-#include "startup/Brindlewick.h"
-#include "startup/SharedRoutines.h"
+#include "widgets/CommandButton.h"
+#include "widgets/FileList.h"
+#include "widgets/FolderList.h"
+#include "widgets/MessageBox.h"
+#include "core/Brindlewick.h"
+#include "core/SharedRoutines.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "designer/PathParser.h"
-#include "designer/TemplateItem.h"
-#include "platform/SaveFileDialog.h"
+#include "template/PathParser.h"
+#include "template/TemplateItem.h"
+#include "widgets/SaveFileDialog.h"
 #include "showfile/ShowWriter.h"
 
 #include <QDialog>

@@ -1,16 +1,16 @@
 #include "designer/frmEdit.h"
 
-#include "designer/Messages.h"
+#include "widgets/Messages.h"
 #include "designer/frmPlay.h"
 #include "designer/frmView.h"
-#include "platform/CommandButton.h"
-#include "platform/FileList.h"
-#include "platform/FolderList.h"
-#include "platform/MessageBox.h"
-#include "platform/PlatformError.h"
+#include "widgets/CommandButton.h"
+#include "widgets/FileList.h"
+#include "widgets/FolderList.h"
+#include "widgets/MessageBox.h"
+#include "core/PlatformError.h"
 #include "platform/UserFolders.h"
-#include "startup/Brindlewick.h"
-#include "startup/SharedRoutines.h"
+#include "core/Brindlewick.h"
+#include "core/SharedRoutines.h"
 
 #include <QComboBox>
 #include <QDir>

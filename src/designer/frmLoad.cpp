@@ -1,8 +1,8 @@
 #include "designer/frmLoad.h"
 
-#include "platform/FileList.h"
-#include "platform/FolderList.h"
-#include "startup/SharedRoutines.h"
+#include "widgets/FileList.h"
+#include "widgets/FolderList.h"
+#include "core/SharedRoutines.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "designer/frmView.h"
 
 #include "platform/Picture.h"
-#include "startup/Brindlewick.h"
+#include "core/Brindlewick.h"
 
 #include <QGuiApplication>
 #include <QLabel>

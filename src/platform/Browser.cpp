@@ -1,6 +1,6 @@
 #include "platform/Browser.h"
 
-#include "platform/PlatformError.h"
+#include "core/PlatformError.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "platform/BuiltInPictures.h"
 
-#include "platform/PlatformError.h"
+#include "core/PlatformError.h"
 
 namespace BuiltInPictures {
 

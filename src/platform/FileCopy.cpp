@@ -1,6 +1,6 @@
 #include "platform/FileCopy.h"
 
-#include "platform/PlatformError.h"
+#include "core/PlatformError.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "platform/Files.h"
 
 #include "platform/FileCopy.h"
-#include "platform/PlatformError.h"
+#include "core/PlatformError.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 
 #include "platform/DisplayPlatform.h"
 
-#include "platform/PlatformError.h"
+#include "core/PlatformError.h"
 #include "platform/TempFolder.h"
 
 #include <QFile>

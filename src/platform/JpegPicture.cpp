@@ -1,6 +1,6 @@
 #include "platform/JpegPicture.h"
 
-#include "platform/PlatformError.h"
+#include "core/PlatformError.h"
 
 #include <QtEndian>
 

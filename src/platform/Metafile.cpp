@@ -1,6 +1,6 @@
 #include "platform/Metafile.h"
 
-#include "platform/PlatformError.h"
+#include "core/PlatformError.h"
 
 #include <QCoreApplication>
 #include <QDir>

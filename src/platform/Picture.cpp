@@ -2,7 +2,7 @@
 
 #include "platform/JpegPicture.h"
 #include "platform/Metafile.h"
-#include "platform/PlatformError.h"
+#include "core/PlatformError.h"
 
 #include <QBuffer>
 #include <QFile>

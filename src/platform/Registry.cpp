@@ -72,3 +72,22 @@ std::optional<Value> QueryValue(quint32 root, const QString& subKey, const QStri
 }
 
 }  // namespace Registry
+
+QString GetRegString(quint32 rootKey, const QString& subKey, const QString& valueName) {
+    constexpr qsizetype BufferSize = 255;
+    if (rootKey < Registry::HKeyClassesRoot || rootKey > Registry::HKeyDynData) return {};
+    if (!Registry::OpenKey(rootKey, subKey)) return {};
+    const auto value = Registry::QueryValue(rootKey, subKey, valueName);
+    if (!value || value->Data.size() > BufferSize) return {};
+
+    // The result is the first (byte count - 1) characters: a string loses its terminating zero,
+    // a four-byte dword keeps three digits of its text.
+    const qsizetype byteCount = value->Data.size();
+    if (value->Type == Registry::TypeDWord && byteCount == 4) {
+        const auto b = [&](int i) { return quint32(quint8(value->Data[i])); };
+        // The number passes through single precision, as the stored dword always did.
+        const float number = float(b(0) + 256u * b(1) + 65536u * b(2) + 16777216u * b(3));
+        return QString::number(qulonglong(number)).rightJustified(3, QLatin1Char('0')).left(byteCount - 1);
+    }
+    return QString::fromUtf8(value->Data.left(byteCount - 1));
+}

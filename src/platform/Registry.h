@@ -38,3 +38,7 @@ bool OpenKey(quint32 root, const QString& subKey);
 std::optional<Value> QueryValue(quint32 root, const QString& subKey, const QString& valueName);
 
 }  // namespace Registry
+
+// One value of the registry stand-in as text, "" on any failure. A dword is formatted with at
+// least three digits and then cut like a string of four bytes, so 1 gives "001" and 1234 "123".
+QString GetRegString(quint32 rootKey, const QString& subKey, const QString& valueName);

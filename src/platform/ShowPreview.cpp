@@ -1,6 +1,6 @@
 #include "platform/ShowPreview.h"
 
-#include "platform/PlatformError.h"
+#include "core/PlatformError.h"
 #include "platform/RunningProgram.h"
 
 #include <QEventLoop>

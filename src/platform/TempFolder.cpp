@@ -1,6 +1,6 @@
 #include "platform/TempFolder.h"
 
-#include "platform/PlatformError.h"
+#include "core/PlatformError.h"
 
 #include <QDir>
 #include <QFile>

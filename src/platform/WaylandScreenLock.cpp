@@ -1,7 +1,7 @@
 #include "platform/WaylandScreenLock.h"
 
 #include "platform/DisplayPlatform.h"
-#include "platform/PlatformError.h"
+#include "core/PlatformError.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>

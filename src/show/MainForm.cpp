@@ -4,7 +4,7 @@
 #include "platform/DesktopSession.h"
 #include "platform/Files.h"
 #include "platform/ForeignWindow.h"
-#include "platform/PlatformError.h"
+#include "core/PlatformError.h"
 #include "platform/Process.h"
 #include "platform/Registry.h"
 #include "platform/TempFolder.h"
@@ -14,9 +14,9 @@
 #include "show/Sequencing.h"
 #include "showfile/ShowReader.h"
 #include "platform/RunningProgram.h"
-#include "startup/Brindlewick.h"
-#include "startup/NumberConventions.h"
-#include "startup/SharedRoutines.h"
+#include "core/Brindlewick.h"
+#include "core/NumberConventions.h"
+#include "core/SharedRoutines.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/MediaPlayer.h"
-#include "platform/PasswordCheck.h"
+#include "widgets/PasswordCheck.h"
 #include "platform/Picture.h"
 #include "platform/PointerDisplay.h"
 #include "platform/ScreenLock.h"

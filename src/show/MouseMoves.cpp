@@ -1,6 +1,6 @@
 #include "show/MouseMoves.h"
 
-#include "startup/NumberConventions.h"
+#include "core/NumberConventions.h"
 
 bool MouseMoveCounter::Move(double secondsSinceMidnight, qint16 mouseSensitivity) {
     MouseMoves = qint16(MouseMoves + 1);

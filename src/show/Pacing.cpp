@@ -1,6 +1,6 @@
 #include "show/Pacing.h"
 
-#include "startup/NumberConventions.h"
+#include "core/NumberConventions.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

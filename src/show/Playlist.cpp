@@ -1,10 +1,10 @@
 #include "show/Playlist.h"
 
-#include "designer/TemplateText.h"
+#include "template/TemplateText.h"
 #include "platform/Files.h"
-#include "platform/PlatformError.h"
-#include "startup/DelimitedFieldReader.h"
-#include "startup/SharedRoutines.h"
+#include "core/PlatformError.h"
+#include "core/DelimitedFieldReader.h"
+#include "core/SharedRoutines.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "startup/Brindlewick.h"
+#include "core/Brindlewick.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "show/Preloader.h"
 
 #include "platform/Metafile.h"
-#include "platform/PlatformError.h"
+#include "core/PlatformError.h"
 
 #include <QFile>
 #include <QFileInfo>

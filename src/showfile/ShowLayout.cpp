@@ -1,7 +1,7 @@
 #include "showfile/ShowLayout.h"
 
-#include "designer/PathParser.h"
-#include "startup/Brindlewick.h"
+#include "template/PathParser.h"
+#include "core/Brindlewick.h"
 
 namespace ShowLayout {
 

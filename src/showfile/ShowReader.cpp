@@ -1,14 +1,14 @@
 #include "showfile/ShowReader.h"
 
-#include "designer/TemplateText.h"
+#include "template/TemplateText.h"
 #include "platform/Files.h"
-#include "platform/PlatformError.h"
+#include "core/PlatformError.h"
 #include "showfile/ShowLayout.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include "startup/DelimitedFieldReader.h"
-#include "startup/NumberConventions.h"
+#include "core/DelimitedFieldReader.h"
+#include "core/NumberConventions.h"
 
 #include <algorithm>
 

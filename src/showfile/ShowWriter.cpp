@@ -2,7 +2,7 @@
 
 #include "platform/FileCopy.h"
 #include "platform/Files.h"
-#include "platform/PlatformError.h"
+#include "core/PlatformError.h"
 #include "showfile/ShowLayout.h"
 
 #include <QFile>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "designer/TemplateItem.h"
-#include "platform/PlatformError.h"
-#include "startup/Brindlewick.h"
+#include "template/TemplateItem.h"
+#include "core/PlatformError.h"
+#include "core/Brindlewick.h"
 
 #include <QString>
 #include <QStringList>

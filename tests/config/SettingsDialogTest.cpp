@@ -8,13 +8,13 @@
 #include "config/ConfigRules.h"
 #include "config/frmAbout.h"
 #include "designer/frmDesigner.h"
-#include "platform/FileList.h"
-#include "platform/FolderList.h"
+#include "widgets/FileList.h"
+#include "widgets/FolderList.h"
 #include "platform/ScreenFit.h"
 #include "platform/SettingsStore.h"
 #include "platform/ShowPreview.h"
-#include "startup/Brindlewick.h"
-#include "startup/Settings.h"
+#include "core/Brindlewick.h"
+#include "config/Settings.h"
 
 #include <QApplication>
 #include <QCheckBox>

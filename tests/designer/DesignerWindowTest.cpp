@@ -4,16 +4,16 @@
 
 #include "ModalScript.h"
 #include "TestSupport.h"
-#include "designer/TemplateItemList.h"
+#include "template/TemplateItemList.h"
 #include "designer/frmEdit.h"
 #include "designer/frmLoad.h"
-#include "platform/FileList.h"
-#include "platform/FolderList.h"
+#include "widgets/FileList.h"
+#include "widgets/FolderList.h"
 #include "platform/RunningProgram.h"
 #include "showfile/ShowLayout.h"
 #include "showfile/ShowReader.h"
-#include "startup/Brindlewick.h"
-#include "startup/Settings.h"
+#include "core/Brindlewick.h"
+#include "config/Settings.h"
 
 #include <QBuffer>
 #include <QComboBox>

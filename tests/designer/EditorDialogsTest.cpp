@@ -7,11 +7,11 @@
 #include "designer/frmLoad.h"
 #include "designer/frmPlay.h"
 #include "designer/frmView.h"
-#include "platform/FileList.h"
-#include "platform/FolderList.h"
-#include "platform/PlatformError.h"
-#include "startup/Brindlewick.h"
-#include "startup/Settings.h"
+#include "widgets/FileList.h"
+#include "widgets/FolderList.h"
+#include "core/PlatformError.h"
+#include "core/Brindlewick.h"
+#include "config/Settings.h"
 
 #include <QComboBox>
 #include <QDir>

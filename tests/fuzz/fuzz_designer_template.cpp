@@ -1,9 +1,9 @@
 // The designer's reading of a template, writing what it read, and reading that again. Nothing more is
 // asserted than that all three end: the format itself does not keep every text whole (a comment
 // line holding "^" comes back as two lines, and one of them may read as a header).
-#include "designer/TemplateDesignerReader.h"
-#include "designer/TemplateWriter.h"
-#include "startup/Settings.h"
+#include "template/TemplateDesignerReader.h"
+#include "template/TemplateWriter.h"
+#include "config/Settings.h"
 
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

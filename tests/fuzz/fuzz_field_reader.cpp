@@ -1,6 +1,6 @@
 // The delimited field reader: fields of either kind, read to the end, always make progress.
-#include "platform/PlatformError.h"
-#include "startup/DelimitedFieldReader.h"
+#include "core/PlatformError.h"
+#include "core/DelimitedFieldReader.h"
 
 #include <cstdlib>
 

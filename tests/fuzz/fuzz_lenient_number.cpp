@@ -1,5 +1,5 @@
 // The lenient number reader and the conversions after it, for text and bytes alike.
-#include "startup/NumberConventions.h"
+#include "core/NumberConventions.h"
 
 #include <QString>
 

@@ -1,5 +1,5 @@
 // The path parser: the folder part and the file name always make up the whole path.
-#include "designer/PathParser.h"
+#include "template/PathParser.h"
 
 #include <cstdlib>
 

@@ -2,7 +2,7 @@
 // A picture may come out or an error; nothing else may happen.
 #include "platform/Metafile.h"
 #include "platform/Picture.h"
-#include "platform/PlatformError.h"
+#include "core/PlatformError.h"
 
 #include <QGuiApplication>
 

@@ -1,7 +1,7 @@
 // The show directory and trailer reader over a file made of the fuzz input: the slide table and
 // positions come out, or an error; every picture and sound it hands out (empty ones too) lies
 // before the directory.
-#include "platform/PlatformError.h"
+#include "core/PlatformError.h"
 #include "showfile/ShowLayout.h"
 #include "showfile/ShowReader.h"
 

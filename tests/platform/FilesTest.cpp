@@ -3,7 +3,7 @@
 #include "platform/FileCopy.h"
 
 #include "TestSupport.h"
-#include "platform/PlatformError.h"
+#include "core/PlatformError.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 // the program keeps handling input.
 #include "platform/Metafile.h"
 
-#include "platform/PlatformError.h"
+#include "core/PlatformError.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The password check against a test PAM stack (run by the test "pam.wrapper" under
 // scripts/with-pam-wrapper; left out of the plain run of the unit tests, and skipped elsewhere).
 #include "platform/PamAuthenticator.h"
-#include "platform/PasswordCheck.h"
-#include "platform/PasswordPrompt.h"
+#include "widgets/PasswordCheck.h"
+#include "widgets/PasswordPrompt.h"
 
 #include <QApplication>
 #include <QKeyEvent>

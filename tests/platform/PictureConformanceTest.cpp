@@ -7,7 +7,7 @@
 #include "platform/Picture.h"
 
 #include "TestSupport.h"
-#include "platform/PlatformError.h"
+#include "core/PlatformError.h"
 
 #include <QDir>
 #include <QDirIterator>

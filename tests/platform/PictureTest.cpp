@@ -3,7 +3,7 @@
 
 #include "TestSupport.h"
 #include "platform/BuiltInPictures.h"
-#include "platform/PlatformError.h"
+#include "core/PlatformError.h"
 
 #include <QBuffer>
 #include <QDir>

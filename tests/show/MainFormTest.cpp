@@ -5,8 +5,8 @@
 #include "FakeMediaPlayer.h"
 #include "TestSupport.h"
 #include "platform/Registry.h"
-#include "startup/Brindlewick.h"
-#include "startup/Settings.h"
+#include "core/Brindlewick.h"
+#include "config/Settings.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 #include "show/Preloader.h"
 
 #include "TestSupport.h"
-#include "platform/PlatformError.h"
+#include "core/PlatformError.h"
 
 #include <QFile>
 #include <QImage>

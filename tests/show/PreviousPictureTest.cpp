@@ -4,8 +4,8 @@
 
 #include "FakeMediaPlayer.h"
 #include "TestSupport.h"
-#include "startup/Brindlewick.h"
-#include "startup/Settings.h"
+#include "core/Brindlewick.h"
+#include "config/Settings.h"
 
 #include <QDir>
 #include <QLabel>

@@ -1,8 +1,8 @@
 // The decisions of each slide: the next slide, its transition and Picture1's place.
 #include "show/Sequencing.h"
 
-#include "startup/NumberConventions.h"
-#include "startup/Settings.h"
+#include "core/NumberConventions.h"
+#include "config/Settings.h"
 
 #include <gtest/gtest.h>
 

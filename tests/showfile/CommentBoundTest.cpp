@@ -1,12 +1,12 @@
 // Comments of any length in a template or a show file: every reader keeps the first 64 Ki
 // characters of a slide's comment and drops the rest, so no file can hand the show a comment that
 // takes long to read or to lay out.
-#include "designer/TemplateDesignerReader.h"
-#include "designer/TemplateText.h"
+#include "template/TemplateDesignerReader.h"
+#include "template/TemplateText.h"
 #include "show/Playlist.h"
 #include "showfile/ShowReader.h"
 #include "showfile/ShowWriter.h"
-#include "startup/Settings.h"
+#include "config/Settings.h"
 
 #include "TestSupport.h"
 

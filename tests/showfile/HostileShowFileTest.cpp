@@ -5,7 +5,7 @@
 #include "showfile/ShowWriter.h"
 
 #include "TestSupport.h"
-#include "platform/PlatformError.h"
+#include "core/PlatformError.h"
 
 #include <QFileInfo>
 

@@ -4,9 +4,9 @@
 #include "showfile/ShowWriter.h"
 
 #include "TestSupport.h"
-#include "platform/PlatformError.h"
+#include "core/PlatformError.h"
 #include "platform/Picture.h"
-#include "startup/RunMode.h"
+#include "app/RunMode.h"
 
 #include <QColor>
 #include <QFile>

@@ -2,7 +2,7 @@
 // Blocks × Blocks cells, drawn one cell or one strip at a time into Picture1.
 #include "platform/Picture.h"
 #include "show/transitions/Transitions.h"
-#include "startup/NumberConventions.h"
+#include "core/NumberConventions.h"
 
 #include <array>
 #include <cmath>

@@ -3,7 +3,7 @@
 // the show window itself; Picture1 only holds the picture and stays hidden.
 #include "platform/Picture.h"
 #include "show/transitions/Transitions.h"
-#include "startup/NumberConventions.h"
+#include "core/NumberConventions.h"
 
 namespace {
 

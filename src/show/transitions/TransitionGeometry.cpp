@@ -1,6 +1,6 @@
 #include "show/transitions/TransitionGeometry.h"
 
-#include "startup/NumberConventions.h"
+#include "core/NumberConventions.h"
 
 #include <cmath>
 

@@ -1,0 +1,69 @@
+#include "app/Main.h"
+
+#include "platform/Files.h"
+#include "platform/PasswordChange.h"
+#include "core/PlatformError.h"
+#include "platform/RunningProgram.h"
+#include "platform/Screen.h"
+#include "core/Brindlewick.h"
+#include "core/NumberConventions.h"
+#include "config/Settings.h"
+#include "core/SharedRoutines.h"
+
+#include <QDateTime>
+
+namespace {
+
+// An old trace log from an earlier version is removed at every start; its absence, or a
+// failure to remove it, is no error.
+void RemoveOldLog() {
+    const QString log = AddBackslash(RunningProgram::ProgramFolder()) + QLatin1String(Brindlewick::LogFileName);
+    try {
+        if (Files::FileExists(log)) Files::DeleteFile(log);
+    } catch (const PlatformError&) {
+    }
+}
+
+RunOutcome Run(const RunModeHandler& handler) { return handler ? handler() : RunOutcome{}; }
+
+}  // namespace
+
+RunOutcome Main(const QString& commandLine, const RunModeHandlers& handlers) {
+    using namespace Brindlewick;
+    Startup.TwipsPerPixelX = Numbers::ToInt16(Screen::TwipsPerPixelX());
+    Startup.TwipsPerPixelY = Numbers::ToInt16(Screen::TwipsPerPixelY());
+    Seed(quint64(QDateTime::currentMSecsSinceEpoch()));
+    RemoveOldLog();
+    Trace(QStringLiteral("S: Main"));
+    LoadSettings(Settings);
+    FillDissolveNames(Dissolve);
+    Startup.StandAloneMode = DetermineRunMode();
+    Startup.CommandLine = commandLine;
+    Startup.HelpFile = RunningProgram::HelpFile();
+    Startup.LockRequested = LockRequestedBy(commandLine);
+
+    // A daemon's window to show in comes before the switches: the daemon's options are none of them.
+    const HostRequest host = HostRequestOf(commandLine, qEnvironmentVariable("XSCREENSAVER_WINDOW"));
+    if (host.Hosted) {
+        Startup.ParentHwnd = host.Window;
+        return Run(handlers.Hosted);
+    }
+
+    const QString selector = SwitchOf(commandLine);
+    RunOutcome outcome;
+    if (selector == QLatin1String("/C")) {
+        outcome = Run(handlers.Settings);
+    } else if (selector == QLatin1String("/S")) {
+        // A show is already running: this one ends at once, silently.
+        if (!CheckUnique(QLatin1String(ShowWindowCaption))) return RunOutcome{};
+        outcome = Run(handlers.Show);
+    } else if (selector == QLatin1String("/P")) {
+        Startup.ParentHwnd = WindowHandleOf(commandLine);
+        outcome = Run(handlers.Preview);
+    } else if (selector == QLatin1String("/A")) {
+        Startup.ParentHwnd = WindowHandleOf(commandLine);
+        Startup.ApiResult = PasswordChange::PwdChangePassword(QStringLiteral("SCRSAVE"), Startup.ParentHwnd, 0, 0);
+    }
+    Trace(QStringLiteral("E: Main"));
+    return outcome;
+}

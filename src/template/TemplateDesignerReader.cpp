@@ -1,0 +1,99 @@
+#include "template/TemplateDesignerReader.h"
+
+#include "template/PathParser.h"
+#include "template/TemplateText.h"
+#include "platform/Files.h"
+
+#include <algorithm>
+
+namespace {
+
+bool IsDissolveName(const QString& value, const Brindlewick::DissolveTable& names) {
+    const auto end = names.DissolveNames.begin() + names.DissolveNameCount + 1;
+    return std::find(names.DissolveNames.begin(), end, value) != end;
+}
+
+// The text after the first "=" of the line.
+QString ValueOf(const QString& line) { return line.mid(line.indexOf(QLatin1Char('=')) + 1); }
+
+QString FileNamePart(const QString& value) {
+    PathParser parser;
+    parser.SetFileSpec(value);
+    return parser.FileName;
+}
+
+}  // namespace
+
+DesignerTemplate ReadDesignerTemplate(const QByteArray& text, const QString& templatePath,
+                                      TemplateSoundMode selectedMode, const Brindlewick::DissolveTable& names) {
+    using namespace TemplateText;
+    DesignerTemplate result;
+    result.SoundMode = selectedMode;
+    if (!text.isEmpty() && !IsText(text)) {
+        result.NotATemplate = true;
+        return result;
+    }
+    TemplateItem* current = nullptr;
+
+    for (const QByteArray& bytes : SplitLines(text)) {
+        const QString line = Decode(bytes);
+        if (EqualsKeyword(line, QLatin1StringView("SOUNDSYNC=1"))) {
+            result.SoundMode = TemplateSoundMode::Sync1;
+            result.HeaderSeen = true;
+        } else if (EqualsKeyword(line, QLatin1StringView("SOUNDSYNC=2"))) {
+            result.SoundMode = TemplateSoundMode::Sync2;
+            result.HeaderSeen = true;
+        } else if (EqualsKeyword(line, QLatin1StringView("SOUNDASYNC"))) {
+            result.SoundMode = TemplateSoundMode::Async;
+            result.HeaderSeen = true;
+        } else if (StartsWithKeyword(line, QLatin1StringView("IMAGE="))) {
+            const QString value = ValueOf(line);
+            TemplateItem item;
+            item.ImageName = FileNamePart(value);
+            item.ImagePath = ResolvePath(value, templatePath);
+            result.Items.append(item);
+            current = &result.Items.last();
+        } else if (StartsWithKeyword(line, QLatin1StringView("DISSOLVE="))) {
+            const QString value = ValueOf(line);
+            if (current && IsDissolveName(value, names)) current->Dissolve = value;
+        } else if (StartsWithKeyword(line, QLatin1StringView("SOUND="))) {
+            // In Async mode each sound is an item of its own, unless the current item has none yet;
+            // the mode in force at this very line decides.
+            if (result.SoundMode == TemplateSoundMode::Async && (!current || !current->SoundName.isEmpty())) {
+                result.Items.append(TemplateItem{});
+                current = &result.Items.last();
+            }
+            if (current) {
+                const QString value = ValueOf(line);
+                current->SoundName = FileNamePart(value);
+                current->SoundPath = ResolvePath(value, templatePath);
+            }
+        } else if (!line.isEmpty() && !line.startsWith(QLatin1Char('#')) && current) {
+            QString& comment = current->Comment;
+            const qsizetype item = current - result.Items.data();
+            if (comment.size() >= MaxCommentLength) {
+                if (result.CutComments.isEmpty() || result.CutComments.last() != item) result.CutComments << item;
+                continue;
+            }
+            if (!comment.isEmpty()) comment += QLatin1Char('^');
+            comment += line;
+            if (BoundComment(comment)) result.CutComments << item;
+        }
+    }
+    result.NotATemplate = !text.isEmpty() && result.Items.isEmpty() && !result.HeaderSeen;
+    return result;
+}
+
+QString CutCommentsNote(const DesignerTemplate& read) {
+    QStringList lines;
+    for (const qsizetype item : read.CutComments)
+        lines << QStringLiteral("The comment of item %1 is longer than %2 characters; the rest of it is left out.")
+                     .arg(item + 1)
+                     .arg(TemplateText::MaxCommentLength);
+    return lines.join(QLatin1Char('\n'));
+}
+
+DesignerTemplate ReadDesignerTemplateFile(const QString& file, const QString& templatePath,
+                                          TemplateSoundMode selectedMode, const Brindlewick::DissolveTable& names) {
+    return ReadDesignerTemplate(Files::ReadWholeFile(file), templatePath, selectedMode, names);
+}

@@ -1,0 +1,27 @@
+#include "widgets/Messages.h"
+
+#include "platform/Browser.h"
+#include "widgets/MessageBox.h"
+#include "core/PlatformError.h"
+#include "core/Brindlewick.h"
+
+#include <QWidget>
+
+void ShowHelpContents(QWidget* window) {
+    const QString& helpFile = Brindlewick::Startup.HelpFile;
+    if (helpFile.isEmpty()) {
+        MsgBox(window, QStringLiteral("Unable to display Help Contents. There is no Help associated with this project."),
+               MsgButtons::Ok, MsgIcon::Information, window->windowTitle());
+        return;
+    }
+    try {
+        Browser::ShowHelpFile(helpFile);
+    } catch (const PlatformError& error) {
+        MsgBox(window, error.Description, MsgButtons::Ok, MsgIcon::None, QString::fromLatin1(Brindlewick::AppTitle));
+    }
+}
+
+void ShowErrorMessage(QWidget* window, const QString& description) {
+    MsgBox(window, QStringLiteral("An Error Has Occurred: ") + description, MsgButtons::Ok, MsgIcon::None,
+           QString::fromLatin1(Brindlewick::AppTitle));
+}

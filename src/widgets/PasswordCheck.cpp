@@ -1,0 +1,15 @@
+#include "widgets/PasswordCheck.h"
+
+#include "widgets/PasswordPrompt.h"
+
+namespace PasswordCheck {
+
+bool VerifyScreenSavePwd(QWidget* owner) {
+    PasswordPrompt prompt(owner);
+    // Over a show that is drawn on a lock's surfaces rather than on a window, the prompt is drawn
+    // there too.
+    if (owner && owner->testAttribute(Qt::WA_DontShowOnScreen)) prompt.setAttribute(Qt::WA_DontShowOnScreen);
+    return prompt.exec() == QDialog::Accepted;
+}
+
+}  // namespace PasswordCheck

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# The layering check itself: a small tree with one include going up, one into a folder that is
+# not listed and one file in an unlisted folder must fail with each named; the same tree without
+# them must pass.
+set -euo pipefail
+check=$(dirname "$0")/layering.sh
+tree=$(mktemp -d); trap 'rm -rf "$tree"' EXIT
+mkdir -p "$tree/low" "$tree/high" "$tree/stray"
+printf 'low  # the floor\n# a comment line\nhigh\n' > "$tree/LAYERS"
+printf '#include "low/A.h"\n#include <vector>\n' > "$tree/low/A.cpp"
+printf '#include "low/A.h"\n#include "high/B.h"\n' > "$tree/high/B.cpp"
+: > "$tree/low/A.h"; : > "$tree/high/B.h"
+"$check" "$tree" > "$tree/out" || { cat "$tree/out"; echo "FAIL: a clean tree was refused"; exit 1; }
+
+printf '#include "high/B.h"\n' >> "$tree/low/A.cpp"
+printf '  #include "nowhere/C.h"\n' >> "$tree/high/B.cpp"
+printf '#include "low/A.h"\n' > "$tree/stray/D.cpp"
+if "$check" "$tree" > "$tree/out"; then cat "$tree/out"; echo "FAIL: broken includes passed"; exit 1; fi
+for expected in 'low/A.cpp:3: includes "high/B.h" from high, a layer above low' \
+                'high/B.cpp:3: includes "nowhere/C.h" from nowhere, which is not listed in LAYERS' \
+                'stray/D.cpp: its folder stray is not listed in LAYERS'; do
+  grep -qxF "$expected" "$tree/out" || { cat "$tree/out"; echo "FAIL: missing: $expected"; exit 1; }
+done
+echo "layering check: ok"

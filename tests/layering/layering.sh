@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Holds every include of a source tree to its layers: a file in folder F may include "G/..." only
+# when G is F or is listed above F in LAYERS (bottom-up, one folder a line, # comments), and every
+# folder that holds sources must be listed.
+#   layering.sh SOURCE_ROOT
+# Prints each broken include as file:line: include, and exits 1 when there is any.
+set -euo pipefail
+root=${1:?usage: layering.sh SOURCE_ROOT}
+[ -f "$root/LAYERS" ] || { echo "no LAYERS file in $root"; exit 1; }
+mapfile -t layers < <(sed 's/#.*//' "$root/LAYERS" | awk 'NF { print $1 }')
+[ "${#layers[@]}" -gt 0 ] || { echo "LAYERS lists no folder"; exit 1; }
+declare -A rank
+for i in "${!layers[@]}"; do rank[${layers[$i]}]=$i; done
+
+broken=0 checked=0
+while IFS= read -r -d '' file; do
+  relative=${file#"$root"/}
+  folder=${relative%%/*}
+  if [ "$folder" = "$relative" ]; then continue; fi  # build files at the top
+  if [ -z "${rank[$folder]+set}" ]; then
+    echo "$relative: its folder $folder is not listed in LAYERS"; broken=1; continue
+  fi
+  own=${rank[$folder]}
+  while IFS=: read -r line target; do
+    checked=$(( checked + 1 ))
+    to=${target%%/*}
+    if [ -z "${rank[$to]+set}" ]; then
+      echo "$relative:$line: includes \"$target\" from $to, which is not listed in LAYERS"; broken=1
+    elif [ "${rank[$to]}" -gt "$own" ]; then
+      echo "$relative:$line: includes \"$target\" from $to, a layer above $folder"; broken=1
+    fi
+  done < <(grep -n '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"]*/' "$file" | sed 's/^\([0-9]*\):[^"]*"\([^"]*\)".*/\1:\2/')
+done < <(find "$root" -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.c' \) -print0)
+
+[ "$checked" -gt 0 ] || { echo "no include between folders was found under $root"; exit 1; }
+echo "layering: $checked includes between folders checked against ${#layers[@]} layers"
+exit $broken
