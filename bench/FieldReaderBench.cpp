@@ -2,7 +2,7 @@
 // same bytes into lines with memchr.
 #include "Ratio.h"
 
-#include "startup/DelimitedFieldReader.h"
+#include "core/DelimitedFieldReader.h"
 
 #include <QByteArray>
 

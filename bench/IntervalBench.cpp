@@ -8,8 +8,8 @@
 #include "Ratio.h"
 
 #include "show/MainForm.h"
-#include "startup/Brindlewick.h"
-#include "startup/Settings.h"
+#include "core/Brindlewick.h"
+#include "config/Settings.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

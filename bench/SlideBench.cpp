@@ -6,7 +6,7 @@
 
 #include "platform/Picture.h"
 #include "show/MainForm.h"
-#include "startup/Settings.h"
+#include "config/Settings.h"
 
 #include <QImage>
 #include <QTemporaryDir>
