@@ -8,7 +8,7 @@
 #include "Ratio.h"
 
 #include "show/MainForm.h"
-#include "core/Brindlewick.h"
+#include "core/ProgramState.h"
 #include "config/Settings.h"
 
 #include <QCoreApplication>

@@ -7,6 +7,7 @@
 #include "platform/Picture.h"
 #include "show/MainForm.h"
 #include "config/Settings.h"
+#include "core/ProgramState.h"
 
 #include <QImage>
 #include <QTemporaryDir>

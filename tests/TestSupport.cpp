@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "core/Brindlewick.h"
+#include "core/ProgramState.h"
 
 #include <QDir>
 #include <QFile>

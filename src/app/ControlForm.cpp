@@ -2,7 +2,7 @@
 
 #include "platform/BuiltInPictures.h"
 #include "platform/ForeignWindow.h"
-#include "core/Brindlewick.h"
+#include "core/ProgramState.h"
 #include "core/SharedRoutines.h"
 
 #include <QCloseEvent>

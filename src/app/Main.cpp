@@ -5,7 +5,7 @@
 #include "core/PlatformError.h"
 #include "platform/RunningProgram.h"
 #include "platform/Screen.h"
-#include "core/Brindlewick.h"
+#include "core/ProgramState.h"
 #include "core/NumberConventions.h"
 #include "config/Settings.h"
 #include "core/SharedRoutines.h"

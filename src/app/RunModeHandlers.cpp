@@ -12,7 +12,7 @@
 #include "platform/TempFolder.h"
 #include "platform/TerminationSignal.h"
 #include "show/MainForm.h"
-#include "core/Brindlewick.h"
+#include "core/ProgramState.h"
 #include "app/ControlForm.h"
 #include "core/NumberConventions.h"
 #include "core/SharedRoutines.h"

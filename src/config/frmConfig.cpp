@@ -15,7 +15,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/ShowPreview.h"
 #include "platform/UserFolders.h"
-#include "core/Brindlewick.h"
+#include "core/ProgramState.h"
 #include "config/Settings.h"
 #include "core/SharedRoutines.h"
 

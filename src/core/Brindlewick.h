@@ -1,8 +1,8 @@
 #pragma once
 
-// The process-wide state of Glimmerhaven, in one place: the settings, the transition names,
-// the slide table, the position tables of a self-contained show and the start-up variables.
-// Main fills it once at start; tests put it back with Brindlewick::Reset().
+// The types of Glimmerhaven's state: the settings, the transition names, the slide table, the
+// position tables of a self-contained show and the start-up variables, with the product's
+// constants. The one running instance of each lives in core/ProgramState.h.
 
 #include <QString>
 #include <QStringList>
@@ -88,21 +88,5 @@ struct DesignerState {
     QString LastImageFolder;
     QString LastSoundFolder;
 };
-
-extern SettingsState Settings;
-extern DissolveTable Dissolve;
-extern SlideTable Slides;
-extern PositionTables Positions;
-extern StartupState Startup;
-extern DesignerState Designer;
-
-// Puts every process-wide variable back to its state before Main ran.
-void Reset();
-
-// Seeds the random generator; Main does it once from the clock, tests with a fixed seed.
-void Seed(quint64 seed);
-
-// A uniform random number on [0, 1).
-double Rnd();
 
 }  // namespace Brindlewick

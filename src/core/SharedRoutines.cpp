@@ -1,6 +1,6 @@
 #include "core/SharedRoutines.h"
 
-#include "core/Brindlewick.h"
+#include "core/ProgramState.h"
 
 #include <QUrl>
 

@@ -6,7 +6,7 @@
 #include "template/TemplateItemList.h"
 #include "widgets/MessageBox.h"
 #include "platform/RunningProgram.h"
-#include "core/Brindlewick.h"
+#include "core/ProgramState.h"
 #include "core/NumberConventions.h"
 
 #include <QCoreApplication>

@@ -11,7 +11,7 @@
 #include "widgets/FileList.h"
 #include "widgets/FolderList.h"
 #include "widgets/MessageBox.h"
-#include "core/Brindlewick.h"
+#include "core/ProgramState.h"
 #include "core/SharedRoutines.h"
 
 #include <QGridLayout>

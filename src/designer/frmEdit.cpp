@@ -9,7 +9,7 @@
 #include "widgets/MessageBox.h"
 #include "core/PlatformError.h"
 #include "platform/UserFolders.h"
-#include "core/Brindlewick.h"
+#include "core/ProgramState.h"
 #include "core/SharedRoutines.h"
 
 #include <QComboBox>

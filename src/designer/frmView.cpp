@@ -1,7 +1,7 @@
 #include "designer/frmView.h"
 
 #include "platform/Picture.h"
-#include "core/Brindlewick.h"
+#include "core/ProgramState.h"
 
 #include <QGuiApplication>
 #include <QLabel>

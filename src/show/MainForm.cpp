@@ -14,7 +14,7 @@
 #include "show/Sequencing.h"
 #include "showfile/ShowReader.h"
 #include "platform/RunningProgram.h"
-#include "core/Brindlewick.h"
+#include "core/ProgramState.h"
 #include "core/NumberConventions.h"
 #include "core/SharedRoutines.h"
 

@@ -3,7 +3,7 @@
 #include "platform/Browser.h"
 #include "widgets/MessageBox.h"
 #include "core/PlatformError.h"
-#include "core/Brindlewick.h"
+#include "core/ProgramState.h"
 
 #include <QWidget>
 

@@ -2,7 +2,7 @@
 #include "app/ControlForm.h"
 
 #include "TestSupport.h"
-#include "core/Brindlewick.h"
+#include "core/ProgramState.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 #include "app/RunMode.h"
 
 #include "TestSupport.h"
-#include "core/Brindlewick.h"
+#include "core/ProgramState.h"
 #include "app/Main.h"
 
 #include <QWindow>

@@ -13,7 +13,7 @@
 #include "platform/ScreenFit.h"
 #include "platform/SettingsStore.h"
 #include "platform/ShowPreview.h"
-#include "core/Brindlewick.h"
+#include "core/ProgramState.h"
 #include "config/Settings.h"
 
 #include <QApplication>

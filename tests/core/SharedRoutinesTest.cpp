@@ -2,7 +2,7 @@
 
 #include "TestSupport.h"
 #include "platform/Registry.h"
-#include "core/Brindlewick.h"
+#include "core/ProgramState.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "platform/RunningProgram.h"
 #include "showfile/ShowLayout.h"
 #include "showfile/ShowReader.h"
-#include "core/Brindlewick.h"
+#include "core/ProgramState.h"
 #include "config/Settings.h"
 
 #include <QBuffer>

@@ -10,7 +10,7 @@
 #include "widgets/FileList.h"
 #include "widgets/FolderList.h"
 #include "core/PlatformError.h"
-#include "core/Brindlewick.h"
+#include "core/ProgramState.h"
 #include "config/Settings.h"
 
 #include <QComboBox>

@@ -5,7 +5,7 @@
 #include "FakeMediaPlayer.h"
 #include "TestSupport.h"
 #include "platform/Registry.h"
-#include "core/Brindlewick.h"
+#include "core/ProgramState.h"
 #include "config/Settings.h"
 
 #include <QCloseEvent>

@@ -2,6 +2,7 @@
 #include "show/Playlist.h"
 
 #include "TestSupport.h"
+#include "core/ProgramState.h"
 
 #include <QBuffer>
 #include <QUrl>

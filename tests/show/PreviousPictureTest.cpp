@@ -4,7 +4,7 @@
 
 #include "FakeMediaPlayer.h"
 #include "TestSupport.h"
-#include "core/Brindlewick.h"
+#include "core/ProgramState.h"
 #include "config/Settings.h"
 
 #include <QDir>

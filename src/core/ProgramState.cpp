@@ -1,4 +1,4 @@
-#include "core/Brindlewick.h"
+#include "core/ProgramState.h"
 
 namespace Brindlewick {
 
