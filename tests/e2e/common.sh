@@ -23,11 +23,13 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # that must still run after a while, a delay the product keeps) stay plain sleeps in the tests.
 poll() {  # SECONDS CMD [ARGS...]: true as soon as CMD succeeds, false once SECONDS have passed
   local deadline
-  deadline=$(( $(date +%s%N) + $(awk -v s="$1" 'BEGIN { printf "%d", s * 1000000000 }') ))
+  # In milliseconds, printed as a float: mawk's "%d" stops at 2^31, which would cut every wait
+  # to 2.1 s.
+  deadline=$(( $(date +%s%3N) + $(awk -v s="$1" 'BEGIN { printf "%.0f", s * 1000 }') ))
   shift
   while :; do
     "$@" && return 0
-    [ "$(date +%s%N)" -lt "$deadline" ] || return 1
+    [ "$(date +%s%3N)" -lt "$deadline" ] || return 1
     sleep 0.05
   done
 }

@@ -41,18 +41,22 @@ walk() {  # NAME LEAST: Tab 40 times; the stops repeat with the number of stops,
   echo "$1: $p stops, each with its own mark"
 }
 
+open_settings() {
+  "$program" /C > "$work/out" 2> "$work/err" &
+  show_pid=$!
+  wait_for 'Glimmerhaven Settings'
+  sleep 0.8
+}
+close_settings() {
+  kill "$show_pid"
+  ended "$show_pid" || fail "the settings dialog did not end"
+}
+
 cd "$work"
-"$program" /C > "$work/out" 2> "$work/err" &
-show_pid=$!
-wait_for 'Glimmerhaven Settings'
-sleep 0.8
+open_settings
 walk help-text 15
-kill "$show_pid"
-ended "$show_pid" || fail "the settings dialog did not end"
-"$program" /C > "$work/out" 2> "$work/err" &
-show_pid=$!
-wait_for 'Glimmerhaven Settings'
-sleep 0.8
+close_settings
+open_settings
 # From Template Mode, where the focus starts, back to Folder Mode, then its Select: the folder and
 # file lists.
 xdotool key shift+Tab space
@@ -60,12 +64,8 @@ sleep 0.3
 xdotool key Tab space
 sleep 0.8
 walk lists 15
-kill "$show_pid"
-ended "$show_pid" || fail "the settings dialog did not end"
-"$program" /C > "$work/out" 2> "$work/err" &
-show_pid=$!
-wait_for 'Glimmerhaven Settings'
-sleep 0.8
+close_settings
+open_settings
 # New: the designer.
 xdotool key --delay 80 Tab Tab Tab space
 wait_for 'Template Designer'

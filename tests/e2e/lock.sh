@@ -14,27 +14,27 @@ password=$("$pam_wrapper" printenv GH_TEST_PASSWORD)
 grabs() { "$helpers/grab_input" --try; }
 centre() { "$helpers/titled_window" --at 640 512; }
 prompt_colour='#202028'  # the prompt's background, at the centre of the screen while it is up
-wait_for() {  # wait_for SECONDS COMMAND...: until the command succeeds
-  local tries=$(( $1 * 20 )); shift
-  for _ in $(seq 1 $tries); do "$@" && return 0; sleep 0.05; done
-  return 1
-}
 prompt_up() { [ "$(centre)" = "$prompt_colour" ]; }
 prompt_gone() { [ "$(centre)" = '#000000' ]; }
 show_mapped() { xdotool search --onlyvisible --name '^Screen Saver Main Form$' > /dev/null 2>&1; }
 running() { kill -0 "$show_pid" 2>/dev/null; }
-ended() { ! running; }
+ends_with_zero() {  # SECONDS WHAT: the show ends within SECONDS, with status 0
+  ended "$show_pid" "$1" || fail "$2 did not end the show"
+  set +e; wait "$show_pid"; rc=$?; set -e
+  show_pid=
+  [ $rc -eq 0 ] || fail "the show ended with status $rc"
+}
 
 "$wm" > "$work/wm.log" 2>&1 &
 wm_pid=$!
 holder=
 trap '[ -z "$holder" ] || kill $holder 2>/dev/null || true; kill $wm_pid 2>/dev/null || true; cleanup' EXIT
 wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-wait_for 10 wm_ready || fail "$wm did not start"
+poll 10 wm_ready || fail "$wm did not start"
 # Something private on the desktop, managed by the window manager.
 "$helpers/titled_window" Private 1280 1024 > "$work/private" &
 helper_pid=$!
-wait_for 10 grep -q ready "$work/private" || fail "the private window did not show"
+poll 10 grep -q ready "$work/private" || fail "the private window did not show"
 sleep 0.5
 [ "$(centre)" = '#336699' ] || fail "the private window is not on the screen: $(centre)"
 [ "$(grabs)" = 'keyboard=GrabSuccess pointer=GrabSuccess' ] || fail "the keyboard is held before the show: $(grabs)"
@@ -44,8 +44,8 @@ printf '[Control Panel\\Desktop]\nScreenSaveUsePassword=dword:00000001\n' > "$XD
 printf '[Settings]\nImageInterval=60\n' > "$XDG_CONFIG_HOME/Glimmerhaven/Glimmerhaven.conf"
 "$pam_wrapper" "$program" /S > "$work/out" 2> "$work/err" &
 show_pid=$!
-wait_for 10 show_mapped || fail "the show did not appear"
-wait_for 5 prompt_gone || fail "the show does not cover the private window: $(centre)"
+poll 10 show_mapped || fail "the show did not appear"
+poll 5 prompt_gone || fail "the show does not cover the private window: $(centre)"
 [ "$(grabs)" = 'keyboard=AlreadyGrabbed pointer=AlreadyGrabbed' ] || fail "under $wm another client could grab: $(grabs)"
 show=$(xdotool search --onlyvisible --name '^Screen Saver Main Form$' | head -n 1)
 
@@ -54,14 +54,14 @@ show=$(xdotool search --onlyvisible --name '^Screen Saver Main Form$' | head -n 
 try_to_leave() {  # try_to_leave WHAT COMMAND...
   local what=$1; shift
   "$@"
-  wait_for 3 prompt_up || fail "$what under $wm did not bring up the password prompt: $(centre)"
+  poll 3 prompt_up || fail "$what under $wm did not bring up the password prompt: $(centre)"
   sleep 2.5
   running || fail "$what under $wm ended the locked show"
   [ "$(xdotool get_desktop)" = "$desktop" ] || fail "$what under $wm left the show's desktop"
   [ "$(grabs)" = 'keyboard=AlreadyGrabbed pointer=AlreadyGrabbed' ] || fail "after $what another client could grab: $(grabs)"
   prompt_up || fail "the prompt went away after $what: $(centre)"
   xdotool key Escape
-  wait_for 3 prompt_gone || fail "Escape did not put the prompt away: $(centre)"
+  poll 3 prompt_gone || fail "Escape did not put the prompt away: $(centre)"
 }
 try_to_leave Alt+F4 xdotool key alt+F4
 try_to_leave _NET_CLOSE_WINDOW "$helpers/titled_window" --close "$show"
@@ -73,7 +73,7 @@ try_to_leave Ctrl+Alt+Right xdotool key ctrl+alt+Right
 for kind in '' --bypass; do
   "$helpers/titled_window" $kind Intruder 1280 1024 > "$work/intruder" &
   intruder=$!
-  wait_for 10 grep -q ready "$work/intruder" || fail "the window opened during the show did not map"
+  poll 10 grep -q ready "$work/intruder" || fail "the window opened during the show did not map"
   sleep 0.5
   [ "$(centre)" = '#000000' ] || fail "a window ($kind) opened during the show under $wm is above it: $(centre)"
   kill "$intruder"; wait "$intruder" 2>/dev/null || true
@@ -83,7 +83,7 @@ done
 # show; keys typed while the prompt waits are dropped (Return there closes nothing); once the
 # prompt takes attempts again the right password ends the show with status 0.
 xdotool key space
-wait_for 3 prompt_up || fail "a key did not bring up the password prompt"
+poll 3 prompt_up || fail "a key did not bring up the password prompt"
 xdotool type --delay 10 'wrong horse'
 xdotool key Return
 sleep 0.3
@@ -96,40 +96,34 @@ prompt_up || fail "the prompt went away after a wrong password: $(centre)"
 sleep 2.5
 xdotool type --delay 10 "$password"
 xdotool key Return
-wait_for 5 ended || fail "the right password did not end the show"
-set +e; wait "$show_pid"; rc=$?; set -e
-show_pid=
-[ $rc -eq 0 ] || fail "the show ended with status $rc"
+ends_with_zero 5 "the right password"
 grep -qi 'horse' "$work/out" "$work/err" && fail "something of the password reached the output"
 free() { [ "$(grabs)" = 'keyboard=GrabSuccess pointer=GrabSuccess' ]; }
-wait_for 3 free || fail "the show kept a grab after it ended: $(grabs)"
+poll 3 free || fail "the show kept a grab after it ended: $(grabs)"
 
 # A program that holds the keyboard for two seconds when the show starts only delays the lock.
 "$helpers/grab_input" --hold 2 > "$work/holder" &
 holder=$!
-wait_for 5 grep -q held "$work/holder" || fail "the holder did not take the keyboard"
+poll 5 grep -q held "$work/holder" || fail "the holder did not take the keyboard"
 "$pam_wrapper" "$program" /S > "$work/out" 2> "$work/err" &
 show_pid=$!
 wait "$holder"
-wait_for 10 show_mapped || fail "the show did not appear after the holder let go"
+poll 10 show_mapped || fail "the show did not appear after the holder let go"
 sleep 0.5
 [ "$(grabs)" = 'keyboard=AlreadyGrabbed pointer=AlreadyGrabbed' ] || fail "the lock did not take the keyboard after the holder: $(grabs)"
 unlock() {
   xdotool key space
-  wait_for 3 prompt_up || fail "a key did not bring up the password prompt"
+  poll 3 prompt_up || fail "a key did not bring up the password prompt"
   xdotool type --delay 10 "$password"
   xdotool key Return
-  wait_for 5 ended || fail "the right password did not end the show"
-  set +e; wait "$show_pid"; rc=$?; set -e
-  show_pid=
-  [ $rc -eq 0 ] || fail "the show ended with status $rc"
+  ends_with_zero 5 "the right password"
 }
 unlock
 
 # One that holds it for good: the locked show refuses, says why and shows nothing.
 "$helpers/grab_input" --hold 0 > "$work/holder" &
 holder=$!
-wait_for 5 grep -q held "$work/holder" || fail "the holder did not take the keyboard"
+poll 5 grep -q held "$work/holder" || fail "the holder did not take the keyboard"
 "$pam_wrapper" "$program" /S > "$work/out" 2> "$work/err" &
 show_pid=$!
 for _ in $(seq 1 300); do
@@ -152,21 +146,18 @@ grep -qx 'glimmerhaven: cannot take the keyboard; another program holds it' "$wo
 rm "$XDG_CONFIG_HOME/Glimmerhaven/desktop.conf"
 "$helpers/grab_input" --hold 0 > "$work/holder" &
 holder=$!
-wait_for 5 grep -q held "$work/holder" || fail "the holder did not take the keyboard"
+poll 5 grep -q held "$work/holder" || fail "the holder did not take the keyboard"
 "$program" /S > "$work/out" 2> "$work/err" &
 show_pid=$!
-wait_for 15 show_mapped || fail "the show without password did not appear while the keyboard was held"
+poll 15 show_mapped || fail "the show without password did not appear while the keyboard was held"
 kill "$holder"; wait "$holder" 2>/dev/null || true
 holder=
 held() { [ "$(grabs)" = 'keyboard=AlreadyGrabbed pointer=AlreadyGrabbed' ]; }
-wait_for 3 held || fail "the show without password did not take the keyboard once it was let go: $(grabs)"
+poll 3 held || fail "the show without password did not take the keyboard once it was let go: $(grabs)"
 # The sound system's client runs its main loop, and the sound effect its queue, in threads of these names.
 sound=$(cat /proc/"$show_pid"/task/*/comm 2>/dev/null | grep -cE 'threaded-ml|audioQueue' || true)
 xdotool key a
-wait_for 3 ended || fail "a key did not end the show without password"
-set +e; wait "$show_pid"; rc=$?; set -e
-show_pid=
-[ $rc -eq 0 ] || fail "the show without password ended with status $rc"
+ends_with_zero 3 "a key without password"
 [ "$sound" -eq 0 ] || fail "a show without sounds opened the sound system"
 [ ! -s "$work/err" ] || fail "a show without sounds printed on stderr: $(cat "$work/err")"
 echo "lock under $wm: ok"
