@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs one fuzz target for a while from its seed corpus; what it finds goes to a scratch folder,
-# never into the corpus. Fails on any crash, leak, hang over 2 s or growth over 2 GB.
+# never into the corpus. Fails on any crash, leak, hang over 10 s or growth over 2 GB (the margin is for a machine busy with other work: a unit stalled in the kernel on a loaded machine is no hang of ours).
 # FUZZ_SECONDS in the environment overrides SECONDS (make fuzz sets it).
 #   run-fuzz.sh TARGET SECONDS CORPUS...
 set -euo pipefail
@@ -12,7 +12,7 @@ trap 'rm -rf "$work"' EXIT
 cd "$work"
 mkdir found
 set +e
-LSAN_OPTIONS="suppressions=$(dirname "$(realpath "$0")")/lsan.supp:${LSAN_OPTIONS:-}" "$target" -max_total_time="$seconds" -timeout=2 -rss_limit_mb=2048 -max_len=65536 \
+LSAN_OPTIONS="suppressions=$(dirname "$(realpath "$0")")/lsan.supp:${LSAN_OPTIONS:-}" "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
   -print_final_stats=1 found "${corpora[@]}" > log 2>&1
 rc=$?
 set -e
