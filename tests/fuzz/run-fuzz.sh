@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs one fuzz target for a while from its seed corpus; what it finds goes to a scratch folder,
-# never into the corpus. Fails on any crash, leak, hang over 10 s or growth over 2 GB (the margin is for a machine busy with other work: a unit stalled in the kernel on a loaded machine is no hang of ours).
+# never into the corpus. Fails on any crash, leak, hang over 10 s or growth over 2 GB. The margin
+# is for a machine busy with other work, where one unit once stalled 2 s in the kernel's open.
 # FUZZ_SECONDS in the environment overrides SECONDS (make fuzz sets it).
 #   run-fuzz.sh TARGET SECONDS CORPUS...
 set -euo pipefail
