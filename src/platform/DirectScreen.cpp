@@ -157,9 +157,9 @@ void DirectScreen::Put(QImage& picture, const QRect& rectangle) {
     const QRect source = rectangle.intersected(picture.rect());
     if (source.isEmpty()) return;
     const QPoint target = source.topLeft() + Widget.mapTo(Widget.window(), QPoint(0, 0));
-    xcb_shm_put_image(X11->Xcb(), GcWindow, Gc, uint16_t(picture.width()), uint16_t(picture.height()), uint16_t(source.x()),
-                      uint16_t(source.y()), uint16_t(source.width()), uint16_t(source.height()), int16_t(target.x()),
-                      int16_t(target.y()), Depth, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, Current->Id, 0);
+    xcb_shm_put_image(X11->Xcb(), GcWindow, Gc, uint16_t(picture.width()), uint16_t(picture.height()),
+                      uint16_t(source.x()), uint16_t(source.y()), uint16_t(source.width()), uint16_t(source.height()),
+                      int16_t(target.x()), int16_t(target.y()), Depth, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, Current->Id, 0);
     X11->Flush();
     Pending |= source;
 }

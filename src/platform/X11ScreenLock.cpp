@@ -111,12 +111,13 @@ void X11ScreenLock::WatchStacking() {
     if (Watching || !X11) return;
     Watching = true;
     // Qt has its own interest in the root window; this one is added to it.
+    xcb_connection_t* c = X11->Xcb();
     uint32_t mask = 0;
-    if (const auto attributes = X11->Await(xcb_get_window_attributes_reply, xcb_get_window_attributes(X11->Xcb(), Root)))
+    if (const auto attributes = X11->Await(xcb_get_window_attributes_reply, xcb_get_window_attributes(c, Root)))
         mask = attributes->your_event_mask;
     NetCloseWindow = X11->Atom("_NET_CLOSE_WINDOW");
     mask |= XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-    xcb_change_window_attributes(X11->Xcb(), Root, XCB_CW_EVENT_MASK, &mask);
+    xcb_change_window_attributes(c, Root, XCB_CW_EVENT_MASK, &mask);
     X11->Flush();
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
@@ -153,9 +154,10 @@ bool X11ScreenLock::nativeEventFilter(const QByteArray& eventType, void* message
 }
 
 void X11ScreenLock::RaiseCovers() {
+    xcb_connection_t* c = X11->Xcb();
     const uint32_t above = XCB_STACK_MODE_ABOVE;
     for (const QPointer<QWidget>& cover : Covers)
         if (cover && cover->internalWinId())
-            xcb_configure_window(X11->Xcb(), xcb_window_t(cover->internalWinId()), XCB_CONFIG_WINDOW_STACK_MODE, &above);
+            xcb_configure_window(c, xcb_window_t(cover->internalWinId()), XCB_CONFIG_WINDOW_STACK_MODE, &above);
     X11->Flush();
 }
