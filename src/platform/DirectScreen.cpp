@@ -1,26 +1,19 @@
 #include "platform/DirectScreen.h"
 
+#include "platform/X11Connection.h"
+
 #include <QEvent>
-#include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
 
 #include <xcb/shm.h>
-#include <xcb/xcb.h>
 
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
-#include <cstdlib>
 #include <cstring>
 
 namespace {
-
-xcb_connection_t* QtConnection() {
-    if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
 
 // Whether windows of this depth and visual hold their pixels as the 32-bit pixels of the persistent
 // pictures do: four bytes a pixel, blue first, red in the third byte.
@@ -44,7 +37,7 @@ bool SameLayout(xcb_connection_t* c, uint8_t depth, xcb_visualid_t visual) {
 
 // One shared image: it lives as long as the last QImage over its pixels.
 struct DirectScreen::Segment {
-    xcb_connection_t* Connection;
+    X11Connection* X11;
     uint32_t Id;
     uchar* Pixels;
     Segment** Slot;  // where its owner holds it, while the owner lives
@@ -56,9 +49,9 @@ void Release(void* info) {
     auto* segment = static_cast<DirectScreen::Segment*>(info);
     if (segment->Slot) *segment->Slot = nullptr;
     // Once Qt's connection is gone the server has let go of the segment with it.
-    if (QtConnection() == segment->Connection) {
-        xcb_shm_detach(segment->Connection, segment->Id);
-        xcb_flush(segment->Connection);
+    if (X11Connection::OfQt() == segment->X11) {
+        xcb_shm_detach(segment->X11->Xcb(), segment->Id);
+        segment->X11->Flush();
     }
     shmdt(segment->Pixels);
     delete segment;
@@ -67,23 +60,23 @@ void Release(void* info) {
 }  // namespace
 
 DirectScreen::DirectScreen(QWidget& widget) : Widget(widget) {
-    auto* c = QtConnection();
-    if (!c) return;
-    Connection = c;
-    const xcb_query_extension_reply_t* shm = xcb_get_extension_data(c, &xcb_shm_id);
+    X11 = X11Connection::OfQt();
+    if (!X11) return;
+    // The extension's data belongs to the connection, not to its asker.
+    const xcb_query_extension_reply_t* shm = xcb_get_extension_data(X11->Xcb(), &xcb_shm_id);
     Shared = shm && shm->present;
 }
 
 DirectScreen::~DirectScreen() {
     if (Current) Current->Slot = nullptr;
-    if (Gc && QtConnection() == Connection) {
-        xcb_free_gc(static_cast<xcb_connection_t*>(Connection), Gc);
-        xcb_flush(static_cast<xcb_connection_t*>(Connection));
+    if (Gc && X11Connection::OfQt() == X11) {
+        xcb_free_gc(X11->Xcb(), Gc);
+        X11->Flush();
     }
 }
 
 bool DirectScreen::CanPut(const QRect& rectangle) const {
-    if (!Connection || !Shared || !Widget.isVisible()) return false;
+    if (!X11 || !Shared || !Widget.isVisible()) return false;
     const QWidget* window = Widget.window();
     const QWindow* handle = window->windowHandle();
     if (!handle || !handle->isExposed() || window->devicePixelRatio() != 1.0) return false;
@@ -108,20 +101,19 @@ bool DirectScreen::Covers(const QWidget& parent, QPoint origin, const QRect& rec
 }
 
 bool DirectScreen::Adopt(QImage& picture) {
-    auto* c = static_cast<xcb_connection_t*>(Connection);
+    xcb_connection_t* c = X11->Xcb();
     const xcb_window_t window = xcb_window_t(Widget.window()->winId());
     if (Gc && GcWindow != window) {
         xcb_free_gc(c, Gc);
         Gc = 0;
     }
     if (!Gc) {
-        xcb_get_window_attributes_reply_t* attributes =
-            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
-        xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr);
+        const xcb_get_window_attributes_cookie_t asked = xcb_get_window_attributes(c, window);
+        const xcb_get_geometry_cookie_t measured = xcb_get_geometry(c, window);
+        const auto attributes = X11->Await(xcb_get_window_attributes_reply, asked);
+        const auto geometry = X11->Await(xcb_get_geometry_reply, measured);
         const bool usable = attributes && geometry && SameLayout(c, geometry->depth, attributes->visual);
         if (geometry) Depth = geometry->depth;
-        std::free(attributes);
-        std::free(geometry);
         if (!usable) return Shared = false;  // a window whose pixels are laid out otherwise
         Gc = xcb_generate_id(c);
         GcWindow = window;
@@ -133,19 +125,17 @@ bool DirectScreen::Adopt(QImage& picture) {
     if (id < 0) return Shared = false;
     void* pixels = shmat(id, nullptr, 0);
     const xcb_shm_seg_t segment = xcb_generate_id(c);
-    xcb_generic_error_t* error = nullptr;
-    if (pixels != reinterpret_cast<void*>(-1))
-        error = xcb_request_check(c, xcb_shm_attach_checked(c, segment, uint32_t(id), 0));
+    X11Error error;
+    if (pixels != reinterpret_cast<void*>(-1)) error = X11->Check(xcb_shm_attach_checked(c, segment, uint32_t(id), 0));
     // Marked for removal at once: the segment goes away with the last process that holds it.
     shmctl(id, IPC_RMID, nullptr);
     if (pixels == reinterpret_cast<void*>(-1) || error) {
-        std::free(error);
         if (pixels != reinterpret_cast<void*>(-1)) shmdt(pixels);
         return Shared = false;  // a server on another machine cannot reach our memory
     }
     std::memcpy(pixels, picture.constBits(), bytes);
     if (Current) Current->Slot = nullptr;
-    Current = new Segment{c, segment, static_cast<uchar*>(pixels), &Current};
+    Current = new Segment{X11, segment, static_cast<uchar*>(pixels), &Current};
     picture = QImage(Current->Pixels, picture.width(), picture.height(), picture.bytesPerLine(), picture.format(),
                      Release, Current);
     // The window's own store was last brought in step with the image as it was then.
@@ -167,11 +157,10 @@ void DirectScreen::Put(QImage& picture, const QRect& rectangle) {
     const QRect source = rectangle.intersected(picture.rect());
     if (source.isEmpty()) return;
     const QPoint target = source.topLeft() + Widget.mapTo(Widget.window(), QPoint(0, 0));
-    auto* c = static_cast<xcb_connection_t*>(Connection);
-    xcb_shm_put_image(c, GcWindow, Gc, uint16_t(picture.width()), uint16_t(picture.height()), uint16_t(source.x()),
-                      uint16_t(source.y()), uint16_t(source.width()), uint16_t(source.height()), int16_t(target.x()),
-                      int16_t(target.y()), Depth, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, Current->Id, 0);
-    xcb_flush(c);
+    xcb_shm_put_image(X11->Xcb(), GcWindow, Gc, uint16_t(picture.width()), uint16_t(picture.height()),
+                      uint16_t(source.x()), uint16_t(source.y()), uint16_t(source.width()), uint16_t(source.height()),
+                      int16_t(target.x()), int16_t(target.y()), Depth, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, Current->Id, 0);
+    X11->Flush();
     Pending |= source;
 }
 

@@ -9,6 +9,7 @@
 
 class QWidget;
 class QWindow;
+class X11Connection;
 
 // The shortest way from a widget's persistent picture to the screen. On an X server with shared
 // memory the picture itself moves into a shared image, and a rectangle of it reaches the screen as
@@ -42,7 +43,7 @@ private:
     bool Covers(const QWidget& parent, QPoint origin, const QRect& rectangle) const;
 
     QWidget& Widget;
-    void* Connection = nullptr;  // the X connection Qt itself uses, so requests stay in order
+    X11Connection* X11 = nullptr;  // Qt's own, so requests stay in order
     bool Shared = false;          // the server offers shared memory for windows like this one
     uint32_t Gc = 0, GcWindow = 0;
     uint8_t Depth = 0;

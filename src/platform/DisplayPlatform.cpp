@@ -1,14 +1,15 @@
 #include "platform/DisplayPlatform.h"
 
+#include "platform/X11Connection.h"
+
 #include <QGuiApplication>
 
 namespace DisplayPlatform {
 
 Kind Current() {
-    const QString name = QGuiApplication::platformName();
-    if (name == QLatin1String("xcb")) return Kind::X11;
+    if (X11Connection::QtRunsOnX11()) return Kind::X11;
     // Qt names its Wayland plugins "wayland", "wayland-egl" and so on.
-    if (name.startsWith(QLatin1String("wayland"))) return Kind::Wayland;
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return Kind::Wayland;
     return Kind::Other;
 }
 

@@ -31,8 +31,9 @@ QString FileNameOf(const QString& displayKey) {
 }  // namespace
 
 QString InstanceLock::CurrentDisplayKey() {
+    if (DisplayPlatform::Current() == DisplayPlatform::Kind::X11)
+        return QStringLiteral("x11") + qEnvironmentVariable("DISPLAY");
     const QString platform = QGuiApplication::platformName();
-    if (platform == QLatin1String("xcb")) return QStringLiteral("x11") + qEnvironmentVariable("DISPLAY");
     if (platform == QLatin1String("wayland")) return QStringLiteral("wayland-") + DisplayPlatform::DisplayName();
     return platform;
 }

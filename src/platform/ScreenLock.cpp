@@ -10,7 +10,7 @@
 #include <QWidget>
 
 std::unique_ptr<ScreenLock> ScreenLock::ForThisDesktop() {
-    if (QGuiApplication::platformName() == QLatin1String("xcb")) return std::make_unique<X11ScreenLock>();
+    if (DisplayPlatform::Current() == DisplayPlatform::Kind::X11) return std::make_unique<X11ScreenLock>();
     return std::make_unique<ScreenLock>();
 }
 

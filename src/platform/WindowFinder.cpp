@@ -1,46 +1,32 @@
 #include "platform/WindowFinder.h"
 
+#include "platform/X11Connection.h"
+
 #include <QGuiApplication>
 #include <QWindow>
 
-#include <xcb/xcb.h>
-
-#include <cstdlib>
-#include <cstring>
-#include <memory>
 #include <vector>
 
 namespace WindowFinder {
 
 namespace {
 
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
-template <typename T>
-using Reply = std::unique_ptr<T, FreeDeleter>;
-
-xcb_atom_t InternAtom(xcb_connection_t* c, const char* name) {
-    const Reply<xcb_intern_atom_reply_t> reply(
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr));
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-}
-
 // The windows a title search has to look at: every child of each root (override-redirect windows
 // such as the show, and all top-levels when no window manager runs) and, under a window manager,
 // the clients it lists in _NET_CLIENT_LIST, whose own windows sit inside its frames.
-std::vector<xcb_window_t> CandidateWindows(xcb_connection_t* c) {
+std::vector<xcb_window_t> CandidateWindows(X11Connection& x11) {
+    xcb_connection_t* c = x11.Xcb();
     std::vector<xcb_window_t> windows;
-    const xcb_atom_t clientList = InternAtom(c, "_NET_CLIENT_LIST");
+    const xcb_atom_t clientList = x11.Atom("_NET_CLIENT_LIST");
     for (auto it = xcb_setup_roots_iterator(xcb_get_setup(c)); it.rem; xcb_screen_next(&it)) {
         const xcb_window_t root = it.data->root;
-        if (const Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr)); tree) {
+        if (const auto tree = x11.Await(xcb_query_tree_reply, xcb_query_tree(c, root)); tree) {
             const xcb_window_t* children = xcb_query_tree_children(tree.get());
             windows.insert(windows.end(), children, children + xcb_query_tree_children_length(tree.get()));
         }
         if (clientList == XCB_ATOM_NONE) continue;
-        const Reply<xcb_get_property_reply_t> list(xcb_get_property_reply(
-            c, xcb_get_property(c, 0, root, clientList, XCB_ATOM_WINDOW, 0, 1u << 16), nullptr));
+        const auto list =
+            x11.Await(xcb_get_property_reply, xcb_get_property(c, 0, root, clientList, XCB_ATOM_WINDOW, 0, 1u << 16));
         if (list && list->format == 32) {
             const auto* ids = static_cast<const xcb_window_t*>(xcb_get_property_value(list.get()));
             windows.insert(windows.end(), ids, ids + xcb_get_property_value_length(list.get()) / 4);
@@ -49,10 +35,11 @@ std::vector<xcb_window_t> CandidateWindows(xcb_connection_t* c) {
     return windows;
 }
 
-bool SearchX11(xcb_connection_t* c, const QString& title) {
-    const xcb_atom_t netWmName = InternAtom(c, "_NET_WM_NAME");
-    const xcb_atom_t utf8String = InternAtom(c, "UTF8_STRING");
-    const std::vector<xcb_window_t> windows = CandidateWindows(c);
+bool SearchX11(X11Connection& x11, const QString& title) {
+    xcb_connection_t* c = x11.Xcb();
+    const xcb_atom_t netWmName = x11.Atom("_NET_WM_NAME");
+    const xcb_atom_t utf8String = x11.Atom("UTF8_STRING");
+    const std::vector<xcb_window_t> windows = CandidateWindows(x11);
     constexpr uint32_t MaxTitleWords = 1024;
 
     // All requests go out before the first reply is awaited: one round trip, not one per window.
@@ -65,8 +52,8 @@ bool SearchX11(xcb_connection_t* c, const QString& title) {
     }
     bool found = false;
     for (size_t i = 0; i < windows.size(); ++i) {
-        const Reply<xcb_get_property_reply_t> net(xcb_get_property_reply(c, netNames[i], nullptr));
-        const Reply<xcb_get_property_reply_t> wm(xcb_get_property_reply(c, wmNames[i], nullptr));
+        const auto net = x11.Await(xcb_get_property_reply, netNames[i]);
+        const auto wm = x11.Await(xcb_get_property_reply, wmNames[i]);
         if (found) continue;  // the remaining replies are still collected, so none is left queued
         QString name;
         if (net && net->type != XCB_ATOM_NONE && net->format == 8) {
@@ -87,11 +74,7 @@ bool SearchX11(xcb_connection_t* c, const QString& title) {
 }  // namespace
 
 bool TopLevelWindowExists(const QString& title) {
-    if (qGuiApp) {
-        if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
-            if (xcb_connection_t* connection = x11->connection()) return SearchX11(connection, title);
-        }
-    }
+    if (X11Connection* x11 = X11Connection::OfQt()) return SearchX11(*x11, title);
     const auto windows = QGuiApplication::topLevelWindows();
     for (const QWindow* window : windows) {
         if (window->title() == title) return true;

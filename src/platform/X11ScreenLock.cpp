@@ -1,49 +1,36 @@
 #include "platform/X11ScreenLock.h"
 
+#include "platform/X11Connection.h"
+
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QWidget>
 
-#include <xcb/xcb.h>
-
 #include <chrono>
-#include <cstdlib>
 #include <thread>
 
 namespace {
 
-xcb_connection_t* Xcb(void* connection) { return static_cast<xcb_connection_t*>(connection); }
-
 constexpr uint32_t PointerEvents =
     XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION;
 
-bool GrabKeyboard(xcb_connection_t* c, xcb_window_t window) {
-    xcb_grab_keyboard_reply_t* reply = xcb_grab_keyboard_reply(
-        c, xcb_grab_keyboard(c, 1, window, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC), nullptr);
-    const bool held = reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
-    std::free(reply);
-    return held;
+bool GrabKeyboard(const X11Connection& x11, xcb_window_t window) {
+    const auto grab = x11.Await(xcb_grab_keyboard_reply, xcb_grab_keyboard(x11.Xcb(), 1, window, XCB_CURRENT_TIME,
+                                                                            XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+    return grab && grab->status == XCB_GRAB_STATUS_SUCCESS;
 }
 
-bool GrabPointer(xcb_connection_t* c, xcb_window_t window) {
-    xcb_grab_pointer_reply_t* reply = xcb_grab_pointer_reply(
-        c,
-        xcb_grab_pointer(c, 1, window, PointerEvents, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE,
-                         XCB_CURRENT_TIME),
-        nullptr);
-    const bool held = reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
-    std::free(reply);
-    return held;
+bool GrabPointer(const X11Connection& x11, xcb_window_t window) {
+    const auto grab = x11.Await(xcb_grab_pointer_reply,
+                                xcb_grab_pointer(x11.Xcb(), 1, window, PointerEvents, XCB_GRAB_MODE_ASYNC,
+                                                 XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE, XCB_CURRENT_TIME));
+    return grab && grab->status == XCB_GRAB_STATUS_SUCCESS;
 }
 
 }  // namespace
 
 X11ScreenLock::X11ScreenLock() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (x11 && x11->connection()) {
-        Connection = x11->connection();
-        Root = xcb_setup_roots_iterator(xcb_get_setup(Xcb(Connection))).data->root;
-    }
+    X11 = X11Connection::OfQt();
+    if (X11) Root = X11->Root();
     Retry.setInterval(250);
     QObject::connect(&Retry, &QTimer::timeout, [this] {
         if (!InputWindow || GrabOn(quint32(InputWindow->winId()))) Retry.stop();
@@ -52,26 +39,25 @@ X11ScreenLock::X11ScreenLock() {
 
 X11ScreenLock::~X11ScreenLock() {
     if (Watching && QCoreApplication::instance()) QCoreApplication::instance()->removeNativeEventFilter(this);
-    if (!Connection) return;
-    xcb_ungrab_keyboard(Xcb(Connection), XCB_CURRENT_TIME);
-    xcb_ungrab_pointer(Xcb(Connection), XCB_CURRENT_TIME);
-    xcb_flush(Xcb(Connection));
+    if (!X11) return;
+    xcb_ungrab_keyboard(X11->Xcb(), XCB_CURRENT_TIME);
+    xcb_ungrab_pointer(X11->Xcb(), XCB_CURRENT_TIME);
+    X11->Flush();
 }
 
 bool X11ScreenLock::GrabOn(quint32 window) {
-    xcb_connection_t* c = Xcb(Connection);
-    const bool keyboard = GrabKeyboard(c, window);
-    const bool pointer = GrabPointer(c, window);
+    const bool keyboard = GrabKeyboard(*X11, window);
+    const bool pointer = GrabPointer(*X11, window);
     if (keyboard && pointer) return true;
     // Half a lock is none: what was had is given back, and both are asked for again.
-    if (keyboard) xcb_ungrab_keyboard(c, XCB_CURRENT_TIME);
-    if (pointer) xcb_ungrab_pointer(c, XCB_CURRENT_TIME);
-    xcb_flush(c);
+    if (keyboard) xcb_ungrab_keyboard(X11->Xcb(), XCB_CURRENT_TIME);
+    if (pointer) xcb_ungrab_pointer(X11->Xcb(), XCB_CURRENT_TIME);
+    X11->Flush();
     return false;
 }
 
 bool X11ScreenLock::TakeInput(std::chrono::milliseconds patience) {
-    if (!Connection) return false;
+    if (!X11) return false;
     const auto deadline = std::chrono::steady_clock::now() + patience;
     for (;;) {
         if (GrabOn(Root)) return Held = true;
@@ -90,12 +76,12 @@ void X11ScreenLock::Cover(QWidget& window, const QRect& area) {
     window.show();
     window.raise();
     WatchStacking();
-    if (Connection) xcb_flush(Xcb(Connection));
+    if (X11) X11->Flush();
 }
 
 void X11ScreenLock::HoldInputOn(QWidget& window) {
     window.activateWindow();
-    if (!Connection) return;
+    if (!X11) return;
     InputWindow = &window;
     // An override-redirect window is viewable as soon as its map request is through; the
     // round trip of the first grab makes sure it is. Without the hold another program has the
@@ -122,25 +108,17 @@ bool X11ScreenLock::IsCover(quint32 window) const {
 }
 
 void X11ScreenLock::WatchStacking() {
-    if (Watching || !Connection) return;
+    if (Watching || !X11) return;
     Watching = true;
-    xcb_connection_t* c = Xcb(Connection);
     // Qt has its own interest in the root window; this one is added to it.
+    xcb_connection_t* c = X11->Xcb();
     uint32_t mask = 0;
-    if (xcb_get_window_attributes_reply_t* attributes =
-            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, Root), nullptr)) {
+    if (const auto attributes = X11->Await(xcb_get_window_attributes_reply, xcb_get_window_attributes(c, Root)))
         mask = attributes->your_event_mask;
-        std::free(attributes);
-    }
-    const char name[] = "_NET_CLOSE_WINDOW";
-    if (xcb_intern_atom_reply_t* atom =
-            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(sizeof name - 1), name), nullptr)) {
-        NetCloseWindow = atom->atom;
-        std::free(atom);
-    }
+    NetCloseWindow = X11->Atom("_NET_CLOSE_WINDOW");
     mask |= XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(c, Root, XCB_CW_EVENT_MASK, &mask);
-    xcb_flush(c);
+    X11->Flush();
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
@@ -176,10 +154,10 @@ bool X11ScreenLock::nativeEventFilter(const QByteArray& eventType, void* message
 }
 
 void X11ScreenLock::RaiseCovers() {
-    xcb_connection_t* c = Xcb(Connection);
+    xcb_connection_t* c = X11->Xcb();
     const uint32_t above = XCB_STACK_MODE_ABOVE;
     for (const QPointer<QWidget>& cover : Covers)
         if (cover && cover->internalWinId())
             xcb_configure_window(c, xcb_window_t(cover->internalWinId()), XCB_CONFIG_WINDOW_STACK_MODE, &above);
-    xcb_flush(c);
+    X11->Flush();
 }

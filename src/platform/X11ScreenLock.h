@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QTimer>
 
+class X11Connection;
+
 // The lock on an X server, the way a screen locker holds it whatever window manager runs:
 // - the covers are override-redirect windows, so the window manager neither frames, closes,
 //   moves nor leaves them on another desktop; whenever another window is mapped or restacked
@@ -35,7 +37,7 @@ private:
     void WatchStacking();
     void RaiseCovers();
 
-    void* Connection = nullptr;  // the xcb connection Qt uses
+    X11Connection* X11 = nullptr;  // Qt's own connection
     quint32 Root = 0;
     QList<QPointer<QWidget>> Covers;
     QPointer<QWidget> InputWindow;
