@@ -47,6 +47,12 @@ bool ShowLocks() {
     return Numbers::ToInt16(Numbers::LenientNumber(value)) != 0 && Brindlewick::Startup.PlatformId != 2;
 }
 
+// The show works from the program's one set of tables and settings, read once at start.
+ShowContext RunningShow() {
+    using namespace Brindlewick;
+    return ShowContext{Settings, Dissolve, Slides, Positions, Startup, [] { return Rnd(); }};
+}
+
 }  // namespace
 
 RunModeHandlers DefaultRunModeHandlers() {
@@ -78,7 +84,7 @@ RunModeHandlers DefaultRunModeHandlers() {
                 return RunOutcome{false, 1};
             }
         }
-        auto* show = new MainForm();
+        auto* show = new MainForm(RunningShow());
         show->Session = std::move(lock);
         EndWithTheShow(*show);
         show->Form_Load();
@@ -93,7 +99,7 @@ RunModeHandlers DefaultRunModeHandlers() {
             std::fprintf(stderr, "glimmerhaven: there is no window 0x%x to show in\n", unsigned(host));
             return RunOutcome{false, 1};
         }
-        auto* show = new MainForm();
+        auto* show = new MainForm(RunningShow());
         show->Hosted = true;
         show->HostWindow = host;
         EndWithTheShow(*show);
