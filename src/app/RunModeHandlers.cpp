@@ -6,12 +6,12 @@
 #include "platform/InstanceLock.h"
 #include "core/PlatformError.h"
 #include "platform/Process.h"
-#include "platform/Registry.h"
 #include "platform/ScreenFit.h"
 #include "platform/SessionLock.h"
 #include "platform/TempFolder.h"
 #include "platform/TerminationSignal.h"
 #include "show/MainForm.h"
+#include "show/PasswordSwitch.h"
 #include "core/ProgramState.h"
 #include "app/ControlForm.h"
 #include "core/NumberConventions.h"
@@ -41,10 +41,8 @@ bool HostWindowsMissing() {
 // The show must lock where it is started to lock or where it will ask the password to end.
 bool ShowLocks() {
     if (Brindlewick::Startup.LockRequested) return true;
-    const QString value = GetRegString(Registry::HKeyCurrentUser, QStringLiteral("Control Panel\\Desktop"),
-                                       QStringLiteral("ScreenSaveUsePassword"));
     GetPlatformId();
-    return Numbers::ToInt16(Numbers::LenientNumber(value)) != 0 && Brindlewick::Startup.PlatformId != 2;
+    return PasswordSwitch(Brindlewick::Startup) != 0 && Brindlewick::Startup.PlatformId != 2;
 }
 
 // The show works from the program's one set of tables and settings, read once at start.

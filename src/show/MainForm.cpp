@@ -5,11 +5,10 @@
 #include "core/SharedRoutines.h"
 #include "platform/BuiltInPictures.h"
 #include "platform/DesktopSession.h"
-#include "platform/Files.h"
-#include "platform/Registry.h"
 #include "platform/RunningProgram.h"
 #include "platform/TempFolder.h"
 #include "show/CommentLabel.h"
+#include "show/PasswordSwitch.h"
 #include "show/PicturePlacement.h"
 #include "show/Sequencing.h"
 
@@ -99,7 +98,7 @@ void MainForm::Form_Load() {
     Skippable([&] { locked = TakeTheScreen(); });
     if (!locked) return;  // a lock that cannot hold the keyboard is no lock: nothing is shown
     Skippable([&] {
-        if (!Hosted) UsePassword = PasswordSwitch();
+        if (!Hosted) UsePassword = PasswordSwitch(Show.Startup);
     });
     GetPlatformId();
     if (PasswordApplies()) DesktopSession::ScreenSaverRunning(true);
@@ -109,36 +108,23 @@ void MainForm::Form_Load() {
 }
 
 bool MainForm::TakeTheScreen() {
-    bool locked = true;
     if (Hosted) {
         Host = std::make_unique<HostedShow>(*this, HostedShow::Of(HostWindow), [this] { EndWithoutInput(); });
         Host->Follow();
     } else if (Session) {
         Session->Cover(*this);
     } else {
-        locked = CoverScreens();
+        Covers = std::make_unique<ScreenCover>(*this, std::move(Desktop.Lock));
+        Covers->Input = [this] { AskToClose(); };
+        Covers->Moved = [this] { MouseMoved(); };
+        // Without the password switch a show may go on without the keyboard; with it, it may not.
+        if (!Covers->TakeInput() && Show.Startup.PlatformId != 2 && PasswordSwitch(Show.Startup) != 0) {
+            if (Desktop.CannotLock) Desktop.CannotLock();
+            return false;
+        }
+        Covers->CoverScreens();
     }
     Picture1->setGeometry(rect());
-    return locked;
-}
-
-qint16 MainForm::PasswordSwitch() const {
-    // A show started to lock asks the password whatever the switch says.
-    if (Show.Startup.LockRequested) return 1;
-    return Numbers::ToInt16(Numbers::LenientNumber(GetRegString(
-        Registry::HKeyCurrentUser, QStringLiteral("Control Panel\\Desktop"), QStringLiteral("ScreenSaveUsePassword"))));
-}
-
-bool MainForm::CoverScreens() {
-    Covers = std::make_unique<ScreenCover>(*this, std::move(Desktop.Lock));
-    Covers->Input = [this] { AskToClose(); };
-    Covers->Moved = [this] { MouseMoved(); };
-    // Without the password switch a show may go on without the keyboard; with it, it may not.
-    if (!Covers->TakeInput() && Show.Startup.PlatformId != 2 && PasswordSwitch() != 0) {
-        if (Desktop.CannotLock) Desktop.CannotLock();
-        return false;
-    }
-    Covers->CoverScreens();
     return true;
 }
 
@@ -346,11 +332,7 @@ void MainForm::EndWithoutInput() {
     Pace.Interrupt();
     if (Host) Host->Stop();
     // The embedded sounds extracted for this show go with it, as the picture does.
-    Skippable([] {
-        const QString folder = TempFolder::PrivateFolder();
-        for (const QString& name : Files::ListFiles(folder, QStringLiteral("Glimmerhaven.*")))
-            if (name != QLatin1String("Glimmerhaven.pic")) Files::DeleteFile(folder + QLatin1Char('/') + name);
-    });
+    Skippable(RemoveCopiedSounds);
     Form_Unload();
 }
 
@@ -359,10 +341,7 @@ void MainForm::Form_Unload() {
     Sounds->Stop();
     Pointer.ShowFully();
     if (PasswordApplies()) DesktopSession::ScreenSaverRunning(false);
-    Skippable([] {
-        const QString picture = TempPictureFile();
-        if (Files::FileExists(picture)) Files::DeleteFile(picture);
-    });
+    Skippable(RemoveTempPicture);
     if (Session) Session->Unlock();
     Desktop.EndProgram();
 }

@@ -137,9 +137,9 @@ private:
     void MouseMoved();
     void AskToClose();
     void Form_Unload();
+    // Into the host window, onto the compositor's lock, or over every screen with the input held:
+    // false when the show may not go on.
     bool TakeTheScreen();
-    bool CoverScreens();
-    qint16 PasswordSwitch() const;
 
     ShowContext Show;
     Services Desktop;

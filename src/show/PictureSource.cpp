@@ -1,5 +1,6 @@
 #include "show/PictureSource.h"
 
+#include "platform/Files.h"
 #include "platform/RunningProgram.h"
 #include "platform/TempFolder.h"
 #include "show/FilePictures.h"
@@ -11,4 +12,15 @@ QString TempPictureFile() { return TempFolder::PrivateFolder() + QStringLiteral(
 std::unique_ptr<PictureSource> PictureSource::For(ShowContext& show, const qint16& exiting) {
     if (show.Startup.StandAloneMode) return std::make_unique<ShowFilePictures>(show, RunningProgram::RunningFile(), exiting);
     return std::make_unique<FilePictures>(show);
+}
+
+void RemoveCopiedSounds() {
+    const QString folder = TempFolder::PrivateFolder();
+    for (const QString& name : Files::ListFiles(folder, QStringLiteral("Glimmerhaven.*")))
+        if (name != QLatin1String("Glimmerhaven.pic")) Files::DeleteFile(folder + QLatin1Char('/') + name);
+}
+
+void RemoveTempPicture() {
+    const QString picture = TempPictureFile();
+    if (Files::FileExists(picture)) Files::DeleteFile(picture);
 }

@@ -32,3 +32,6 @@ public:
 
 // The temporary picture file of a self-contained show, in the user's private folder.
 QString TempPictureFile();
+// The temporary files go with the show: the sounds copied out of a show file, and the picture.
+void RemoveCopiedSounds();
+void RemoveTempPicture();
