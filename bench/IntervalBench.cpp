@@ -66,7 +66,10 @@ std::string Report() {
             services.SecondsSinceMidnight = [] { return 0.0; };
             services.EndProgram = [] {};
             Brindlewick::Settings.ImageInterval = qint16(interval);
-            w->Form = std::make_unique<MainForm>(std::move(services));
+            w->Form = std::make_unique<MainForm>(
+                ShowContext{Brindlewick::Settings, Brindlewick::Dissolve, Brindlewick::Slides, Brindlewick::Positions,
+                            Brindlewick::Startup, [] { return Brindlewick::Rnd(); }},
+                std::move(services));
             w->Form->Form_Load();
             if (coarse) w->Form->Timer1.setTimerType(Qt::CoarseTimer);
             w->Seconds = interval;

@@ -40,7 +40,10 @@ struct Show {
         Brindlewick::Settings.DissolveDelay = 0;
         MainForm::Services services = MainForm::DefaultServices();
         services.EndProgram = [] {};
-        Form = std::make_unique<MainForm>(std::move(services));
+        Form = std::make_unique<MainForm>(
+                ShowContext{Brindlewick::Settings, Brindlewick::Dissolve, Brindlewick::Slides, Brindlewick::Positions,
+                            Brindlewick::Startup, [] { return Brindlewick::Rnd(); }},
+                std::move(services));
         Form->Form_Load();
         Form->Timer1.stop();
         Form->resize(Screen);
@@ -73,6 +76,6 @@ long LoaderAlone() { return LoadPicture(Data().Photo, Screen, 15, 15).Pixels().w
 const RegisterBenchmark ColdSlide({"slide preparation, 24 MP JPEG, cold", Cold, LoaderAlone, 1.2, {}, {}});
 // Between two ticks a show waits its interval: the background decode has finished by then.
 const RegisterBenchmark WarmSlide({"slide preparation, 24 MP JPEG, preloaded", Warm, LoaderAlone, 1.2, {},
-                                   [] { Data().Form->NextPicture.Wait(); }});
+                                   [] { Data().Form->Pictures->Wait(); }});
 
 }  // namespace

@@ -6,12 +6,12 @@
 #include "platform/InstanceLock.h"
 #include "core/PlatformError.h"
 #include "platform/Process.h"
-#include "platform/Registry.h"
 #include "platform/ScreenFit.h"
 #include "platform/SessionLock.h"
 #include "platform/TempFolder.h"
 #include "platform/TerminationSignal.h"
 #include "show/MainForm.h"
+#include "show/PasswordSwitch.h"
 #include "core/ProgramState.h"
 #include "app/ControlForm.h"
 #include "core/NumberConventions.h"
@@ -41,10 +41,14 @@ bool HostWindowsMissing() {
 // The show must lock where it is started to lock or where it will ask the password to end.
 bool ShowLocks() {
     if (Brindlewick::Startup.LockRequested) return true;
-    const QString value = GetRegString(Registry::HKeyCurrentUser, QStringLiteral("Control Panel\\Desktop"),
-                                       QStringLiteral("ScreenSaveUsePassword"));
     GetPlatformId();
-    return Numbers::ToInt16(Numbers::LenientNumber(value)) != 0 && Brindlewick::Startup.PlatformId != 2;
+    return PasswordSwitch(Brindlewick::Startup) != 0 && Brindlewick::Startup.PlatformId != 2;
+}
+
+// The show works from the program's one set of tables and settings, read once at start.
+ShowContext RunningShow() {
+    using namespace Brindlewick;
+    return ShowContext{Settings, Dissolve, Slides, Positions, Startup, [] { return Rnd(); }};
 }
 
 }  // namespace
@@ -78,7 +82,7 @@ RunModeHandlers DefaultRunModeHandlers() {
                 return RunOutcome{false, 1};
             }
         }
-        auto* show = new MainForm();
+        auto* show = new MainForm(RunningShow());
         show->Session = std::move(lock);
         EndWithTheShow(*show);
         show->Form_Load();
@@ -93,7 +97,7 @@ RunModeHandlers DefaultRunModeHandlers() {
             std::fprintf(stderr, "glimmerhaven: there is no window 0x%x to show in\n", unsigned(host));
             return RunOutcome{false, 1};
         }
-        auto* show = new MainForm();
+        auto* show = new MainForm(RunningShow());
         show->Hosted = true;
         show->HostWindow = host;
         EndWithTheShow(*show);

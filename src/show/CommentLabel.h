@@ -11,6 +11,15 @@ public:
 
     static constexpr int OutlineWidth = 2;  // pixels around every stroke of the text
 
+    // A slide's comment as stored ("^" or CR LF line breaks, trailing breaks dropped); none hides
+    // the label.
+    void ShowComment(const QString& comment, double twipsPerPixelX);
+    // Light text at the bottom left of the window, as high as its lines, readable at any screen
+    // size, a little way in from the screen's edges; only what of it fits in the window is laid out.
+    void ShowText(const QString& text, double twipsPerPixelX);
+    // The distance from the window's left and bottom edges, in pixels.
+    static int Margin(int windowHeight);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 };

@@ -6,11 +6,15 @@
 #include "platform/PointerDisplay.h"
 #include "platform/ScreenLock.h"
 #include "platform/SessionLock.h"
+#include "show/CommentLabel.h"
+#include "show/HostedShow.h"
 #include "show/MouseMoves.h"
 #include "show/Pacing.h"
 #include "show/PictureBox.h"
-#include "show/Preloader.h"
+#include "show/PictureSource.h"
 #include "show/ScreenCover.h"
+#include "show/ShowContext.h"
+#include "show/SlideSounds.h"
 #include "show/transitions/ImageSurface.h"
 #include "show/transitions/Transitions.h"
 
@@ -25,7 +29,8 @@ class QLabel;
 
 // The full-screen show window: it loads the playlist, hides the pointer, paces the slides with its
 // two timers and ends the show on a key, a click or enough mouse movement, after the password
-// check where one is switched on.
+// check where one is switched on. Its tables and settings are handed in; the pictures come from
+// its PictureSource, the sounds from SlideSounds.
 class MainForm : public QWidget {
     Q_OBJECT
 public:
@@ -43,7 +48,7 @@ public:
     };
     static Services DefaultServices();
 
-    explicit MainForm(Services services = DefaultServices());
+    explicit MainForm(ShowContext show, Services services = DefaultServices());
 
     // The load handler: prepares the playlist and the window, hides the pointer, starts Timer1.
     void Form_Load();
@@ -68,7 +73,7 @@ public:
     // its window goes away.
     bool Hosted = false;
     quint32 HostWindow = 0;
-    QTimer HostTimer;
+    std::unique_ptr<HostedShow> Host;
     // Ends the show without input or password, as a daemon or a signal asks: sounds stop, the
     // temporary files go, the process ends.
     void EndWithoutInput();
@@ -86,7 +91,7 @@ public:
     Picture Image1;
     Picture Image2;
     QImage pctBlank;
-    QLabel* Label1 = nullptr;
+    CommentLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
     QTimer Timer1;
     QTimer Timer2;
@@ -96,8 +101,6 @@ public:
 
     qint16 Exiting = 0;
     qint16 Busy = 0;
-    qint16 AsyncSoundPending = 0;
-    qint16 AsyncSoundIndex = -1;
     qint16 UsePassword = 0;
     MouseMoveCounter Moves;
     Pacing Pace;
@@ -110,7 +113,9 @@ public:
     std::unique_ptr<DrawingSurface> FormSurface;
     TransitionContext Transition();
     Picture Blank;  // pctBlank as a picture, drawn stretched
-    Preloader NextPicture;  // the next slide's picture, decoded while this one is on screen
+
+    std::unique_ptr<PictureSource> Pictures;  // the files with their preloader, or the running file
+    std::unique_ptr<SlideSounds> Sounds;
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -126,23 +131,17 @@ protected:
 private:
     void ShowSlide();
     void ShowFailure(const QString& description);
-    void StartSlideSound();
     void PreloadNextSlide();
-    QString ExtractSound(int index);  // an embedded sound into the private folder; "" when none
-    void ShowComment(const QString& comment);
-    void ShowLabel1(const QString& text);
     QSize WindowTwips() const;
     void SetPicture1Twips(const QRect& twips, bool slide);
     void MouseMoved();
     void AskToClose();
     void Form_Unload();
-    void FollowHost();
-    bool CoverScreens();
-    qint16 PasswordSwitch() const;
+    // Into the host window, onto the compositor's lock, or over every screen with the input held:
+    // false when the show may not go on.
+    bool TakeTheScreen();
 
+    ShowContext Show;
     Services Desktop;
     bool Verifying = false;
 };
-
-// The temporary picture file of a self-contained show, in the user's private folder.
-QString TempPictureFile();

@@ -43,3 +43,17 @@ private:
     const qint16& Exiting;
     QEventLoop* Waiting = nullptr;
 };
+
+// Holds the show's two timers stopped for as long as it lives, and starts again those that ran,
+// however the work in between ends.
+class TimerHold {
+public:
+    explicit TimerHold(Pacing& pace) : Pace(pace), Stopped(pace.DisableTimers()) {}
+    ~TimerHold() { Pace.EnableTimers(Stopped); }
+    TimerHold(const TimerHold&) = delete;
+    TimerHold& operator=(const TimerHold&) = delete;
+
+private:
+    Pacing& Pace;
+    const Pacing::Restart Stopped;
+};

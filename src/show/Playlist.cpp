@@ -92,30 +92,31 @@ QString LoadFailureText(const QString& description) {
         .join(QStringLiteral("\r\n"));
 }
 
-void LoadFiles(Brindlewick::SettingsState& settings, Brindlewick::SlideTable& slides) {
+QString LoadFiles(const Brindlewick::SettingsState& settings, Brindlewick::SlideTable& slides) {
     Trace(QStringLiteral("S: MainForm LoadFiles"));
     slides.LastSoundIndex = -1;
-    if (!settings.ImagePath.isEmpty()) settings.ImagePath = AddBackslash(settings.ImagePath);
+    const QString folder = settings.ImagePath.isEmpty() ? QString() : AddBackslash(settings.ImagePath);
     try {
         if (settings.AllImages != 0) {
-            for (const QStringList& names : Files::ListFiles(settings.ImagePath, FolderPatterns())) {
-                for (const QString& name : names) slides.ImageNames.append(settings.ImagePath + name);
+            for (const QStringList& names : Files::ListFiles(folder, FolderPatterns())) {
+                for (const QString& name : names) slides.ImageNames.append(folder + name);
             }
             // Names that cannot be held as text cannot be shown; they are at least counted.
-            if (const int skipped = Files::CountUnlistableNames(settings.ImagePath, FolderPatterns()))
+            if (const int skipped = Files::CountUnlistableNames(folder, FolderPatterns()))
                 std::fprintf(stderr, "glimmerhaven: %d picture file(s) in %s skipped: the name is not valid UTF-8\n",
-                             skipped, QFile::encodeName(settings.ImagePath).constData());
+                             skipped, QFile::encodeName(folder).constData());
         } else {
-            const QString file = settings.ImagePath + settings.ImageListFile;
+            const QString file = folder + settings.ImageListFile;
             const QByteArray text = Files::ReadWholeFile(file);
             // A picture or a program chosen as the template: its bytes are no fields to follow.
             if (!TemplateText::IsText(text))
                 throw PlatformError(QStringLiteral("The template %1 is not a text file").arg(file));
-            ReadShowTemplate(text, settings.ImagePath, slides);
+            ReadShowTemplate(text, folder, slides);
         }
     } catch (const PlatformError& error) {
         slides.ImageNames.clear();
         slides.Comments[0] = LoadFailureText(error.Description);
     }
     Trace(QStringLiteral("E: MainForm LoadFiles"));
+    return folder;
 }

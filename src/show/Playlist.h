@@ -25,6 +25,7 @@ void ReadShowTemplate(const QByteArray& text, const QString& templateFolder, Bri
 // the address of the installed help page and the reason.
 QString LoadFailureText(const QString& description);
 
-// Fills the slide table from the folder or template the settings name. ImagePath gets its
-// trailing separator. On failure the playlist is empty and Comments(0) holds LoadFailureText.
-void LoadFiles(Brindlewick::SettingsState& settings, Brindlewick::SlideTable& slides);
+// Fills the slide table from the folder or template the settings name, and returns that folder
+// with its trailing separator; the settings stay as they are. On failure the playlist is empty and
+// Comments(0) holds LoadFailureText.
+QString LoadFiles(const Brindlewick::SettingsState& settings, Brindlewick::SlideTable& slides);

@@ -3,6 +3,7 @@
 #include "show/MainForm.h"
 
 #include "FakeMediaPlayer.h"
+#include "ProgramShow.h"
 #include "TestSupport.h"
 #include "platform/Registry.h"
 #include "core/ProgramState.h"
@@ -54,7 +55,7 @@ protected:
         services.EndProgram = [this] { ++Ended; };
         services.Lock = std::move(Lock);
         services.CannotLock = [this] { ++Refused; };
-        Form = std::make_unique<MainForm>(std::move(services));
+        Form = std::make_unique<MainForm>(ProgramShow(), std::move(services));
         Form->Form_Load();
         return *Form;
     }
@@ -618,7 +619,7 @@ TEST_F(SlideShowTest, SoundModeThreeCyclesTheListIndependently) {
     EXPECT_FALSE(form.Timer2.isActive());
     form.LoadImage();
     EXPECT_TRUE(form.Timer2.isActive());
-    EXPECT_EQ(form.AsyncSoundPending, 0);
+    EXPECT_EQ(form.Sounds->AsyncSoundPending, 0);
     QStringList played;
     for (int i = 0; i < 4; ++i) {
         form.Timer2_Timer();

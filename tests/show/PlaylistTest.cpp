@@ -132,10 +132,11 @@ class LoadFilesTest : public IsolatedTest {
 protected:
     SlideTable Load() {
         SlideTable slides;
-        LoadFiles(Settings, slides);
+        Folder = LoadFiles(Settings, slides);
         return slides;
     }
     Brindlewick::SettingsState Settings;
+    QString Folder;  // the folder the playlist was read from
 };
 
 TEST_F(LoadFilesTest, FolderModeListsPatternByPatternInNameOrder) {
@@ -147,7 +148,8 @@ TEST_F(LoadFilesTest, FolderModeListsPatternByPatternInNameOrder) {
     Settings.AllImages = 1;
     Settings.ImagePath = folder;  // no trailing separator
     const auto s = Load();
-    EXPECT_EQ(Settings.ImagePath, folder + "/");
+    EXPECT_EQ(Folder, folder + "/");
+    EXPECT_EQ(Settings.ImagePath, folder);  // the settings stay as the user left them
     QStringList expected;
     // The classic six, then PNG, WebP and TIFF.
     for (const char* name : {"a.gif", "e.jpe", "A2.JPG", "b.jpg", "c.bmp", "f.WMF", "d.JPEG", "g.png", "i.WEBP", "j.tif", "k.tiff"})

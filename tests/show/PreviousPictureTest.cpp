@@ -3,6 +3,7 @@
 #include "show/MainForm.h"
 
 #include "FakeMediaPlayer.h"
+#include "ProgramShow.h"
 #include "TestSupport.h"
 #include "core/ProgramState.h"
 #include "config/Settings.h"
@@ -75,7 +76,7 @@ protected:
         services.VerifyPassword = [](QWidget*) { return true; };
         services.SecondsSinceMidnight = [] { return 0.0; };
         services.EndProgram = [] {};
-        Form = std::make_unique<MainForm>(std::move(services));
+        Form = std::make_unique<MainForm>(ProgramShow(), std::move(services));
         Form->Form_Load();
         return *Form;
     }

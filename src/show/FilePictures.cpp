@@ -1,0 +1,18 @@
+#include "show/FilePictures.h"
+
+#include "show/Playlist.h"
+#include "show/ShowContext.h"
+
+FilePictures::FilePictures(ShowContext& show) : Show(show) {}
+
+void FilePictures::Load() { Folder = LoadFiles(Show.Settings, Show.Slides); }
+
+std::optional<Picture> FilePictures::Take(int index, QSize drawSize) {
+    const QString& entry = Show.Slides.ImageNames[index];
+    if (std::optional<Picture> ready = NextPicture.Take(entry, drawSize)) return ready;
+    return LoadPicture(entry, drawSize, Show.Startup.TwipsPerPixelX, Show.Startup.TwipsPerPixelY);
+}
+
+void FilePictures::Prepare(int index, QSize drawSize) {
+    NextPicture.Request(Show.Slides.ImageNames[index], drawSize, Show.Startup.TwipsPerPixelX, Show.Startup.TwipsPerPixelY);
+}

@@ -1,0 +1,23 @@
+#include "show/MainForm.h"
+
+#include "platform/Process.h"
+
+#include <QTime>
+
+#include <cstdio>
+
+// What the show takes from the running desktop: the real players, the user's password, the clock,
+// the end of the process.
+MainForm::Services MainForm::DefaultServices() {
+    Services services;
+    services.Player = std::make_unique<MediaPlayer>();
+    services.Wave = std::make_unique<WaveSound>();
+    services.VerifyPassword = PasswordCheck::VerifyScreenSavePwd;
+    services.SecondsSinceMidnight = [] { return QTime::currentTime().msecsSinceStartOfDay() / 1000.0; };
+    services.EndProgram = [] { EndProcessNow(0); };
+    services.CannotLock = [] {
+        std::fputs("glimmerhaven: cannot take the keyboard; another program holds it\n", stderr);
+        EndProcessNow(1);
+    };
+    return services;
+}

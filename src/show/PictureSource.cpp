@@ -1,0 +1,26 @@
+#include "show/PictureSource.h"
+
+#include "platform/Files.h"
+#include "platform/RunningProgram.h"
+#include "platform/TempFolder.h"
+#include "show/FilePictures.h"
+#include "show/ShowContext.h"
+#include "show/ShowFilePictures.h"
+
+QString TempPictureFile() { return TempFolder::PrivateFolder() + QStringLiteral("/Glimmerhaven.pic"); }
+
+std::unique_ptr<PictureSource> PictureSource::For(ShowContext& show, const qint16& exiting) {
+    if (show.Startup.StandAloneMode) return std::make_unique<ShowFilePictures>(show, RunningProgram::RunningFile(), exiting);
+    return std::make_unique<FilePictures>(show);
+}
+
+void RemoveCopiedSounds() {
+    const QString folder = TempFolder::PrivateFolder();
+    for (const QString& name : Files::ListFiles(folder, QStringLiteral("Glimmerhaven.*")))
+        if (name != QLatin1String("Glimmerhaven.pic")) Files::DeleteFile(folder + QLatin1Char('/') + name);
+}
+
+void RemoveTempPicture() {
+    const QString picture = TempPictureFile();
+    if (Files::FileExists(picture)) Files::DeleteFile(picture);
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/Picture.h"
+
+#include <QSize>
+
+#include <memory>
+#include <optional>
+
+struct ShowContext;
+
+// Where the show's pictures come from, chosen once as the show loads: the picture files of a
+// folder or template, or the running self-contained show file.
+class PictureSource {
+public:
+    virtual ~PictureSource() = default;
+
+    // The source a show has: the running file where it is a self-contained show, else the files.
+    static std::unique_ptr<PictureSource> For(ShowContext& show, const qint16& exiting);
+
+    // Fills the show's slide table.
+    virtual void Load() = 0;
+    // Slide index's picture, for drawing at drawSize; nothing when the slide carries none (the
+    // previous picture stays on the screen). An unreadable picture throws its PlatformError.
+    virtual std::optional<Picture> Take(int index, QSize drawSize) = 0;
+    // Begins preparing slide index's picture while the current slide is on screen, where the
+    // source can.
+    virtual void Prepare(int index, QSize drawSize) = 0;
+    // Waits until a picture being prepared is ready.
+    virtual void Wait() = 0;
+};
+
+// The temporary picture file of a self-contained show, in the user's private folder.
+QString TempPictureFile();
+// The temporary files go with the show: the sounds copied out of a show file, and the picture.
+void RemoveCopiedSounds();
+void RemoveTempPicture();

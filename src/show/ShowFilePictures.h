@@ -1,0 +1,25 @@
+#pragma once
+
+#include "show/PictureSource.h"
+
+#include <QString>
+
+struct ShowContext;
+
+// The pictures of a self-contained show, copied one at a time out of the show file into the
+// temporary picture file and read from there. Nothing is prepared ahead: the file holds one
+// picture at a time.
+class ShowFilePictures : public PictureSource {
+public:
+    ShowFilePictures(ShowContext& show, QString showFile, const qint16& exiting);
+
+    void Load() override;
+    std::optional<Picture> Take(int index, QSize drawSize) override;
+    void Prepare(int, QSize) override {}
+    void Wait() override {}
+
+private:
+    ShowContext& Show;
+    const QString ShowFile;
+    const qint16& Exiting;
+};
