@@ -3,6 +3,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/UserFolders.h"
 #include "core/NumberConventions.h"
+#include "core/SettingRanges.h"
 
 #include <algorithm>
 
@@ -21,26 +22,28 @@ qint16 GetNumber(const char* key, qint16 defaultValue) {
 }  // namespace
 
 void LoadSettings(Brindlewick::SettingsState& s) {
+    using namespace Brindlewick;
+    const SettingsState defaults;
     s.ImagePath = Get("ImagePath", DefaultImagePath());
-    s.ImageInterval = GetNumber("ImageInterval", 10);
+    s.ImageInterval = GetNumber("ImageInterval", defaults.ImageInterval);
     s.ImageListFile = Get("ImageListFile", QString());
-    s.FullScreen = GetNumber("FullScreen", 0);
-    s.ImagePositionRandom = GetNumber("ImagePositionRandom", 0);
-    s.ImageOrderRandom = GetNumber("ImageOrderRandom", 0);
-    s.AllImages = GetNumber("AllImages", 0);
-    s.Blocks = GetNumber("Blocks", 10);
-    s.DissolveType = Get("DissolveType", QStringLiteral("Normal"));
-    s.DissolveDelay = GetNumber("DissolveDelay", 0);
-    s.MouseSensitivity = GetNumber("MouseSensitivity", 100);
-    s.IgnoreMouse = GetNumber("IgnoreMouse", 0);
-    s.KeepProportions = GetNumber("KeepProportions", 1);
+    s.FullScreen = GetNumber("FullScreen", defaults.FullScreen);
+    s.ImagePositionRandom = GetNumber("ImagePositionRandom", defaults.ImagePositionRandom);
+    s.ImageOrderRandom = GetNumber("ImageOrderRandom", defaults.ImageOrderRandom);
+    s.AllImages = GetNumber("AllImages", defaults.AllImages);
+    s.Blocks = GetNumber("Blocks", defaults.Blocks);
+    s.DissolveType = Get("DissolveType", DissolveName(DissolveKind::Normal));
+    s.DissolveDelay = GetNumber("DissolveDelay", defaults.DissolveDelay);
+    s.MouseSensitivity = GetNumber("MouseSensitivity", defaults.MouseSensitivity);
+    s.IgnoreMouse = GetNumber("IgnoreMouse", defaults.IgnoreMouse);
+    s.KeepProportions = GetNumber("KeepProportions", defaults.KeepProportions);
 
-    const auto clamp = [](qint16& value, qint16 low, qint16 high) { value = std::clamp(value, low, high); };
-    clamp(s.ImageInterval, 1, 120);
-    clamp(s.Blocks, 10, 50);
-    clamp(s.DissolveDelay, 0, 200);
-    clamp(s.MouseSensitivity, 10, 500);
-    clamp(s.KeepProportions, 0, 1);
+    const auto clamp = [](qint16& value, SettingRange range) { value = std::clamp(value, range.Low, range.High); };
+    clamp(s.ImageInterval, ImageIntervalRange);
+    clamp(s.Blocks, BlocksRange);
+    clamp(s.DissolveDelay, DissolveDelayRange);
+    clamp(s.MouseSensitivity, MouseSensitivityRange);
+    clamp(s.KeepProportions, KeepProportionsRange);
 }
 
 void SaveSettings(const Brindlewick::SettingsState& s) {
@@ -69,22 +72,7 @@ void SaveSettings(const Brindlewick::SettingsState& s, const QString& storeFile)
 QString DefaultImagePath() { return UserFolders::PicturesFolder() + QLatin1Char('/'); }
 
 void FillDissolveNames(Brindlewick::DissolveTable& table) {
-    table.DissolveNames = {
-        QStringLiteral("Random"),
-        QStringLiteral("Normal"),
-        QStringLiteral("Random Blocks"),
-        QStringLiteral("Top To Bottom"),
-        QStringLiteral("Bottom To Top"),
-        QStringLiteral("Top/Bottom To Center"),
-        QStringLiteral("Random Horizontal"),
-        QStringLiteral("Left To Right"),
-        QStringLiteral("Right To Left"),
-        QStringLiteral("Left/Right To Center"),
-        QStringLiteral("Random Vertical"),
-        QStringLiteral("Slide Bottom To Center"),
-        QStringLiteral("Slide Top To Center"),
-        QStringLiteral("Slide Right To Center"),
-        QStringLiteral("Slide Left To Center"),
-    };
-    table.DissolveNameCount = 14;
+    for (size_t i = 0; i < Brindlewick::DissolveNameList.size(); ++i)
+        table.DissolveNames[i] = QString::fromLatin1(Brindlewick::DissolveNameList[i]);
+    table.DissolveNameCount = Brindlewick::HighestDissolveIndex;
 }

@@ -38,7 +38,7 @@ QString NotATemplateWarning(const QString& file) {
 bool HoldsSomethingElse(const QString& file) {
     if (!Files::FileExists(file)) return false;
     try {
-        return ReadDesignerTemplateFile(file, QString(), TemplateSoundMode::Sync1, Brindlewick::Dissolve).NotATemplate;
+        return ReadDesignerTemplateFile(file, QString(), Brindlewick::SoundMode::Sync1, Brindlewick::Dissolve).NotATemplate;
     } catch (const PlatformError&) {
         return false;  // unreadable: the save itself says why, if it fails
     }
@@ -143,7 +143,7 @@ void frmDesigner::Form_Load() {
     SizeColumns();
     List->ClearItems();
     List->AddEmptyItem();
-    SetSoundMode(TemplateSoundMode::Sync1);
+    SetSoundMode(Brindlewick::SoundMode::Sync1);
     Changed = false;
     Parser.SetFileSpec(TemplateName);
     if (!Parser.FileName.isEmpty()) {
@@ -200,14 +200,14 @@ void frmDesigner::SelectRow(int row) {
                                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
-TemplateSoundMode frmDesigner::SoundMode() const {
-    if (optAsync->isChecked()) return TemplateSoundMode::Async;
-    if (optSync2->isChecked()) return TemplateSoundMode::Sync2;
-    return TemplateSoundMode::Sync1;
+Brindlewick::SoundMode frmDesigner::SoundMode() const {
+    if (optAsync->isChecked()) return Brindlewick::SoundMode::Async;
+    if (optSync2->isChecked()) return Brindlewick::SoundMode::Sync2;
+    return Brindlewick::SoundMode::Sync1;
 }
 
-void frmDesigner::SetSoundMode(TemplateSoundMode mode) {
-    (mode == TemplateSoundMode::Async ? optAsync : mode == TemplateSoundMode::Sync2 ? optSync2 : optSync1)->setChecked(true);
+void frmDesigner::SetSoundMode(Brindlewick::SoundMode mode) {
+    (mode == Brindlewick::SoundMode::Async ? optAsync : mode == Brindlewick::SoundMode::Sync2 ? optSync2 : optSync1)->setChecked(true);
 }
 
 frmEdit& frmDesigner::EditWindow() {

@@ -52,7 +52,7 @@ public:
     // The selected row, numbered from 1; 0 when none is.
     int SelectedRow() const;
     void SelectRow(int row);
-    TemplateSoundMode SoundMode() const;
+    Brindlewick::SoundMode SoundMode() const;
 
     // The item editor and the load dialog, made on first use and kept.
     frmEdit& EditWindow();
@@ -113,7 +113,7 @@ private:
     // The Save command: true once the template is written.
     bool SaveTemplate();
     void EditItem();
-    void SetSoundMode(TemplateSoundMode mode);
+    void SetSoundMode(Brindlewick::SoundMode mode);
     void ShowWriting(bool writing);
 
     bool Changed = false;

@@ -55,7 +55,7 @@ QString VisiblePart(const QString& text, int lines, int columns) {
 
 }  // namespace
 
-QString TempPictureFile() { return TempFolder::PrivateFolder() + QStringLiteral("/Glimmerhaven.pic"); }
+QString TempPictureFile() { return TempFolder::PrivateFolder() + QLatin1Char('/') + QLatin1String(Brindlewick::TempPictureName); }
 
 MainForm::Services MainForm::DefaultServices() {
     Services services;
@@ -114,7 +114,7 @@ void MainForm::Form_Load() {
     using namespace Brindlewick;
     Trace(QStringLiteral("S: MainForm Form_Load"));
     Skippable([&] {
-        Slides.SoundMode = 0;
+        Slides.SoundMode = Brindlewick::SoundMode::None;
         AsyncSoundPending = Numbers::True;
     });
     Skippable([&] { Timer1.setInterval(Settings.ImageInterval * 1000); });
@@ -138,8 +138,8 @@ void MainForm::Form_Load() {
     });
     Skippable([&] { Busy = Numbers::False; });
     Skippable([&] {
-        if (Slides.SoundMode == 2) Timer1.setInterval(500);
-        if (Slides.SoundMode == 2 || Slides.SoundMode == 3) MediaPlayer1->AutoRewind = true;
+        if (Slides.SoundMode == Brindlewick::SoundMode::Sync2) Timer1.setInterval(500);
+        if (Slides.SoundMode == Brindlewick::SoundMode::Sync2 || Slides.SoundMode == Brindlewick::SoundMode::Async) MediaPlayer1->AutoRewind = true;
     });
     bool locked = true;
     Skippable([&] {
@@ -230,7 +230,7 @@ void MainForm::LoadImage() {
 void MainForm::ShowSlide() {
     using namespace Brindlewick;
     // In sound mode 2 the slide stays until its sound has ended.
-    if (Slides.SoundMode == 2 && MediaPlayer1->PlayState() == MediaPlayerControl::Playing) return;
+    if (Slides.SoundMode == Brindlewick::SoundMode::Sync2 && MediaPlayer1->PlayState() == MediaPlayerControl::Playing) return;
     Busy = Numbers::True;
     Label1->hide();
     Label1->clear();
@@ -375,8 +375,8 @@ void MainForm::StartSlideSound() {
     using namespace Brindlewick;
     const QString sound = Slides.Sounds[size_t(std::clamp<int>(Slides.CurrentImage, 0, TableSize - 1))];
     switch (Slides.SoundMode) {
-    case 1:
-    case 2:
+    case Brindlewick::SoundMode::Sync1:
+    case Brindlewick::SoundMode::Sync2:
         if (Startup.StandAloneMode) {
             // Both modes play an embedded sound through the player; they differ only in the wait.
             const QString embedded = ExtractSound(Slides.CurrentImage);
@@ -385,7 +385,7 @@ void MainForm::StartSlideSound() {
                 MediaPlayer1->SetFileName(embedded);
                 MediaPlayer1->Play();
             }
-        } else if (Slides.SoundMode == 1) {
+        } else if (Slides.SoundMode == Brindlewick::SoundMode::Sync1) {
             // A slide without a sound stops the one before it.
             SlideSound->PlaySound(sound);
         } else {
@@ -394,7 +394,7 @@ void MainForm::StartSlideSound() {
             Label2->setText(QStringLiteral("Play"));
         }
         break;
-    case 3:
+    case Brindlewick::SoundMode::Async:
         if (AsyncSoundPending) {
             Timer2.start();
             AsyncSoundPending = Numbers::False;
@@ -407,7 +407,7 @@ void MainForm::StartSlideSound() {
 
 void MainForm::Timer2_Timer() {
     using namespace Brindlewick;
-    if (Exiting || Slides.SoundMode != 3) return;
+    if (Exiting || Slides.SoundMode != Brindlewick::SoundMode::Async) return;
     const int state = MediaPlayer1->PlayState();
     Label2->setText(QStringLiteral("Media Player=%1").arg(state));
     if (state != MediaPlayerControl::Stopped && state != MediaPlayerControl::Paused && state != MediaPlayerControl::Closed)
@@ -533,8 +533,8 @@ void MainForm::EndWithoutInput() {
     // The embedded sounds extracted for this show go with it, as the picture does.
     Skippable([] {
         const QString folder = TempFolder::PrivateFolder();
-        for (const QString& name : Files::ListFiles(folder, QStringLiteral("Glimmerhaven.*")))
-            if (name != QLatin1String("Glimmerhaven.pic")) Files::DeleteFile(folder + QLatin1Char('/') + name);
+        for (const QString& name : Files::ListFiles(folder, QLatin1String(Brindlewick::TempFilePrefix) + QLatin1Char('*')))
+            if (name != QLatin1String(Brindlewick::TempPictureName)) Files::DeleteFile(folder + QLatin1Char('/') + name);
     });
     Form_Unload();
 }
@@ -542,8 +542,8 @@ void MainForm::EndWithoutInput() {
 void MainForm::Form_Unload() {
     using namespace Brindlewick;
     Trace(QStringLiteral("S: MainForm Form_Unload"));
-    if (Slides.SoundMode == 3) MediaPlayer1->Stop();
-    if (Slides.SoundMode == 1) SlideSound->PlaySound(QString());
+    if (Slides.SoundMode == Brindlewick::SoundMode::Async) MediaPlayer1->Stop();
+    if (Slides.SoundMode == Brindlewick::SoundMode::Sync1) SlideSound->PlaySound(QString());
     Pointer.ShowFully();
     if (PasswordApplies()) Startup.ApiResult = DesktopSession::ScreenSaverRunning(false);
     Skippable([] {

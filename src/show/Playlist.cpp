@@ -49,12 +49,8 @@ struct ShowReading {
         const auto enclosed = [&](QChar open, QChar close) {
             return field.size() > 2 && field.front() == open && field.back() == close;
         };
-        if (EqualsKeyword(field, QLatin1StringView("SOUNDSYNC=1"))) {
-            Slides.SoundMode = 1;
-        } else if (EqualsKeyword(field, QLatin1StringView("SOUNDSYNC=2"))) {
-            Slides.SoundMode = 2;
-        } else if (EqualsKeyword(field, QLatin1StringView("SOUNDASYNC"))) {
-            Slides.SoundMode = 3;
+        if (const std::optional<Brindlewick::SoundMode> mode = TemplateText::SoundModeHeader(field)) {
+            Slides.SoundMode = *mode;
         } else if (enclosed(QLatin1Char('<'), QLatin1Char('>'))) {
             NewSlide(field.mid(1, field.size() - 2));
         } else if (StartsWithKeyword(field, QLatin1StringView("IMAGE="))) {
@@ -65,7 +61,7 @@ struct ShowReading {
             if (Slide >= 0) Slides.Dissolves[Slide] = field.mid(9);
         } else if (StartsWithKeyword(field, QLatin1StringView("SOUND="))) {
             const QString path = TemplateText::ResolvePath(field.mid(6), Folder);
-            if (Slides.SoundMode == 3) {
+            if (Slides.SoundMode == Brindlewick::SoundMode::Async) {
                 if (Slides.LastSoundIndex < TableSize - 1) Slides.Sounds[++Slides.LastSoundIndex] = path;
             } else if (Slide >= 0) {
                 Slides.Sounds[Slide] = path;

@@ -698,7 +698,7 @@ TEST_F(DesignerTest, CreateWritesTheItemsWithASoundOnlyRowInTheMiddle) {
     Brindlewick::SlideTable slides;
     Brindlewick::PositionTables positions;
     ASSERT_TRUE(ReadSCR(target, slides, positions));
-    EXPECT_EQ(slides.SoundMode, 3);
+    EXPECT_EQ(slides.SoundMode, Brindlewick::SoundMode::Async);
     ASSERT_EQ(slides.ImageNames.size(), 3);
     // Read back by the show, the items count from 0.
     EXPECT_GT(positions.ImageStarts[0], 0);
