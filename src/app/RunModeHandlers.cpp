@@ -1,5 +1,6 @@
 #include "app/RunMode.h"
 
+#include "app/WindowContexts.h"
 #include "config/frmConfig.h"
 #include "platform/DisplayPlatform.h"
 #include "platform/ForeignWindow.h"
@@ -43,7 +44,7 @@ bool ShowLocks() {
     if (Brindlewick::Startup.LockRequested) return true;
     const QString value = GetRegString(Registry::HKeyCurrentUser, QStringLiteral("Control Panel\\Desktop"),
                                        QStringLiteral("ScreenSaveUsePassword"));
-    GetPlatformId();
+    GetPlatformId(Brindlewick::Startup);
     return Numbers::ToInt16(Numbers::LenientNumber(value)) != 0 && Brindlewick::Startup.PlatformId != 2;
 }
 
@@ -55,7 +56,7 @@ RunModeHandlers DefaultRunModeHandlers() {
         // Every window of the settings process fits its screen, whatever the scale.
         qApp->installEventFilter(new ScreenFit(qApp));
         // The only window of the process: closing it, however, ends the process.
-        auto* settings = new frmConfig();
+        auto* settings = new frmConfig(ProgramConfigContext());
         TerminationSignal::OnTerminate([] { QCoreApplication::exit(0); });
         QObject::connect(settings, &QDialog::finished, qApp, [] { QCoreApplication::exit(0); });
         settings->Form_Load();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "designer/DesignerContext.h"
 #include "template/PathParser.h"
 #include "template/TemplateItem.h"
 #include "widgets/SaveFileDialog.h"
@@ -27,7 +28,7 @@ class frmLoad;
 class frmDesigner : public QDialog, private WriteProgress {
     Q_OBJECT
 public:
-    explicit frmDesigner(QWidget* parent = nullptr);
+    explicit frmDesigner(const DesignerContext& context, QWidget* parent = nullptr);
     ~frmDesigner() override;
 
     // Set by the caller before the window opens: the template to edit ("" for a new one).
@@ -116,6 +117,7 @@ private:
     void SetSoundMode(Brindlewick::SoundMode mode);
     void ShowWriting(bool writing);
 
+    DesignerContext Context;
     bool Changed = false;
     bool Writing = false;
     bool CancelRequested = false;

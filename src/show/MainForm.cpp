@@ -155,7 +155,7 @@ void MainForm::Form_Load() {
     Skippable([&] {
         if (!Hosted) UsePassword = PasswordSwitch();
     });
-    Skippable([&] { GetPlatformId(); });
+    Skippable([&] { GetPlatformId(Brindlewick::Startup); });
     Skippable([&] {
         if (PasswordApplies()) DesktopSession::ScreenSaverRunning(true);
     });

@@ -4,6 +4,7 @@
 #include "platform/Files.h"
 #include "core/PlatformError.h"
 #include "core/DelimitedFieldReader.h"
+#include "core/ProgramState.h"
 #include "core/SharedRoutines.h"
 
 #include <QFile>
@@ -84,7 +85,7 @@ void ReadShowTemplate(const QByteArray& text, const QString& templateFolder, Bri
 
 QString LoadFailureText(const QString& description) {
     return QStringList{QLatin1String(Brindlewick::AppTitle), QStringLiteral("Brindlewick Inc"),
-                       HelpPageAddress(), description}
+                       HelpPageAddress(Brindlewick::Startup.HelpFile), description}
         .join(QStringLiteral("\r\n"));
 }
 
