@@ -18,25 +18,50 @@ qint16 GetNumber(const char* key, qint16 defaultValue) {
     return Numbers::ToInt16(Numbers::LenientNumber(Get(key, QString::number(defaultValue))));
 }
 
+using Brindlewick::SettingsState;
+
+// The keys in the store's order, each with the variable that holds it: text or a 16-bit number.
+struct SettingKey {
+    const char* Name;
+    QString SettingsState::*Text;
+    qint16 SettingsState::*Number;
+};
+
+constexpr SettingKey Keys[] = {
+    {"ImagePath", &SettingsState::ImagePath, nullptr},
+    {"ImageInterval", nullptr, &SettingsState::ImageInterval},
+    {"ImageListFile", &SettingsState::ImageListFile, nullptr},
+    {"FullScreen", nullptr, &SettingsState::FullScreen},
+    {"ImagePositionRandom", nullptr, &SettingsState::ImagePositionRandom},
+    {"ImageOrderRandom", nullptr, &SettingsState::ImageOrderRandom},
+    {"AllImages", nullptr, &SettingsState::AllImages},
+    {"Blocks", nullptr, &SettingsState::Blocks},
+    {"DissolveType", &SettingsState::DissolveType, nullptr},
+    {"DissolveDelay", nullptr, &SettingsState::DissolveDelay},
+    {"MouseSensitivity", nullptr, &SettingsState::MouseSensitivity},
+    {"IgnoreMouse", nullptr, &SettingsState::IgnoreMouse},
+    {"KeepProportions", nullptr, &SettingsState::KeepProportions},
+};
+
+// What a key missing from the store reads as.
+SettingsState Defaults() {
+    SettingsState defaults;
+    defaults.ImagePath = DefaultImagePath();
+    defaults.DissolveType = Brindlewick::DissolveName(Brindlewick::DissolveKind::Normal);
+    return defaults;
+}
 
 }  // namespace
 
-void LoadSettings(Brindlewick::SettingsState& s) {
+void LoadSettings(SettingsState& s) {
     using namespace Brindlewick;
-    const SettingsState defaults;
-    s.ImagePath = Get("ImagePath", DefaultImagePath());
-    s.ImageInterval = GetNumber("ImageInterval", defaults.ImageInterval);
-    s.ImageListFile = Get("ImageListFile", QString());
-    s.FullScreen = GetNumber("FullScreen", defaults.FullScreen);
-    s.ImagePositionRandom = GetNumber("ImagePositionRandom", defaults.ImagePositionRandom);
-    s.ImageOrderRandom = GetNumber("ImageOrderRandom", defaults.ImageOrderRandom);
-    s.AllImages = GetNumber("AllImages", defaults.AllImages);
-    s.Blocks = GetNumber("Blocks", defaults.Blocks);
-    s.DissolveType = Get("DissolveType", DissolveName(DissolveKind::Normal));
-    s.DissolveDelay = GetNumber("DissolveDelay", defaults.DissolveDelay);
-    s.MouseSensitivity = GetNumber("MouseSensitivity", defaults.MouseSensitivity);
-    s.IgnoreMouse = GetNumber("IgnoreMouse", defaults.IgnoreMouse);
-    s.KeepProportions = GetNumber("KeepProportions", defaults.KeepProportions);
+    const SettingsState defaults = Defaults();
+    for (const SettingKey& key : Keys) {
+        if (key.Text)
+            s.*key.Text = Get(key.Name, defaults.*key.Text);
+        else
+            s.*key.Number = GetNumber(key.Name, defaults.*key.Number);
+    }
 
     const auto clamp = [](qint16& value, SettingRange range) { value = std::clamp(value, range.Low, range.High); };
     clamp(s.ImageInterval, ImageIntervalRange);
@@ -46,27 +71,14 @@ void LoadSettings(Brindlewick::SettingsState& s) {
     clamp(s.KeepProportions, KeepProportionsRange);
 }
 
-void SaveSettings(const Brindlewick::SettingsState& s) {
+void SaveSettings(const SettingsState& s) {
     SaveSettings(s, SettingsStore::StoreFile(QLatin1String(Brindlewick::AppTitle)));
 }
 
-void SaveSettings(const Brindlewick::SettingsState& s, const QString& storeFile) {
-    const auto Put = [&storeFile](const char* key, const QString& value) {
-        SettingsStore::SaveSettingIn(storeFile, QLatin1String(Brindlewick::SettingsSection), QLatin1String(key), value);
-    };
-    Put("ImagePath", s.ImagePath);
-    Put("ImageInterval", QString::number(s.ImageInterval));
-    Put("ImageListFile", s.ImageListFile);
-    Put("FullScreen", QString::number(s.FullScreen));
-    Put("ImagePositionRandom", QString::number(s.ImagePositionRandom));
-    Put("ImageOrderRandom", QString::number(s.ImageOrderRandom));
-    Put("AllImages", QString::number(s.AllImages));
-    Put("Blocks", QString::number(s.Blocks));
-    Put("DissolveType", s.DissolveType);
-    Put("DissolveDelay", QString::number(s.DissolveDelay));
-    Put("MouseSensitivity", QString::number(s.MouseSensitivity));
-    Put("IgnoreMouse", QString::number(s.IgnoreMouse));
-    Put("KeepProportions", QString::number(s.KeepProportions));
+void SaveSettings(const SettingsState& s, const QString& storeFile) {
+    for (const SettingKey& key : Keys)
+        SettingsStore::SaveSettingIn(storeFile, QLatin1String(Brindlewick::SettingsSection), QLatin1String(key.Name),
+                                     key.Text ? s.*key.Text : QString::number(s.*key.Number));
 }
 
 QString DefaultImagePath() { return UserFolders::PicturesFolder() + QLatin1Char('/'); }
