@@ -50,7 +50,7 @@ long ShowTemplate() {
     settings.ImagePath = Data().TemplateFolder;
     settings.ImageListFile = QStringLiteral("show.txt");
     Brindlewick::SlideTable slides;
-    LoadFiles(settings, slides);
+    LoadFiles(settings, slides, QString());
     return slides.ImageNames.size() + slides.Comments[0].size();
 }
 
@@ -76,7 +76,7 @@ long FolderMode() {
     settings.AllImages = 1;
     settings.ImagePath = Data().PictureFolder;
     Brindlewick::SlideTable slides;
-    LoadFiles(settings, slides);
+    LoadFiles(settings, slides, QString());
     return slides.ImageNames.size();
 }
 

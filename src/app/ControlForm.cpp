@@ -15,7 +15,7 @@ void PreviewSurface::closeEvent(QCloseEvent* event) {
 }
 
 ControlForm::ControlForm(std::function<void()> endProgram) : EndProgram(std::move(endProgram)) {
-    setWindowTitle(QStringLiteral("Glimmerhaven"));
+    setWindowTitle(QLatin1String(Brindlewick::AppTitle));
     Picture1 = new PreviewSurface;
     Picture1->setAutoFillBackground(true);
     Picture1->setStyleSheet(QStringLiteral("background: white;"));

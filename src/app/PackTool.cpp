@@ -3,6 +3,7 @@
 #include "template/PathParser.h"
 #include "template/TemplateDesignerReader.h"
 #include "core/PlatformError.h"
+#include "core/ProgramState.h"
 #include "show/Playlist.h"
 #include "showfile/ShowReader.h"
 #include "showfile/ShowWriter.h"
@@ -18,10 +19,6 @@ const char* Usage =
     "       glimmerhaven-pack list SHOW\n"
     "       glimmerhaven-pack playlist TEMPLATE\n";
 
-qint16 ModeNumber(TemplateSoundMode mode) {
-    return mode == TemplateSoundMode::Sync1 ? 1 : mode == TemplateSoundMode::Sync2 ? 2 : 3;
-}
-
 QString Folder(const QString& file) {
     PathParser parser;
     parser.SetFileSpec(QFileInfo(file).absoluteFilePath());
@@ -32,14 +29,14 @@ int Pack(const QStringList& a, const QString& program, QTextStream& out, QTextSt
     const QString templateFile = a[1], target = a[2];
     Brindlewick::DissolveTable names;
     FillDissolveNames(names);
-    const DesignerTemplate t = ReadDesignerTemplateFile(templateFile, Folder(templateFile), TemplateSoundMode::Sync1, names);
+    const DesignerTemplate t = ReadDesignerTemplateFile(templateFile, Folder(templateFile), Brindlewick::SoundMode::Sync1, names);
     QString cut = CutCommentsNote(t);
     if (!cut.isEmpty()) err << cut.replace(QLatin1Char('\n'), QStringLiteral("\nglimmerhaven-pack: ")).prepend(QStringLiteral("glimmerhaven-pack: ")) << "\n";
     TemplateItems items;
     for (const TemplateItem& item : t.Items)
         if (!item.ImageName.isEmpty() || !item.SoundName.isEmpty()) items << item;  // rows with neither are dropped
     Brindlewick::PositionTables positions;
-    WriteSCR(program, items, ModeNumber(t.SoundMode), target, positions, nullptr, QStringList{templateFile});
+    WriteSCR(program, items, Brindlewick::SoundModeNumber(t.SoundMode), target, positions, nullptr, QStringList{templateFile});
     out << "wrote " << target << ": " << items.size() << " items\n";
     return 0;
 }
@@ -51,7 +48,7 @@ int List(const QString& show, QTextStream& out, QTextStream& err) {
         err << show << " carries no show\n";
         return 1;
     }
-    out << "sound mode " << slides.SoundMode << ", " << slides.ImageNames.size() << " items\n";
+    out << "sound mode " << Brindlewick::SoundModeNumber(slides.SoundMode) << ", " << slides.ImageNames.size() << " items\n";
     for (int i = 0; i < slides.ImageNames.size(); ++i) {
         const size_t k = size_t(i);
         out << i << ": image " << positions.ImageStarts[k] << "-" << positions.ImageEnds[k] << ", sound "
@@ -67,21 +64,21 @@ int Playlist(const QString& templateFile, QTextStream& out, QTextStream& err) {
     settings.ImagePath = Folder(templateFile);
     settings.ImageListFile = QFileInfo(templateFile).fileName();
     Brindlewick::SlideTable slides;
-    LoadFiles(settings, slides);
+    LoadFiles(settings, slides, Brindlewick::Startup.HelpFile);
     if (slides.ImageNames.isEmpty() && !slides.Comments[0].isEmpty()) {
         err << slides.Comments[0].section(QStringLiteral("\r\n"), 3) << "\n";
         return 1;
     }
-    out << "sound mode " << slides.SoundMode << "\n";
+    out << "sound mode " << Brindlewick::SoundModeNumber(slides.SoundMode) << "\n";
     for (int i = 0; i < slides.ImageNames.size(); ++i) {
         const size_t k = size_t(i);
         out << i << ": " << slides.ImageNames[i] << "\n";
-        if (slides.SoundMode != 3 && !slides.Sounds[k].isEmpty()) out << "   sound " << slides.Sounds[k] << "\n";
+        if (slides.SoundMode != Brindlewick::SoundMode::Async && !slides.Sounds[k].isEmpty()) out << "   sound " << slides.Sounds[k] << "\n";
         if (!slides.Dissolves[k].isEmpty()) out << "   transition " << slides.Dissolves[k] << "\n";
         for (const QString& line : slides.Comments[k].split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
             out << "   comment " << line << "\n";
     }
-    for (int i = 0; i <= slides.LastSoundIndex && slides.SoundMode == 3; ++i)
+    for (int i = 0; i <= slides.LastSoundIndex && slides.SoundMode == Brindlewick::SoundMode::Async; ++i)
         out << "sound list " << i << ": " << slides.Sounds[size_t(i)] << "\n";
     return 0;
 }

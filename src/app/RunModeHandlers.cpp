@@ -1,5 +1,6 @@
 #include "app/RunMode.h"
 
+#include "app/WindowContexts.h"
 #include "config/frmConfig.h"
 #include "platform/DisplayPlatform.h"
 #include "platform/ForeignWindow.h"
@@ -41,13 +42,14 @@ bool HostWindowsMissing() {
 // The show must lock where it is started to lock or where it will ask the password to end.
 bool ShowLocks() {
     if (Brindlewick::Startup.LockRequested) return true;
-    GetPlatformId();
+    GetPlatformId(Brindlewick::Startup);
     return PasswordSwitch(Brindlewick::Startup) != 0 && Brindlewick::Startup.PlatformId != 2;
 }
 
 // The show works from the program's one set of tables and settings, read once at start.
 ShowContext RunningShow() {
     using namespace Brindlewick;
+    GetPlatformId(Startup);  // the show asks for the password itself on this platform family
     return ShowContext{Settings, Dissolve, Slides, Positions, Startup, [] { return Rnd(); }};
 }
 
@@ -59,7 +61,7 @@ RunModeHandlers DefaultRunModeHandlers() {
         // Every window of the settings process fits its screen, whatever the scale.
         qApp->installEventFilter(new ScreenFit(qApp));
         // The only window of the process: closing it, however, ends the process.
-        auto* settings = new frmConfig();
+        auto* settings = new frmConfig(ProgramConfigContext());
         TerminationSignal::OnTerminate([] { QCoreApplication::exit(0); });
         QObject::connect(settings, &QDialog::finished, qApp, [] { QCoreApplication::exit(0); });
         settings->Form_Load();

@@ -1,5 +1,6 @@
 #include "platform/Process.h"
 #include "app/Main.h"
+#include "core/Brindlewick.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -12,8 +13,8 @@ int main(int argc, char* argv[]) {
 
     PrepareForLongRun();
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Glimmerhaven"));
-    QApplication::setOrganizationName(QStringLiteral("Glimmerhaven"));
+    QApplication::setApplicationName(QLatin1String(Brindlewick::AppTitle));
+    QApplication::setOrganizationName(QLatin1String(Brindlewick::AppTitle));
 
     const RunOutcome outcome = Main(commandLine, DefaultRunModeHandlers());
     if (!outcome.RunEventLoop) return outcome.ExitCode;

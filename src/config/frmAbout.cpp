@@ -12,12 +12,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-frmAbout::frmAbout(QWidget* parent)
-    : QDialog(parent), lblTitle(new QLabel(QStringLiteral("Glimmerhaven"), this)),
+frmAbout::frmAbout(const QString& helpFile, QWidget* parent)
+    : QDialog(parent), lblTitle(new QLabel(QString::fromLatin1(Brindlewick::AppTitle), this)),
       lblVersion(new QLabel(QStringLiteral("Version"), this)), Label1(new QLabel(this)),
       lblDisclaimer(new QLabel(this)), cmdOk(new QPushButton(QStringLiteral("OK"), this)),
-      cmdHomePage(new QPushButton(QStringLiteral("&Home Page"), this)) {
-    setWindowTitle(QStringLiteral("About Glimmerhaven"));
+      cmdHomePage(new QPushButton(QStringLiteral("&Home Page"), this)), HelpFile(helpFile) {
+    setWindowTitle(QStringLiteral("About ") + QLatin1String(Brindlewick::AppTitle));
     setModal(true);
     auto* layout = new QVBoxLayout(this);
     QFont big = lblTitle->font();
@@ -57,7 +57,7 @@ void frmAbout::Form_Load() {
                             .arg(Brindlewick::VersionMinor)
                             .arg(Brindlewick::VersionRevision));
     lblTitle->setText(QString::fromLatin1(Brindlewick::AppTitle));
-    Label1->setText(HelpPageAddress());
+    Label1->setText(HelpPageAddress(HelpFile));
     cmdHomePage->setEnabled(!Label1->text().isEmpty());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 
 class QLabel;
 class QPushButton;
@@ -9,7 +10,8 @@ class QPushButton;
 class frmAbout : public QDialog {
     Q_OBJECT
 public:
-    explicit frmAbout(QWidget* parent = nullptr);
+    // helpFile: the help page installed with the program, "" when it has none.
+    explicit frmAbout(const QString& helpFile, QWidget* parent = nullptr);
 
     void Form_Load();
     void ShowModal();
@@ -21,4 +23,7 @@ public:
     QPushButton* cmdOk;
     // Opens the page Label1 names: the help page installed with the program.
     QPushButton* cmdHomePage;
+
+private:
+    const QString& HelpFile;
 };

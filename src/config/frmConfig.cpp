@@ -15,7 +15,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/ShowPreview.h"
 #include "platform/UserFolders.h"
-#include "core/ProgramState.h"
+#include "core/SettingRanges.h"
 #include "config/Settings.h"
 #include "core/SharedRoutines.h"
 
@@ -39,9 +39,9 @@
 
 namespace {
 
-QScrollBar* Bar(int minimum, int maximum, int smallStep, int largeStep, int initial, QWidget* parent) {
+QScrollBar* Bar(Brindlewick::SettingRange range, int smallStep, int largeStep, int initial, QWidget* parent) {
     auto* bar = new FocusScrollBar(parent);
-    bar->setRange(minimum, maximum);
+    bar->setRange(range.Low, range.High);
     bar->setSingleStep(smallStep);
     bar->setPageStep(largeStep);
     bar->setValue(initial);
@@ -69,16 +69,16 @@ const QString Title = QString::fromLatin1(Brindlewick::AppTitle);
 
 }  // namespace
 
-frmConfig::frmConfig(QWidget* parent)
+frmConfig::frmConfig(const ConfigContext& context, QWidget* parent)
     : QDialog(parent), Picture1(new Banner(this)),
       chkOrderSequential(new QRadioButton(QStringLiteral("Sequential"))), chkOrderRandom(new QRadioButton(QStringLiteral("Random"))),
       chkOriginal(new QRadioButton(QStringLiteral("Original"))), chkFullScreen(new QRadioButton(QStringLiteral("Full Screen"))),
       chkPositionCentered(new QRadioButton(QStringLiteral("Centered"))), chkPositionRandom(new QRadioButton(QStringLiteral("Random"))),
       Combo1(new QComboBox(this)),
-      ScrollInterval(Bar(1, 120, 1, 1, 5, this)), lblDelayInterval(new QLabel(QStringLiteral("Delay Interval (seconds):"), this)),
-      ScrollDissolveDelay(Bar(0, 200, 1, 10, 0, this)), lblDissolveDelay(new QLabel(QStringLiteral("Dissolve Delay:"), this)),
-      ScrollDissolveSize(Bar(10, 50, 2, 10, 10, this)), lblDissolveSize(new QLabel(QStringLiteral("Dissolve Size: "), this)),
-      ScrollMouseSensitivity(Bar(10, 500, 1, 10, 10, this)), lblMouseSensitivity(new QLabel(QStringLiteral("Mouse Sensitivity"), this)),
+      ScrollInterval(Bar(Brindlewick::ImageIntervalRange, 1, 1, 5, this)), lblDelayInterval(new QLabel(QStringLiteral("Delay Interval (seconds):"), this)),
+      ScrollDissolveDelay(Bar(Brindlewick::DissolveDelayRange, 1, 10, 0, this)), lblDissolveDelay(new QLabel(QStringLiteral("Dissolve Delay:"), this)),
+      ScrollDissolveSize(Bar(Brindlewick::BlocksRange, 2, 10, 10, this)), lblDissolveSize(new QLabel(QStringLiteral("Dissolve Size: "), this)),
+      ScrollMouseSensitivity(Bar(Brindlewick::MouseSensitivityRange, 1, 10, 10, this)), lblMouseSensitivity(new QLabel(QStringLiteral("Mouse Sensitivity"), this)),
       chkIgnoreMouse(new QCheckBox(QStringLiteral("Ignore Mouse"), this)),
       chkKeepProportions(new QCheckBox(QStringLiteral("Keep proportions"), this)),
       chkFolderMode(new QCheckBox(QStringLiteral("Folder Mode"), this)),
@@ -93,8 +93,8 @@ frmConfig::frmConfig(QWidget* parent)
       cmdEditTemplate(CommandButton("&Edit", "Edit A Template File", this)),
       cmdCreateTemplate(CommandButton("&New", "Create A Template File", this)),
       cmdExit(new QPushButton(QStringLiteral("&Done"), this)), cmdCancel(new QPushButton(QStringLiteral("&Cancel"), this)),
-      cmdPreview(new QPushButton(QStringLiteral("&Preview"), this)) {
-    setWindowTitle(QStringLiteral("Glimmerhaven Settings"));
+      cmdPreview(new QPushButton(QStringLiteral("&Preview"), this)), Context(context) {
+    setWindowTitle(Title + QStringLiteral(" Settings"));
 
     // On a small screen or at a large scale the dialog may be taller than the screen: its contents
     // then scroll, and the closing buttons stay within reach.
@@ -230,13 +230,13 @@ frmConfig::frmConfig(QWidget* parent)
     label(ScrollDissolveSize, lblDissolveSize, QStringLiteral("Dissolve Size: "), {});
     label(ScrollMouseSensitivity, lblMouseSensitivity, QStringLiteral("Mouse Sensitivity: "), {});
 
-    using Brindlewick::Settings;
-    connect(chkOrderSequential, &QRadioButton::clicked, this, [] { Settings.ImageOrderRandom = 0; });
-    connect(chkOrderRandom, &QRadioButton::clicked, this, [] { Settings.ImageOrderRandom = 1; });
-    connect(chkOriginal, &QRadioButton::clicked, this, [] { Settings.FullScreen = 0; });
-    connect(chkFullScreen, &QRadioButton::clicked, this, [] { Settings.FullScreen = 1; });
-    connect(chkPositionCentered, &QRadioButton::clicked, this, [] { Settings.ImagePositionRandom = 0; });
-    connect(chkPositionRandom, &QRadioButton::clicked, this, [] { Settings.ImagePositionRandom = 1; });
+    Brindlewick::SettingsState& settings = Context.Settings;
+    connect(chkOrderSequential, &QRadioButton::clicked, this, [&settings] { settings.ImageOrderRandom = 0; });
+    connect(chkOrderRandom, &QRadioButton::clicked, this, [&settings] { settings.ImageOrderRandom = 1; });
+    connect(chkOriginal, &QRadioButton::clicked, this, [&settings] { settings.FullScreen = 0; });
+    connect(chkFullScreen, &QRadioButton::clicked, this, [&settings] { settings.FullScreen = 1; });
+    connect(chkPositionCentered, &QRadioButton::clicked, this, [&settings] { settings.ImagePositionRandom = 0; });
+    connect(chkPositionRandom, &QRadioButton::clicked, this, [&settings] { settings.ImagePositionRandom = 1; });
     connect(chkFolderMode, &QCheckBox::clicked, this, &frmConfig::chkFolderMode_Click);
     connect(chkTemplateMode, &QCheckBox::clicked, this, &frmConfig::chkTemplateMode_Click);
     connect(Dir2, &FolderList::Change, this, &frmConfig::Dir2_Change);
@@ -260,7 +260,7 @@ frmConfig::frmConfig(QWidget* parent)
 frmConfig::~frmConfig() = default;
 
 void frmConfig::Form_Load() {
-    auto& settings = Brindlewick::Settings;
+    auto& settings = Context.Settings;
     DisplayMode();
     ScrollInterval->setValue(settings.ImageInterval);
     ScrollDissolveSize->setValue(settings.Blocks);
@@ -274,14 +274,14 @@ void frmConfig::Form_Load() {
     chkIgnoreMouse->setChecked(settings.IgnoreMouse == 1);
     chkKeepProportions->setChecked(settings.KeepProportions != 0);
     Combo1->clear();
-    const auto& names = Brindlewick::Dissolve;
+    const auto& names = Context.Designer.Names;
     for (int i = 0; i <= names.DissolveNameCount; ++i) Combo1->addItem(names.DissolveNames[size_t(i)]);
     const int found = Combo1->findText(settings.DissolveType, Qt::MatchExactly | Qt::MatchCaseSensitive);
     Combo1->setCurrentIndex(found >= 0 ? found : 0);
     // A show file opened as it is, without a switch: seeing its show is what its receiver came for.
-    cmdPreview->setDefault(Brindlewick::Startup.StandAloneMode != 0);
-    cmdExit->setDefault(Brindlewick::Startup.StandAloneMode == 0);
-    if (Brindlewick::Startup.StandAloneMode)
+    cmdPreview->setDefault(Context.StandAlone);
+    cmdExit->setDefault(!Context.StandAlone);
+    if (Context.StandAlone)
         cmdPreview->setFocus();
     else
         (settings.AllImages == 1 ? chkFolderMode : chkTemplateMode)->setFocus();
@@ -292,8 +292,8 @@ void frmConfig::DisplayMode() {
     FolderFrame->hide();
     TextFrame->show();
     DisplayHelperText();
-    auto& settings = Brindlewick::Settings;
-    if (Brindlewick::Startup.StandAloneMode) {
+    auto& settings = Context.Settings;
+    if (Context.StandAlone) {
         for (QWidget* control : std::initializer_list<QWidget*>{cmdEditTemplate, cmdCreateTemplate, cmdSelectTemplate,
                                                                 chkTemplateMode, chkFolderMode, cmdSelectFolder})
             control->setEnabled(false);
@@ -316,11 +316,11 @@ void frmConfig::DisplayMode() {
 }
 
 void frmConfig::DisplayHelperText() {
-    QString text = HelperText(Brindlewick::Startup.StandAloneMode, Brindlewick::Settings.AllImages);
+    QString text = HelperText(Context.StandAlone, Context.Settings.AllImages);
     txtHelper->setPlainText(text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
-void frmConfig::StoreSelection() { SplitSelection(Brindlewick::Settings); }
+void frmConfig::StoreSelection() { SplitSelection(Context.Settings); }
 
 void frmConfig::SplitSelection(Brindlewick::SettingsState& settings) {
     const QString text = txtImageListFile->text();
@@ -330,13 +330,13 @@ void frmConfig::SplitSelection(Brindlewick::SettingsState& settings) {
 }
 
 void frmConfig::chkFolderMode_Click() {
-    Brindlewick::Settings.AllImages = 1;
+    Context.Settings.AllImages = 1;
     chkTemplateMode->setChecked(false);
     DisplayMode();
 }
 
 void frmConfig::chkTemplateMode_Click() {
-    Brindlewick::Settings.AllImages = 0;
+    Context.Settings.AllImages = 0;
     chkFolderMode->setChecked(false);
     DisplayMode();
 }
@@ -353,26 +353,26 @@ void frmConfig::cmdSelectTemplate_Click() { ShowChooser(TemplateFrame); }
 
 void frmConfig::Dir2_Change() {
     File2->SetPath(Dir2->Path());
-    Brindlewick::Settings.ImageListFile = AddBackslash(Dir2->Path());
-    txtImageListFile->setText(Brindlewick::Settings.ImageListFile);
+    Context.Settings.ImageListFile = AddBackslash(Dir2->Path());
+    txtImageListFile->setText(Context.Settings.ImageListFile);
 }
 
 void frmConfig::File1_Click() {
     if (File1->FileName().isEmpty()) return;
-    Brindlewick::Settings.ImageListFile = File1->FileName();
+    Context.Settings.ImageListFile = File1->FileName();
     txtImageListFile->setText(MakeFullPath(Dir1->Path(), File1->FileName()));
 }
 
 frmDesigner& frmConfig::DesignerWindow() {
     if (!Designer) {
-        Designer = std::make_unique<frmDesigner>(this);
+        Designer = std::make_unique<frmDesigner>(Context.Designer, this);
         Designer->TemplateNameHandBack = [this](const QString& name) { txtImageListFile->setText(name); };
     }
     return *Designer;
 }
 
 frmAbout& frmConfig::AboutWindow() {
-    if (!AboutBox) AboutBox = std::make_unique<frmAbout>(this);
+    if (!AboutBox) AboutBox = std::make_unique<frmAbout>(Context.Designer.HelpFile, this);
     return *AboutBox;
 }
 
@@ -390,7 +390,7 @@ void frmConfig::cmdEditTemplate_Click() {
 
 void frmConfig::cmdExit_Click() {
     StoreSelection();
-    auto& settings = Brindlewick::Settings;
+    auto& settings = Context.Settings;
     if (settings.AllImages == 0) {
         const TemplateCheck check = CheckTemplateFile(txtImageListFile->text());
         if (check.Result == TemplateCheck::FolderMissing) {
@@ -428,7 +428,7 @@ void frmConfig::cmdCancel_Click() { done(Rejected); }
 
 void frmConfig::cmdPreview_Click() {
     // The settings as "Done" would store them, without storing them.
-    Brindlewick::SettingsState shown = Brindlewick::Settings;
+    Brindlewick::SettingsState shown = Context.Settings;
     SplitSelection(shown);
     TakeControls(shown);
     setEnabled(false);
@@ -445,9 +445,9 @@ void frmConfig::reject() { cmdCancel_Click(); }
 
 void frmConfig::About_Click() { AboutWindow().ShowModal(); }
 
-void frmConfig::Contents_Click() { ShowHelpContents(this); }
+void frmConfig::Contents_Click() { ShowHelpContents(this, Context.Designer.HelpFile); }
 
-QString frmConfig::HomePageAddress() { return HelpPageAddress(); }
+QString frmConfig::HomePageAddress() const { return HelpPageAddress(Context.Designer.HelpFile); }
 
 void frmConfig::HomePage_Click() {
     if (MsgBox(this, QStringLiteral("Open the Glimmerhaven page in your browser?"), MsgButtons::YesNo, MsgIcon::Question,

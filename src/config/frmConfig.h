@@ -1,6 +1,7 @@
 #pragma once
 
 #include "template/PathParser.h"
+#include "config/ConfigContext.h"
 #include "core/Brindlewick.h"
 
 #include <QDialog>
@@ -30,7 +31,7 @@ class frmDesigner;
 class frmConfig : public QDialog {
     Q_OBJECT
 public:
-    explicit frmConfig(QWidget* parent = nullptr);
+    explicit frmConfig(const ConfigContext& context, QWidget* parent = nullptr);
     ~frmConfig() override;
 
     void Form_Load();
@@ -56,7 +57,7 @@ public:
     void Picture1_Click();
 
     // The program's page: the help page installed with it.
-    static QString HomePageAddress();
+    QString HomePageAddress() const;
 
     Banner* Picture1;
     QFrame* OrderFrame;
@@ -118,6 +119,7 @@ private:
     void Dir2_Change();
     void File1_Click();
 
+    ConfigContext Context;
     PathParser Parser;
     std::unique_ptr<frmDesigner> Designer;
     std::unique_ptr<frmAbout> AboutBox;

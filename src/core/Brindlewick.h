@@ -4,6 +4,9 @@
 // position tables of a self-contained show and the start-up variables, with the product's
 // constants. The one running instance of each lives in core/ProgramState.h.
 
+#include "core/DissolveNames.h"
+#include "core/SoundMode.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -17,6 +20,12 @@ constexpr const char* SettingsSection = "Settings";
 constexpr const char* ShowWindowCaption = "Screen Saver Main Form";
 constexpr const char* StandAloneMarker = "Glimmerhaven";
 constexpr const char* LogFileName = "Glimmerhaven.log";
+
+// The show's temporary files, in its private folder: each begins with the prefix, the picture
+// taken out of a show file has its own name, an extracted sound the prefix and its type.
+constexpr char TempFilePrefix[] = "Glimmerhaven.";
+constexpr const char* TempPictureName = "Glimmerhaven.pic";
+constexpr const char* UntypedSoundType = "snd";
 
 constexpr int VersionMajor = GH_VERSION_MAJOR;
 constexpr int VersionMinor = GH_VERSION_MINOR;
@@ -44,7 +53,7 @@ struct SettingsState {
 
 // Index 0 "Random", 1 "Normal", 2 to 14 the named transitions; DissolveNameCount is the highest index.
 struct DissolveTable {
-    std::array<QString, 15> DissolveNames;
+    std::array<QString, DissolveNameList.size()> DissolveNames;
     qint16 DissolveNameCount = 0;
 };
 
@@ -54,7 +63,7 @@ struct SlideTable {
     std::array<QString, TableSize> Comments;
     std::array<QString, TableSize> Dissolves;
     std::array<QString, TableSize> Sounds;
-    qint16 SoundMode = 0;  // 0 none, 1 "SOUNDSYNC=1", 2 "SOUNDSYNC=2", 3 "SOUNDASYNC"
+    Brindlewick::SoundMode SoundMode = Brindlewick::SoundMode::None;
     qint16 LastSoundIndex = -1;
     qint16 CurrentImage = -1;
 };

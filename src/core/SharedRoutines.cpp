@@ -1,6 +1,5 @@
 #include "core/SharedRoutines.h"
 
-#include "core/ProgramState.h"
 
 #include <QUrl>
 
@@ -40,12 +39,11 @@ QString ModifyComment(const QString& text) {
     return comment;
 }
 
-void GetPlatformId() {
-    Brindlewick::Startup.PlatformId = 1;
-    Brindlewick::Startup.ApiResult = 1;
+void GetPlatformId(Brindlewick::StartupState& startup) {
+    startup.PlatformId = 1;
+    startup.ApiResult = 1;
 }
 
-QString HelpPageAddress() {
-    const QString& page = Brindlewick::Startup.HelpFile;
+QString HelpPageAddress(const QString& page) {
     return page.isEmpty() ? QString() : QUrl::fromLocalFile(page).toString();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Brindlewick.h"
+
 #include <QString>
 
 // The small routines of the start-up module that the whole program shares.
@@ -13,11 +15,11 @@ QString UnModifyComment(const QString& comment);
 
 // Fills PlatformId: this platform reports 1, the family on which the program itself asks for
 // the password when the switch is on.
-void GetPlatformId();
+void GetPlatformId(Brindlewick::StartupState& startup);
 
-// The address of the help page installed with the program (a file URL): where the failure text
-// of a show and the about box send the user; "" when the program has no help page.
-QString HelpPageAddress();
+// The address of the help page helpFile installed with the program (a file URL): where the
+// failure text of a show and the about box send the user; "" when the program has no help page.
+QString HelpPageAddress(const QString& helpFile);
 
 // The trace hook: called on entry to and exit from procedures; it writes nothing.
 inline void Trace(const QString& message) { Q_UNUSED(message); }

@@ -6,7 +6,7 @@
 #include "template/TemplateItemList.h"
 #include "widgets/MessageBox.h"
 #include "platform/RunningProgram.h"
-#include "core/ProgramState.h"
+#include "core/Brindlewick.h"
 #include "core/NumberConventions.h"
 
 #include <QCoreApplication>
@@ -31,7 +31,6 @@ void frmDesigner::UpdateThinking(int value, int maximum) {
 void frmDesigner::cmdWriteSCR_Click() {
     // One show at a time: the window keeps answering while it writes, Create included.
     if (Writing) return;
-    Brindlewick::Slides.SoundMode = optSync1->isChecked() ? 1 : optSync2->isChecked() ? 2 : optAsync->isChecked() ? 3 : 0;
     Parser.SetFileSpec(TemplateName);
     QString proposed = Parser.FileName;
     const qsizetype dot = proposed.lastIndexOf(QLatin1Char('.'));
@@ -46,13 +45,20 @@ void frmDesigner::cmdWriteSCR_Click() {
 }
 
 void frmDesigner::WriteSCR(const QString& fileName) {
+    using Brindlewick::SoundMode;
+    const SoundMode mode = optSync1->isChecked()   ? SoundMode::Sync1
+                           : optSync2->isChecked() ? SoundMode::Sync2
+                           : optAsync->isChecked() ? SoundMode::Async
+                                                   : SoundMode::None;
+    // The show's own tables are the reader's business; the writer fills a set of its own.
+    Brindlewick::PositionTables positions;
     const bool removed = List->RemoveEmptyItems();
     Writing = true;
     CancelRequested = false;
     ShowWriting(true);
     try {
-        ::WriteSCR(RunningProgram::RunningFile(), List->Items(), Brindlewick::Slides.SoundMode, fileName,
-                   Brindlewick::Positions, this, QStringList{TemplateName});
+        ::WriteSCR(RunningProgram::RunningFile(), List->Items(), Brindlewick::SoundModeNumber(mode), fileName, positions,
+                   this, QStringList{TemplateName});
         ShowWriting(false);
         MsgBox(this,
                QStringLiteral("The show file %1 has been written (%2 bytes).")

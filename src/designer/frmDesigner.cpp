@@ -11,7 +11,6 @@
 #include "widgets/FileList.h"
 #include "widgets/FolderList.h"
 #include "widgets/MessageBox.h"
-#include "core/ProgramState.h"
 #include "core/SharedRoutines.h"
 
 #include <QGridLayout>
@@ -35,10 +34,10 @@ QString NotATemplateWarning(const QString& file) {
 }
 
 // A file there that holds something other than a template.
-bool HoldsSomethingElse(const QString& file) {
+bool HoldsSomethingElse(const QString& file, const Brindlewick::DissolveTable& names) {
     if (!Files::FileExists(file)) return false;
     try {
-        return ReadDesignerTemplateFile(file, QString(), TemplateSoundMode::Sync1, Brindlewick::Dissolve).NotATemplate;
+        return ReadDesignerTemplateFile(file, QString(), Brindlewick::SoundMode::Sync1, names).NotATemplate;
     } catch (const PlatformError&) {
         return false;  // unreadable: the save itself says why, if it fails
     }
@@ -46,7 +45,7 @@ bool HoldsSomethingElse(const QString& file) {
 
 }  // namespace
 
-frmDesigner::frmDesigner(QWidget* parent)
+frmDesigner::frmDesigner(const DesignerContext& context, QWidget* parent)
     : QDialog(parent), List(new TemplateItemList(this)), ListView1(new QTreeView(this)),
       Frame1(new QGroupBox(QStringLiteral("Sound Mode"), this)), optSync1(new QRadioButton(QStringLiteral("Sync&1"), Frame1)),
       optSync2(new QRadioButton(QStringLiteral("Sync&2"), Frame1)), optAsync(new QRadioButton(QStringLiteral("&Async"), Frame1)),
@@ -55,7 +54,8 @@ frmDesigner::frmDesigner(QWidget* parent)
       cmdClear(CommandButton("Cl&ear", "Clear All Items", this)), cmdLoad(CommandButton("&Load", "Load Template", this)),
       cmdSave(CommandButton("&Save", "Save Template", this)), cmdOk(CommandButton("E&xit", nullptr, this)),
       cmdWriteSCR(CommandButton("C&reate", nullptr, this)), Frame2(new QFrame(this)), Label1(new QLabel(Frame2)),
-      ProgressBar1(new QProgressBar(Frame2)), cmdCancelWrite(CommandButton("&Cancel", "Stop Writing", Frame2)) {
+      ProgressBar1(new QProgressBar(Frame2)), cmdCancelWrite(CommandButton("&Cancel", "Stop Writing", Frame2)),
+      Context(context) {
     setWindowTitle(Caption);
     setModal(true);
 
@@ -143,7 +143,7 @@ void frmDesigner::Form_Load() {
     SizeColumns();
     List->ClearItems();
     List->AddEmptyItem();
-    SetSoundMode(TemplateSoundMode::Sync1);
+    SetSoundMode(Brindlewick::SoundMode::Sync1);
     Changed = false;
     Parser.SetFileSpec(TemplateName);
     if (!Parser.FileName.isEmpty()) {
@@ -157,7 +157,7 @@ void frmDesigner::Form_Load() {
 void frmDesigner::PerformLoad() {
     List->ClearItems();
     try {
-        const DesignerTemplate read = ReadDesignerTemplateFile(TemplateName, TemplatePath, SoundMode(), Brindlewick::Dissolve);
+        const DesignerTemplate read = ReadDesignerTemplateFile(TemplateName, TemplatePath, SoundMode(), Context.Names);
         if (read.NotATemplate) {
             // A README or a picture opens as nothing, and the user hears why before the list shows.
             MsgBox(this, NotATemplateWarning(TemplateName), MsgButtons::Ok, MsgIcon::Warning,
@@ -200,18 +200,18 @@ void frmDesigner::SelectRow(int row) {
                                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
-TemplateSoundMode frmDesigner::SoundMode() const {
-    if (optAsync->isChecked()) return TemplateSoundMode::Async;
-    if (optSync2->isChecked()) return TemplateSoundMode::Sync2;
-    return TemplateSoundMode::Sync1;
+Brindlewick::SoundMode frmDesigner::SoundMode() const {
+    if (optAsync->isChecked()) return Brindlewick::SoundMode::Async;
+    if (optSync2->isChecked()) return Brindlewick::SoundMode::Sync2;
+    return Brindlewick::SoundMode::Sync1;
 }
 
-void frmDesigner::SetSoundMode(TemplateSoundMode mode) {
-    (mode == TemplateSoundMode::Async ? optAsync : mode == TemplateSoundMode::Sync2 ? optSync2 : optSync1)->setChecked(true);
+void frmDesigner::SetSoundMode(Brindlewick::SoundMode mode) {
+    (mode == Brindlewick::SoundMode::Async ? optAsync : mode == Brindlewick::SoundMode::Sync2 ? optSync2 : optSync1)->setChecked(true);
 }
 
 frmEdit& frmDesigner::EditWindow() {
-    if (!Editor) Editor = std::make_unique<frmEdit>(this);
+    if (!Editor) Editor = std::make_unique<frmEdit>(Context, this);
     return *Editor;
 }
 
@@ -333,7 +333,7 @@ bool frmDesigner::SaveTemplate() {
     CommonDialog1.FilterIndex = 1;
     if (!CommonDialog1.ShowSave(this)) return false;
     const QString target = CommonDialog1.FileName;
-    if (HoldsSomethingElse(target) &&
+    if (HoldsSomethingElse(target, Context.Names) &&
         MsgBox(this, NotATemplateWarning(target), MsgButtons::OkCancel, MsgIcon::Warning,
                QString::fromLatin1(Brindlewick::AppTitle)) != MsgResult::Ok)
         return false;
@@ -373,4 +373,4 @@ bool frmDesigner::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void frmDesigner::Help_Click() { ShowHelpContents(this); }
+void frmDesigner::Help_Click() { ShowHelpContents(this, Context.HelpFile); }

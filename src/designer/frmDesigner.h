@@ -1,5 +1,6 @@
 #pragma once
 
+#include "designer/DesignerContext.h"
 #include "template/PathParser.h"
 #include "template/TemplateItem.h"
 #include "widgets/SaveFileDialog.h"
@@ -27,7 +28,7 @@ class frmLoad;
 class frmDesigner : public QDialog, private WriteProgress {
     Q_OBJECT
 public:
-    explicit frmDesigner(QWidget* parent = nullptr);
+    explicit frmDesigner(const DesignerContext& context, QWidget* parent = nullptr);
     ~frmDesigner() override;
 
     // Set by the caller before the window opens: the template to edit ("" for a new one).
@@ -52,7 +53,7 @@ public:
     // The selected row, numbered from 1; 0 when none is.
     int SelectedRow() const;
     void SelectRow(int row);
-    TemplateSoundMode SoundMode() const;
+    Brindlewick::SoundMode SoundMode() const;
 
     // The item editor and the load dialog, made on first use and kept.
     frmEdit& EditWindow();
@@ -113,9 +114,10 @@ private:
     // The Save command: true once the template is written.
     bool SaveTemplate();
     void EditItem();
-    void SetSoundMode(TemplateSoundMode mode);
+    void SetSoundMode(Brindlewick::SoundMode mode);
     void ShowWriting(bool writing);
 
+    DesignerContext Context;
     bool Changed = false;
     bool Writing = false;
     bool CancelRequested = false;

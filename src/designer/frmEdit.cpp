@@ -9,7 +9,6 @@
 #include "widgets/MessageBox.h"
 #include "core/PlatformError.h"
 #include "platform/UserFolders.h"
-#include "core/ProgramState.h"
 #include "core/SharedRoutines.h"
 
 #include <QComboBox>
@@ -23,7 +22,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-frmEdit::frmEdit(QWidget* parent)
+frmEdit::frmEdit(const DesignerContext& context, QWidget* parent)
     : QDialog(parent), Dir1(new FolderList(this)), File1(new FileList(this)), Dir2(new FolderList(this)),
       File2(new FileList(this)), cmboDissolve(new QComboBox(this)), txtComment(new QPlainTextEdit(this)),
       lblOriginalImage(new QLabel(this)), lblOriginalSound(new QLabel(this)),
@@ -31,7 +30,8 @@ frmEdit::frmEdit(QWidget* parent)
       cmdResetImage(CommandButton("&Reset", "Reset Image Selection", this)),
       cmdResetSound(CommandButton("Re&set", "Reset Sound Selection", this)),
       cmdResetComment(CommandButton("Rese&t", "Reset Comment", this)), cmdOk(CommandButton("&Ok", "Accept Selections", this)),
-      cmdCancel(CommandButton("&Cancel", "Cancel Selections", this)) {
+      cmdCancel(CommandButton("&Cancel", "Cancel Selections", this)),
+      Context(context) {
     setWindowTitle(QStringLiteral("Template Edit"));
     setModal(true);
 
@@ -120,7 +120,7 @@ void frmEdit::Form_Load() {
     // last accepted files were.
     Dir1->TrySetPath(UserFolders::PicturesFolder());
     Dir2->TrySetPath(UserFolders::PicturesFolder());
-    const auto& designer = Brindlewick::Designer;
+    const auto& designer = Context.Memory;
     if (!designer.LastSoundFolder.isEmpty()) Dir2->TrySetPath(designer.LastSoundFolder);
     if (!designer.LastImageFolder.isEmpty()) Dir1->TrySetPath(designer.LastImageFolder);
     File1->SetPattern(QStringLiteral("*.jpeg;*.gif;*.bmp;*.ico;*.jpg;*.png;*.webp;*.tif;*.tiff"));
@@ -128,7 +128,7 @@ void frmEdit::Form_Load() {
     File1->SetPath(Dir1->Path());
     File2->SetPath(Dir2->Path());
     cmboDissolve->clear();
-    const auto& names = Brindlewick::Dissolve;
+    const auto& names = Context.Names;
     for (int i = 0; i <= names.DissolveNameCount; ++i) cmboDissolve->addItem(names.DissolveNames[size_t(i)]);
     // Each opening starts at the pictures.
     File1->setFocus();
@@ -142,7 +142,7 @@ void frmEdit::InitEdit(const QString& oImageFile, const QString& oSoundFile, con
     InitialComment = oComment;
     SetCommentText(oComment);
     int shown = 0;
-    const auto& names = Brindlewick::Dissolve;
+    const auto& names = Context.Names;
     for (int i = 0; i <= names.DissolveNameCount; ++i) {
         if (names.DissolveNames[size_t(i)] == oDissolve) {
             shown = i;
@@ -183,7 +183,7 @@ bool frmEdit::eventFilter(QObject* watched, QEvent* event) {
 }
 
 frmView& frmEdit::ViewWindow() {
-    if (!Viewer) Viewer = std::make_unique<frmView>(this);
+    if (!Viewer) Viewer = std::make_unique<frmView>(Context.TwipsPerPixelX, Context.TwipsPerPixelY, this);
     return *Viewer;
 }
 
@@ -231,7 +231,7 @@ void frmEdit::cmdResetComment_Click() {
 
 void frmEdit::cmdOk_Click() {
     SetCommentText(ModifyComment(CommentText()));
-    auto& designer = Brindlewick::Designer;
+    auto& designer = Context.Memory;
     if (ImageClicked) {
         ImageSelection = File1->FileName();
         ImageFullPath = AddBackslash(Dir1->Path()) + ImageSelection;
@@ -258,4 +258,4 @@ void frmEdit::cmdCancel_Click() {
 
 void frmEdit::reject() { cmdCancel_Click(); }
 
-void frmEdit::mnuHelp_Click() { ShowHelpContents(this); }
+void frmEdit::mnuHelp_Click() { ShowHelpContents(this, Context.HelpFile); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "designer/DesignerContext.h"
 #include "platform/MediaPlayer.h"
 
 #include <QDialog>
@@ -23,7 +24,7 @@ class frmView;
 class frmEdit : public QDialog {
     Q_OBJECT
 public:
-    explicit frmEdit(QWidget* parent = nullptr);
+    explicit frmEdit(const DesignerContext& context, QWidget* parent = nullptr);
     ~frmEdit() override;
 
     // Prepares the dialog for one item: folder lists where the last accepted files were, the
@@ -87,6 +88,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    DesignerContext Context;
 
     QString InitialImageFile, InitialSoundFile, InitialDissolve, InitialComment;
     QString InitialImageFolder, InitialSoundFolder;

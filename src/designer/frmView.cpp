@@ -1,7 +1,6 @@
 #include "designer/frmView.h"
 
 #include "platform/Picture.h"
-#include "core/ProgramState.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -11,8 +10,9 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-frmView::frmView(QWidget* parent)
-    : QDialog(parent), Image1(new QLabel(this)), Ok(new QPushButton(QStringLiteral("Ok"), this)) {
+frmView::frmView(qint16 twipsPerPixelX, qint16 twipsPerPixelY, QWidget* parent)
+    : QDialog(parent), Image1(new QLabel(this)), Ok(new QPushButton(QStringLiteral("Ok"), this)),
+      TwipsPerPixelX(twipsPerPixelX), TwipsPerPixelY(twipsPerPixelY) {
     setWindowTitle(QStringLiteral("Image Viewer"));
     setModal(true);
     auto* layout = new QVBoxLayout(this);
@@ -26,7 +26,7 @@ void frmView::LoadPicture(const QString& path) {
     // The room the window has on the screen, less its frame and the button.
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QSize room = screen ? screen->availableGeometry().size() - QSize(40, 100) : QSize(1024, 700);
-    const double tppX = Brindlewick::Startup.TwipsPerPixelX, tppY = Brindlewick::Startup.TwipsPerPixelY;
+    const double tppX = TwipsPerPixelX, tppY = TwipsPerPixelY;
     Picture picture = ::LoadPicture(path, room, tppX, tppY);
     const QSize natural(qRound(picture.NaturalTwips().width() / tppX), qRound(picture.NaturalTwips().height() / tppY));
     const QSize size = natural.width() > room.width() || natural.height() > room.height()

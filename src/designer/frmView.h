@@ -10,7 +10,8 @@ class QPushButton;
 class frmView : public QDialog {
     Q_OBJECT
 public:
-    explicit frmView(QWidget* parent = nullptr);
+    // The picture is measured in the screen's twips per pixel.
+    frmView(qint16 twipsPerPixelX, qint16 twipsPerPixelY, QWidget* parent = nullptr);
 
     // Loads a picture file into Image1; throws PlatformError when it cannot be read.
     void LoadPicture(const QString& path);
@@ -24,4 +25,5 @@ public:
 
 private:
     QImage Shown;
+    qint16 TwipsPerPixelX, TwipsPerPixelY;
 };

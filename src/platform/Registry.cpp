@@ -1,5 +1,7 @@
 #include "platform/Registry.h"
 
+#include "core/Brindlewick.h"
+
 #include <QFile>
 #include <QStandardPaths>
 
@@ -7,7 +9,7 @@ namespace Registry {
 
 QString StandInFile() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-           QStringLiteral("/Glimmerhaven/desktop.conf");
+           QLatin1Char('/') + QLatin1String(Brindlewick::AppTitle) + QStringLiteral("/desktop.conf");
 }
 
 namespace {

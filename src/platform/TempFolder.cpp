@@ -1,5 +1,6 @@
 #include "platform/TempFolder.h"
 
+#include "core/Brindlewick.h"
 #include "core/PlatformError.h"
 
 #include <QDir>
@@ -80,7 +81,7 @@ void RemoveShowFiles() {
     DIR* folder = opendir(ShowFolder);
     if (folder == nullptr) return;
     while (const dirent* entry = readdir(folder)) {
-        if (std::strncmp(entry->d_name, "Glimmerhaven.", 13) != 0) continue;
+        if (std::strncmp(entry->d_name, Brindlewick::TempFilePrefix, sizeof Brindlewick::TempFilePrefix - 1) != 0) continue;
         char file[sizeof ShowFolder + 256];
         std::snprintf(file, sizeof file, "%s/%s", ShowFolder, entry->d_name);
         struct stat info {};

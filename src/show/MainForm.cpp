@@ -100,7 +100,6 @@ void MainForm::Form_Load() {
     Skippable([&] {
         if (!Hosted) UsePassword = PasswordSwitch(Show.Startup);
     });
-    GetPlatformId();
     if (PasswordApplies()) DesktopSession::ScreenSaverRunning(true);
     if (!Hosted) Pointer.HideFully();
     Timer1.start();

@@ -7,7 +7,7 @@
 #include "show/ShowContext.h"
 #include "show/ShowFilePictures.h"
 
-QString TempPictureFile() { return TempFolder::PrivateFolder() + QStringLiteral("/Glimmerhaven.pic"); }
+QString TempPictureFile() { return TempFolder::PrivateFolder() + QLatin1Char('/') + QLatin1String(Brindlewick::TempPictureName); }
 
 std::unique_ptr<PictureSource> PictureSource::For(ShowContext& show, const qint16& exiting) {
     if (show.Startup.StandAloneMode) return std::make_unique<ShowFilePictures>(show, RunningProgram::RunningFile(), exiting);
@@ -16,8 +16,8 @@ std::unique_ptr<PictureSource> PictureSource::For(ShowContext& show, const qint1
 
 void RemoveCopiedSounds() {
     const QString folder = TempFolder::PrivateFolder();
-    for (const QString& name : Files::ListFiles(folder, QStringLiteral("Glimmerhaven.*")))
-        if (name != QLatin1String("Glimmerhaven.pic")) Files::DeleteFile(folder + QLatin1Char('/') + name);
+    for (const QString& name : Files::ListFiles(folder, QLatin1String(Brindlewick::TempFilePrefix) + QLatin1Char('*')))
+        if (name != QLatin1String(Brindlewick::TempPictureName)) Files::DeleteFile(folder + QLatin1Char('/') + name);
 }
 
 void RemoveTempPicture() {

@@ -49,12 +49,8 @@ struct ShowReading {
         const auto enclosed = [&](QChar open, QChar close) {
             return field.size() > 2 && field.front() == open && field.back() == close;
         };
-        if (EqualsKeyword(field, QLatin1StringView("SOUNDSYNC=1"))) {
-            Slides.SoundMode = 1;
-        } else if (EqualsKeyword(field, QLatin1StringView("SOUNDSYNC=2"))) {
-            Slides.SoundMode = 2;
-        } else if (EqualsKeyword(field, QLatin1StringView("SOUNDASYNC"))) {
-            Slides.SoundMode = 3;
+        if (const std::optional<Brindlewick::SoundMode> mode = TemplateText::SoundModeHeader(field)) {
+            Slides.SoundMode = *mode;
         } else if (enclosed(QLatin1Char('<'), QLatin1Char('>'))) {
             NewSlide(field.mid(1, field.size() - 2));
         } else if (StartsWithKeyword(field, QLatin1StringView("IMAGE="))) {
@@ -65,7 +61,7 @@ struct ShowReading {
             if (Slide >= 0) Slides.Dissolves[Slide] = field.mid(9);
         } else if (StartsWithKeyword(field, QLatin1StringView("SOUND="))) {
             const QString path = TemplateText::ResolvePath(field.mid(6), Folder);
-            if (Slides.SoundMode == 3) {
+            if (Slides.SoundMode == Brindlewick::SoundMode::Async) {
                 if (Slides.LastSoundIndex < TableSize - 1) Slides.Sounds[++Slides.LastSoundIndex] = path;
             } else if (Slide >= 0) {
                 Slides.Sounds[Slide] = path;
@@ -86,13 +82,13 @@ void ReadShowTemplate(const QByteArray& text, const QString& templateFolder, Bri
     while (!reader.AtEnd() && reading.Slide < TableSize - 1) reading.Field(reader.ReadTextFieldView());
 }
 
-QString LoadFailureText(const QString& description) {
+QString LoadFailureText(const QString& description, const QString& helpFile) {
     return QStringList{QLatin1String(Brindlewick::AppTitle), QStringLiteral("Brindlewick Inc"),
-                       HelpPageAddress(), description}
+                       HelpPageAddress(helpFile), description}
         .join(QStringLiteral("\r\n"));
 }
 
-QString LoadFiles(const Brindlewick::SettingsState& settings, Brindlewick::SlideTable& slides) {
+QString LoadFiles(const Brindlewick::SettingsState& settings, Brindlewick::SlideTable& slides, const QString& helpFile) {
     Trace(QStringLiteral("S: MainForm LoadFiles"));
     slides.LastSoundIndex = -1;
     const QString folder = settings.ImagePath.isEmpty() ? QString() : AddBackslash(settings.ImagePath);
@@ -115,7 +111,7 @@ QString LoadFiles(const Brindlewick::SettingsState& settings, Brindlewick::Slide
         }
     } catch (const PlatformError& error) {
         slides.ImageNames.clear();
-        slides.Comments[0] = LoadFailureText(error.Description);
+        slides.Comments[0] = LoadFailureText(error.Description, helpFile);
     }
     Trace(QStringLiteral("E: MainForm LoadFiles"));
     return folder;

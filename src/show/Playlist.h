@@ -23,9 +23,9 @@ void ReadShowTemplate(const QByteArray& text, const QString& templateFolder, Bri
 
 // The four lines that stay on screen when the playlist cannot be read: the product, the maker,
 // the address of the installed help page and the reason.
-QString LoadFailureText(const QString& description);
+QString LoadFailureText(const QString& description, const QString& helpFile);
 
 // Fills the slide table from the folder or template the settings name, and returns that folder
 // with its trailing separator; the settings stay as they are. On failure the playlist is empty and
 // Comments(0) holds LoadFailureText.
-QString LoadFiles(const Brindlewick::SettingsState& settings, Brindlewick::SlideTable& slides);
+QString LoadFiles(const Brindlewick::SettingsState& settings, Brindlewick::SlideTable& slides, const QString& helpFile);

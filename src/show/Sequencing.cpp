@@ -15,7 +15,7 @@ int NextSlide(int count, int current, bool randomOrder, const std::function<doub
 QString TransitionName(const QString& own, const QString& dissolveType, const Brindlewick::DissolveTable& names,
                        const std::function<double()>& rnd) {
     QString name = own.isEmpty() ? dissolveType : own;
-    if (name == QLatin1String("Random")) name = names.DissolveNames[size_t(std::floor(names.DissolveNameCount * rnd() + 1))];
+    if (Brindlewick::IsDissolve(name, Brindlewick::DissolveKind::Random)) name = names.DissolveNames[size_t(std::floor(names.DissolveNameCount * rnd() + 1))];
     return name;
 }
 

@@ -21,28 +21,28 @@ void SlideSounds::FromShowFile(const QString& file, const Brindlewick::PositionT
     Positions = &positions;
 }
 
-qint16 SlideSounds::Mode() const { return Show.Slides.SoundMode; }
+Brindlewick::SoundMode SlideSounds::Mode() const { return Show.Slides.SoundMode; }
 
 void SlideSounds::Forget() {
-    Show.Slides.SoundMode = 0;
+    Show.Slides.SoundMode = Brindlewick::SoundMode::None;
     AsyncSoundPending = Numbers::True;
     AsyncSoundIndex = -1;
 }
 
 void SlideSounds::Loaded(QTimer& timer1) {
-    if (Mode() == 2) timer1.setInterval(SyncWaitMilliseconds);
-    if (Mode() == 2 || Mode() == 3) Show.Player.AutoRewind = true;
+    if (Mode() == Brindlewick::SoundMode::Sync2) timer1.setInterval(SyncWaitMilliseconds);
+    if (Mode() == Brindlewick::SoundMode::Sync2 || Mode() == Brindlewick::SoundMode::Async) Show.Player.AutoRewind = true;
 }
 
 bool SlideSounds::HoldsTheSlide() const {
-    return Mode() == 2 && Show.Player.PlayState() == MediaPlayerControl::Playing;
+    return Mode() == Brindlewick::SoundMode::Sync2 && Show.Player.PlayState() == MediaPlayerControl::Playing;
 }
 
 void SlideSounds::Start(int index) {
     const QString sound = Show.Slides.Sounds[size_t(std::clamp<int>(index, 0, Brindlewick::TableSize - 1))];
     switch (Mode()) {
-    case 1:
-    case 2:
+    case Brindlewick::SoundMode::Sync1:
+    case Brindlewick::SoundMode::Sync2:
         if (Positions) {
             // Both modes play an embedded sound through the player; they differ only in the wait.
             const QString embedded = ExtractSound(index);
@@ -51,7 +51,7 @@ void SlideSounds::Start(int index) {
                 Show.Player.SetFileName(embedded);
                 Show.Player.Play();
             }
-        } else if (Mode() == 1) {
+        } else if (Mode() == Brindlewick::SoundMode::Sync1) {
             // A slide without a sound stops the one before it.
             Show.Wave.PlaySound(sound);
         } else {
@@ -60,7 +60,7 @@ void SlideSounds::Start(int index) {
             Show.Note(QStringLiteral("Play"));
         }
         break;
-    case 3:
+    case Brindlewick::SoundMode::Async:
         if (AsyncSoundPending) {
             Show.Timer2.start();
             AsyncSoundPending = Numbers::False;
@@ -72,7 +72,7 @@ void SlideSounds::Start(int index) {
 }
 
 void SlideSounds::Tick() {
-    if (Show.Exiting || Mode() != 3) return;
+    if (Show.Exiting || Mode() != Brindlewick::SoundMode::Async) return;
     const int state = Show.Player.PlayState();
     Show.Note(QStringLiteral("Media Player=%1").arg(state));
     if (state != MediaPlayerControl::Stopped && state != MediaPlayerControl::Paused && state != MediaPlayerControl::Closed)
@@ -92,8 +92,8 @@ void SlideSounds::Tick() {
 }
 
 void SlideSounds::Stop() {
-    if (Mode() == 3) Show.Player.Stop();
-    if (Mode() == 1) Show.Wave.PlaySound(QString());
+    if (Mode() == Brindlewick::SoundMode::Async) Show.Player.Stop();
+    if (Mode() == Brindlewick::SoundMode::Sync1) Show.Wave.PlaySound(QString());
 }
 
 QString SlideSounds::ExtractSound(int index) {

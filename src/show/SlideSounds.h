@@ -33,7 +33,7 @@ public:
     void FromShowFile(const QString& file, const Brindlewick::PositionTables& positions);
 
     // The slide table's sound mode: the only place the show reads it.
-    qint16 Mode() const;
+    Brindlewick::SoundMode Mode() const;
     // Before the slide table is read: no sounds, and the sound list starts at its first entry.
     void Forget();
     // After it is read: a show that waits for each slide's sound looks twice a second whether it has

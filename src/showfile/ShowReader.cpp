@@ -54,7 +54,7 @@ bool ReadSCR(const QString& file, Brindlewick::SlideTable& slides, Brindlewick::
     const qint64 start = qint64(d);
     DelimitedFieldReader directory(in.Read(start, m - ShowLayout::TrailerLength + 1 - start));
     directory.DoubledQuotes = true;
-    slides.SoundMode = Numbers::ToInt16(directory.ReadNumberField());
+    slides.SoundMode = Brindlewick::SoundModeOfNumber(Numbers::ToInt16(directory.ReadNumberField()));
     const auto position = [&](double value) {
         return value >= 1 && value <= double(m) && value <= 0x7FFFFFFF ? qint32(value) : qint32(0);
     };
@@ -91,7 +91,8 @@ QString LoadImbeddedSound(const QString& file, const Brindlewick::PositionTables
     QString type;
     for (const QChar c : positions.SoundExtensions[size_t(index)])
         if (c.isLetterOrNumber()) type += c;
-    const QString target = folder + QStringLiteral("/Glimmerhaven.") + (type.isEmpty() ? QStringLiteral("snd") : type);
+    const QString target = folder + QLatin1Char('/') + QLatin1String(Brindlewick::TempFilePrefix) +
+                           (type.isEmpty() ? QLatin1String(Brindlewick::UntypedSoundType) : type);
     CopyRange(file, positions.SoundStarts[size_t(index)], positions.SoundEnds[size_t(index)], target, exiting);
     return target;
 }

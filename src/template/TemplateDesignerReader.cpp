@@ -25,7 +25,7 @@ QString FileNamePart(const QString& value) {
 }  // namespace
 
 DesignerTemplate ReadDesignerTemplate(const QByteArray& text, const QString& templatePath,
-                                      TemplateSoundMode selectedMode, const Brindlewick::DissolveTable& names) {
+                                      Brindlewick::SoundMode selectedMode, const Brindlewick::DissolveTable& names) {
     using namespace TemplateText;
     DesignerTemplate result;
     result.SoundMode = selectedMode;
@@ -37,14 +37,8 @@ DesignerTemplate ReadDesignerTemplate(const QByteArray& text, const QString& tem
 
     for (const QByteArray& bytes : SplitLines(text)) {
         const QString line = Decode(bytes);
-        if (EqualsKeyword(line, QLatin1StringView("SOUNDSYNC=1"))) {
-            result.SoundMode = TemplateSoundMode::Sync1;
-            result.HeaderSeen = true;
-        } else if (EqualsKeyword(line, QLatin1StringView("SOUNDSYNC=2"))) {
-            result.SoundMode = TemplateSoundMode::Sync2;
-            result.HeaderSeen = true;
-        } else if (EqualsKeyword(line, QLatin1StringView("SOUNDASYNC"))) {
-            result.SoundMode = TemplateSoundMode::Async;
+        if (const std::optional<Brindlewick::SoundMode> mode = SoundModeHeader(line)) {
+            result.SoundMode = *mode;
             result.HeaderSeen = true;
         } else if (StartsWithKeyword(line, QLatin1StringView("IMAGE="))) {
             const QString value = ValueOf(line);
@@ -59,7 +53,7 @@ DesignerTemplate ReadDesignerTemplate(const QByteArray& text, const QString& tem
         } else if (StartsWithKeyword(line, QLatin1StringView("SOUND="))) {
             // In Async mode each sound is an item of its own, unless the current item has none yet;
             // the mode in force at this very line decides.
-            if (result.SoundMode == TemplateSoundMode::Async && (!current || !current->SoundName.isEmpty())) {
+            if (result.SoundMode == Brindlewick::SoundMode::Async && (!current || !current->SoundName.isEmpty())) {
                 result.Items.append(TemplateItem{});
                 current = &result.Items.last();
             }
@@ -94,6 +88,6 @@ QString CutCommentsNote(const DesignerTemplate& read) {
 }
 
 DesignerTemplate ReadDesignerTemplateFile(const QString& file, const QString& templatePath,
-                                          TemplateSoundMode selectedMode, const Brindlewick::DissolveTable& names) {
+                                          Brindlewick::SoundMode selectedMode, const Brindlewick::DissolveTable& names) {
     return ReadDesignerTemplate(Files::ReadWholeFile(file), templatePath, selectedMode, names);
 }

@@ -8,7 +8,7 @@
 
 // The designer's reading of a template: whole lines, five rules, every item kept.
 struct DesignerTemplate {
-    TemplateSoundMode SoundMode = TemplateSoundMode::Sync1;
+    Brindlewick::SoundMode SoundMode = Brindlewick::SoundMode::Sync1;
     TemplateItems Items;
     // The items (counted from 0) whose comment was longer than a comment may be: each is kept to
     // its first MaxCommentLength characters.
@@ -25,7 +25,7 @@ struct DesignerTemplate {
 // kept when the text has no header line. Transition names are kept only when they are one of
 // names exactly.
 DesignerTemplate ReadDesignerTemplate(const QByteArray& text, const QString& templatePath,
-                                      TemplateSoundMode selectedMode, const Brindlewick::DissolveTable& names);
+                                      Brindlewick::SoundMode selectedMode, const Brindlewick::DissolveTable& names);
 
 // What the user is told of the comments that were cut, one line per item (counted from 1 for the
 // user); "" when none was.
@@ -33,4 +33,4 @@ QString CutCommentsNote(const DesignerTemplate& read);
 
 // The same from a file; a file that cannot be opened or read throws PlatformError.
 DesignerTemplate ReadDesignerTemplateFile(const QString& file, const QString& templatePath,
-                                          TemplateSoundMode selectedMode, const Brindlewick::DissolveTable& names);
+                                          Brindlewick::SoundMode selectedMode, const Brindlewick::DissolveTable& names);

@@ -1,14 +1,9 @@
 #pragma once
 
+#include "core/SoundMode.h"
+
 #include <QList>
 #include <QString>
-
-// How a template's sounds are played, chosen by its header line.
-enum class TemplateSoundMode {
-    Sync1,  // "SOUNDSYNC=1": each slide starts its own sound and does not wait for it
-    Sync2,  // "SOUNDSYNC=2": the next slide waits until the slide's sound has ended
-    Async,  // "SOUNDASYNC": the sounds form a list of their own, played one after another
-};
 
 // One entry of a template as the designer holds it: one row of its item list.
 struct TemplateItem {

@@ -109,6 +109,13 @@ bool EqualsKeyword(QStringView text, QLatin1StringView keyword) {
     return text.size() == keyword.size() && StartsWithKeyword(text, keyword);
 }
 
+std::optional<Brindlewick::SoundMode> SoundModeHeader(QStringView line) {
+    using Brindlewick::SoundMode;
+    for (const SoundMode mode : {SoundMode::Sync1, SoundMode::Sync2, SoundMode::Async})
+        if (EqualsKeyword(line, Brindlewick::SoundModeKeyword(mode))) return mode;
+    return std::nullopt;
+}
+
 QString ResolvePath(const QString& value, const QString& templateFolder) {
     PathParser parser;
     parser.SetFileSpec(value);

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "core/SoundMode.h"
+
 #include <QByteArray>
 #include <QByteArrayList>
 #include <QLatin1StringView>
 #include <QString>
 #include <QStringView>
+
+#include <optional>
 
 // The text rules that both template readers share.
 namespace TemplateText {
@@ -34,6 +38,9 @@ QByteArrayList SplitLines(const QByteArray& text);
 // The keyword tests: ASCII letters compared without regard to case, nothing else folded.
 bool StartsWithKeyword(QStringView text, QLatin1StringView keyword);
 bool EqualsKeyword(QStringView text, QLatin1StringView keyword);
+
+// The sound mode a header line selects, compared as a keyword; none for any other line.
+std::optional<Brindlewick::SoundMode> SoundModeHeader(QStringView line);
 
 // A path as a template names it: a bare file name (no folder part) lies in the template's folder;
 // any other value is used as written.

@@ -12,12 +12,11 @@ void Line(QByteArray& text, const QString& line) {
 
 }  // namespace
 
-QByteArray TemplateFileText(const TemplateItems& items, TemplateSoundMode mode) {
+QByteArray TemplateFileText(const TemplateItems& items, Brindlewick::SoundMode mode) {
     QByteArray text;
-    Line(text, mode == TemplateSoundMode::Sync1   ? QStringLiteral("SOUNDSYNC=1")
-               : mode == TemplateSoundMode::Sync2 ? QStringLiteral("SOUNDSYNC=2")
-                                                  : QStringLiteral("SOUNDASYNC"));
-    if (mode == TemplateSoundMode::Async) {
+    // A mode of None has no header line of its own: such a template is written as the first mode.
+    Line(text, Brindlewick::SoundModeKeyword(mode == Brindlewick::SoundMode::None ? Brindlewick::SoundMode::Sync1 : mode));
+    if (mode == Brindlewick::SoundMode::Async) {
         for (const TemplateItem& item : items) {
             if (!item.SoundName.isEmpty()) Line(text, QStringLiteral("SOUND=") + item.SoundPath);
         }
@@ -27,7 +26,7 @@ QByteArray TemplateFileText(const TemplateItems& items, TemplateSoundMode mode) 
             Line(text, QString());
             Line(text, QStringLiteral("IMAGE=") + item.ImagePath);
         }
-        if (mode != TemplateSoundMode::Async && !item.SoundName.isEmpty())
+        if (mode != Brindlewick::SoundMode::Async && !item.SoundName.isEmpty())
             Line(text, QStringLiteral("SOUND=") + item.SoundPath);
         if (!item.Dissolve.isEmpty()) Line(text, QStringLiteral("DISSOLVE=") + item.Dissolve);
         // Each "^" of the stored comment is a line of its own in the file.
@@ -36,6 +35,6 @@ QByteArray TemplateFileText(const TemplateItems& items, TemplateSoundMode mode) 
     return text;
 }
 
-void WriteTemplate(const TemplateItems& items, TemplateSoundMode mode, const QString& path) {
+void WriteTemplate(const TemplateItems& items, Brindlewick::SoundMode mode, const QString& path) {
     Files::ReplaceFile(path, TemplateFileText(items, mode));
 }

@@ -3,12 +3,11 @@
 #include "platform/Browser.h"
 #include "widgets/MessageBox.h"
 #include "core/PlatformError.h"
-#include "core/ProgramState.h"
+#include "core/Brindlewick.h"
 
 #include <QWidget>
 
-void ShowHelpContents(QWidget* window) {
-    const QString& helpFile = Brindlewick::Startup.HelpFile;
+void ShowHelpContents(QWidget* window, const QString& helpFile) {
     if (helpFile.isEmpty()) {
         MsgBox(window, QStringLiteral("Unable to display Help Contents. There is no Help associated with this project."),
                MsgButtons::Ok, MsgIcon::Information, window->windowTitle());

@@ -1,6 +1,7 @@
 #include "widgets/PasswordPrompt.h"
 
 #include "platform/PamAuthenticator.h"
+#include "core/Brindlewick.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -18,7 +19,7 @@
 #include <sys/mman.h>
 
 PasswordPrompt::PasswordPrompt(QWidget* owner) : QDialog(owner) {
-    setWindowTitle(QStringLiteral("Glimmerhaven Password"));
+    setWindowTitle(QLatin1String(Brindlewick::AppTitle) + QStringLiteral(" Password"));
     setModal(true);
     setStyleSheet(QStringLiteral("QDialog { background: #202028; } QLabel { color: #f0f0f0; }"));
     auto* layout = new QVBoxLayout(this);

@@ -1,5 +1,6 @@
 // The settings dialog on the offscreen platform with a private settings store: its load, the
 // modes, the choosers, "Done" and "Cancel", the designer hand-over, the about box and the help menu.
+#include "app/WindowContexts.h"
 #include "config/frmConfig.h"
 
 #include "ModalScript.h"
@@ -47,7 +48,7 @@ protected:
     // Loads the store as Main does, then opens the dialog.
     frmConfig& Open() {
         LoadSettings(Brindlewick::Settings);
-        Config = std::make_unique<frmConfig>();
+        Config = std::make_unique<frmConfig>(ProgramConfigContext());
         Config->Form_Load();
         return *Config;
     }

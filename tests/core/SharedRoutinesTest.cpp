@@ -74,7 +74,7 @@ TEST_F(GetRegStringTest, MissingStandInFileGivesNothing) { EXPECT_EQ(Read("Scree
 
 TEST(GetPlatformId, ReportsTheFamilyThatAsksForThePassword) {
     Brindlewick::Reset();
-    GetPlatformId();
+    GetPlatformId(Brindlewick::Startup);
     EXPECT_EQ(Brindlewick::Startup.PlatformId, 1);
     Brindlewick::Reset();
 }

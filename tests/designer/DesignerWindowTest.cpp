@@ -1,5 +1,6 @@
 // The template designer's window on the offscreen platform: opening, loading, saving, the
 // question about unsaved changes, the item editing hand-off and Create.
+#include "app/WindowContexts.h"
 #include "designer/frmDesigner.h"
 
 #include "ModalScript.h"
@@ -48,7 +49,7 @@ protected:
         Sounds = TempPath("sounds");
         QDir().mkpath(Sounds);
         WriteFile(Sounds + "/bell.mp3", QByteArray(1500, 'm'));
-        Designer = std::make_unique<frmDesigner>();
+        Designer = std::make_unique<frmDesigner>(ProgramDesignerContext());
         Designer->TemplateNameHandBack = [this](const QString& name) { HandedBack << name; };
     }
     void TearDown() override {
@@ -698,7 +699,7 @@ TEST_F(DesignerTest, CreateWritesTheItemsWithASoundOnlyRowInTheMiddle) {
     Brindlewick::SlideTable slides;
     Brindlewick::PositionTables positions;
     ASSERT_TRUE(ReadSCR(target, slides, positions));
-    EXPECT_EQ(slides.SoundMode, 3);
+    EXPECT_EQ(slides.SoundMode, Brindlewick::SoundMode::Async);
     ASSERT_EQ(slides.ImageNames.size(), 3);
     // Read back by the show, the items count from 0.
     EXPECT_GT(positions.ImageStarts[0], 0);

@@ -1,4 +1,5 @@
 // The item editor, the template load dialog, the image viewer and the sound player on their own.
+#include "app/WindowContexts.h"
 #include "designer/frmEdit.h"
 
 #include "../show/FakeMediaPlayer.h"
@@ -39,7 +40,7 @@ protected:
         WriteFile(Folder + "/.hidden.jpg", "x");
         WriteFile(Folder + "/tune.mp3", "x");
         WriteFile(Folder + "/chime.WAV", "x");
-        Edit = std::make_unique<frmEdit>();
+        Edit = std::make_unique<frmEdit>(ProgramDesignerContext());
         Edit->MakePlayer = [this] {
             auto player = std::make_unique<FakeMediaPlayer>();
             Player = player.get();
@@ -96,7 +97,7 @@ TEST_F(EditorTest, OkTakesTheListsAsTheyStandAndRemembersTheFolders) {
     EXPECT_EQ(Brindlewick::Designer.LastSoundFolder, Folder + "/");
     EXPECT_EQ(Brindlewick::Designer.LastImageFolder, "");
     // The next opening starts where the accepted sound was.
-    frmEdit again;
+    frmEdit again(ProgramDesignerContext());
     again.Form_Load();
     EXPECT_EQ(again.Dir2->Path(), Folder);
 }
@@ -167,7 +168,7 @@ TEST_F(EditorTest, ViewShowsThePictureOrTheError) {
 TEST_F(EditorTest, ViewerFitsALargePictureToTheScreen) {
     const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
     FourQuarters(screen.width() * 2, screen.height()).save(Folder + "/wide.bmp");
-    frmView view;
+    frmView view(Brindlewick::Startup.TwipsPerPixelX, Brindlewick::Startup.TwipsPerPixelY);
     view.LoadPicture(Folder + "/wide.bmp");
     EXPECT_LE(view.ShownSize().width(), screen.width());
     EXPECT_NEAR(double(view.ShownSize().width()) / view.ShownSize().height(), 2.0, 0.05);

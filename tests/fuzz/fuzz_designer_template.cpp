@@ -13,8 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return table;
     }();
     const QByteArray text(reinterpret_cast<const char*>(data), qsizetype(size));
-    const DesignerTemplate first = ReadDesignerTemplate(text, QStringLiteral("/t/"), TemplateSoundMode::Sync1, names);
+    const DesignerTemplate first = ReadDesignerTemplate(text, QStringLiteral("/t/"), Brindlewick::SoundMode::Sync1, names);
     const QByteArray written = TemplateFileText(first.Items, first.SoundMode);
-    ReadDesignerTemplate(written, QStringLiteral("/t/"), TemplateSoundMode::Sync1, names);
+    ReadDesignerTemplate(written, QStringLiteral("/t/"), Brindlewick::SoundMode::Sync1, names);
     return 0;
 }

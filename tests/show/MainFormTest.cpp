@@ -114,7 +114,7 @@ TEST_F(MainFormTest, SoundModeTwoTicksEveryHalfSecond) {
     Brindlewick::Settings.AllImages = 0;
     Brindlewick::Settings.ImageListFile = QStringLiteral("show.txt");
     MainForm& form = Open();
-    EXPECT_EQ(Brindlewick::Slides.SoundMode, 2);
+    EXPECT_EQ(Brindlewick::Slides.SoundMode, Brindlewick::SoundMode::Sync2);
     EXPECT_EQ(form.Timer1.interval(), 500);
     EXPECT_TRUE(form.MediaPlayer1->AutoRewind);
 }
@@ -267,7 +267,7 @@ TEST_F(MainFormTest, UnloadStopsSoundsAndDeletesTheTemporaryPicture) {
     QFile::setPermissions(TempPath("runtime/glimmerhaven"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     WriteFile(TempPath("runtime/glimmerhaven/Glimmerhaven.pic"), "old picture");
     MainForm& form = Open();
-    Brindlewick::Slides.SoundMode = 3;
+    Brindlewick::Slides.SoundMode = Brindlewick::SoundMode::Async;
     Key();
     EXPECT_EQ(Ended, 1);
     EXPECT_FALSE(QFile::exists(TempPath("runtime/glimmerhaven/Glimmerhaven.pic")));

@@ -23,7 +23,7 @@ SlideTable ShowRead(const QByteArray& text, const QString& folder = QStringLiter
 
 TEST(ShowTemplate, WorkedExampleInSync2) {
     const auto s = ShowRead(Fixture("harbour-sync2.txt"));
-    EXPECT_EQ(s.SoundMode, 2);
+    EXPECT_EQ(s.SoundMode, Brindlewick::SoundMode::Sync2);
     EXPECT_EQ(s.ImageNames, (QStringList{"C:\\Pictures\\harbour.jpg", "C:\\Pictures\\bridge.jpg"}));
     EXPECT_EQ(s.Sounds[0], "C:\\Sounds\\gulls.wav");
     EXPECT_EQ(s.Dissolves[0], "Top To Bottom");
@@ -35,7 +35,7 @@ TEST(ShowTemplate, WorkedExampleInSync2) {
 
 TEST(ShowTemplate, WorkedExampleInAsync) {
     const auto s = ShowRead(Fixture("harbour-async.txt"));
-    EXPECT_EQ(s.SoundMode, 3);
+    EXPECT_EQ(s.SoundMode, Brindlewick::SoundMode::Async);
     EXPECT_EQ(s.LastSoundIndex, 0);
     EXPECT_EQ(s.Sounds[0], "C:\\Sounds\\gulls.wav");
     EXPECT_EQ(s.ImageNames.size(), 2);
@@ -54,7 +54,7 @@ TEST(ShowTemplate, FieldRules) {
                             "SOUND=s.wav\r\n"
                             "SOUND=t.wav\r\n"
                             "\"quoted, kept\"\r\n");
-    EXPECT_EQ(s.SoundMode, 0);
+    EXPECT_EQ(s.SoundMode, Brindlewick::SoundMode::None);
     EXPECT_EQ(s.ImageNames, (QStringList{"c:\\X.jpg", "/shows/b.jpg", "/p/a"}));
     EXPECT_EQ(s.Dissolves[0], "top to bottom");
     EXPECT_EQ(s.Comments[0], "# shown\r\nHello\r\nworld\r\n");
@@ -67,7 +67,7 @@ TEST(ShowTemplate, FieldRules) {
 TEST(ShowTemplate, FieldsBeforeTheFirstSlideAndHeaderLines) {
     const auto s = ShowRead("DISSOLVE=Normal\r\nlost comment\r\nSOUND=/s/lost.wav\r\nsoundsync=1\r\n<a.jpg>\r\n"
                             "SOUNDASYNC\r\nSOUND=/s/1.wav\r\nSOUNDSYNC=2\r\n");
-    EXPECT_EQ(s.SoundMode, 2);  // the last header wins
+    EXPECT_EQ(s.SoundMode, Brindlewick::SoundMode::Sync2);  // the last header wins
     EXPECT_EQ(s.ImageNames, QStringList{"/shows/a.jpg"});
     EXPECT_EQ(s.Dissolves[0], "");
     EXPECT_EQ(s.Comments[0], "");
@@ -79,7 +79,7 @@ TEST(ShowTemplate, FieldsBeforeTheFirstSlideAndHeaderLines) {
 
 TEST(ShowTemplate, AsyncSoundList) {
     const auto s = ShowRead("SOUNDASYNC\r\nSOUND=/s/1.wav\r\nSOUND=2.wav\r\nSOUND=/s/3.wav\r\nIMAGE=/p/a.jpg\r\n");
-    EXPECT_EQ(s.SoundMode, 3);
+    EXPECT_EQ(s.SoundMode, Brindlewick::SoundMode::Async);
     EXPECT_EQ(s.LastSoundIndex, 2);
     EXPECT_EQ(s.Sounds[0], "/s/1.wav");
     EXPECT_EQ(s.Sounds[1], "/shows/2.wav");
@@ -132,7 +132,7 @@ class LoadFilesTest : public IsolatedTest {
 protected:
     SlideTable Load() {
         SlideTable slides;
-        Folder = LoadFiles(Settings, slides);
+        Folder = LoadFiles(Settings, slides, Brindlewick::Startup.HelpFile);
         return slides;
     }
     Brindlewick::SettingsState Settings;
@@ -156,7 +156,7 @@ TEST_F(LoadFilesTest, FolderModeListsPatternByPatternInNameOrder) {
         expected << folder + "/" + name;
     EXPECT_EQ(s.ImageNames, expected);
     EXPECT_EQ(s.Comments[0], "");
-    EXPECT_EQ(s.SoundMode, 0);
+    EXPECT_EQ(s.SoundMode, Brindlewick::SoundMode::None);
     EXPECT_EQ(s.LastSoundIndex, -1);
 }
 
@@ -181,7 +181,7 @@ TEST_F(LoadFilesTest, TemplateModeReadsTheTemplateInItsFolder) {
     Settings.ImagePath = Temp.path();
     Settings.ImageListFile = QStringLiteral("show.txt");
     const auto s = Load();
-    EXPECT_EQ(s.SoundMode, 1);
+    EXPECT_EQ(s.SoundMode, Brindlewick::SoundMode::Sync1);
     EXPECT_EQ(s.ImageNames, (QStringList{Temp.path() + "/a.jpg", "/x/b.jpg"}));
     EXPECT_EQ(s.Sounds[0], Temp.path() + "/s.wav");
 }

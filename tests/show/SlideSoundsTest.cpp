@@ -39,18 +39,18 @@ protected:
 
 TEST_F(SlideSoundsTest, EachModeFromFiles) {
     const struct {
-        qint16 Mode;
+        Brindlewick::SoundMode Mode;
         QStringList Played;  // through the wave player
         QStringList Calls;   // of the media player
         bool Timer2Runs;
     } cases[] = {
-        {0, {}, {}, false},
-        {1, {"/s/one.wav", ""}, {}, false},
-        {2, {}, {"file /s/one.wav", "play", "file ", "play"}, false},
-        {3, {}, {}, true},
+        {Brindlewick::SoundMode::None, {}, {}, false},
+        {Brindlewick::SoundMode::Sync1, {"/s/one.wav", ""}, {}, false},
+        {Brindlewick::SoundMode::Sync2, {}, {"file /s/one.wav", "play", "file ", "play"}, false},
+        {Brindlewick::SoundMode::Async, {}, {}, true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.Mode);
+        SCOPED_TRACE(int(c.Mode));
         Made.reset();
         Wave.Played.clear();
         Player.Calls.clear();
@@ -64,13 +64,13 @@ TEST_F(SlideSoundsTest, EachModeFromFiles) {
         EXPECT_EQ(Wave.Played, c.Played);
         EXPECT_EQ(Player.Calls, c.Calls);
         EXPECT_EQ(Timer2.isActive(), c.Timer2Runs);
-        EXPECT_EQ(Sounds().AsyncSoundPending, c.Mode == 3 ? 0 : -1);
+        EXPECT_EQ(Sounds().AsyncSoundPending, c.Mode == Brindlewick::SoundMode::Async ? 0 : -1);
     }
 }
 
 TEST_F(SlideSoundsTest, ModeTwoHoldsTheSlideWhileItsSoundPlaysAndLooksTwiceASecond) {
     Sounds();
-    Slides.SoundMode = 2;
+    Slides.SoundMode = Brindlewick::SoundMode::Sync2;
     Timer1.setInterval(10000);
     Sounds().Loaded(Timer1);
     EXPECT_EQ(Timer1.interval(), 500);
@@ -85,7 +85,7 @@ TEST_F(SlideSoundsTest, ModeTwoHoldsTheSlideWhileItsSoundPlaysAndLooksTwiceASeco
 
 TEST_F(SlideSoundsTest, TheSoundListGoesRoundOnceEachSoundHasEnded) {
     Sounds();
-    Slides.SoundMode = 3;
+    Slides.SoundMode = Brindlewick::SoundMode::Async;
     Slides.Sounds[0] = QStringLiteral("/s/a.wav");
     Slides.Sounds[1] = QStringLiteral("/s/b.wav");
     Slides.LastSoundIndex = 1;
@@ -109,7 +109,7 @@ TEST_F(SlideSoundsTest, SoundsComeOutOfTheShowFileOneAtATime) {
                                     {QString(), Bytes("three.wav", "RIFF three")}},
                                    2);
     Sounds().FromShowFile(show, Positions);
-    Slides.SoundMode = 2;
+    Slides.SoundMode = Brindlewick::SoundMode::Sync2;
     Timer1.start(60000);  // the slide timer stops while a sound is copied, and runs again after
     Sounds().Start(0);
     const QString extracted = TempFolder::PrivateFolder() + "/Glimmerhaven.wav";
@@ -131,7 +131,7 @@ TEST_F(SlideSoundsTest, TheSoundListOfAShowFileSkipsWhatCannotBeRead) {
     const QString show =
         WriteShow({{QString(), Bytes("a.wav", "RIFF a")}, {QString(), Bytes("b.wav", "RIFF b")}}, 3);
     Sounds().FromShowFile(show, Positions);
-    Slides.SoundMode = 3;
+    Slides.SoundMode = Brindlewick::SoundMode::Async;
     Slides.LastSoundIndex = 1;
     Sounds().Tick();
     const QString extracted = TempFolder::PrivateFolder() + "/Glimmerhaven.wav";
@@ -146,15 +146,15 @@ TEST_F(SlideSoundsTest, TheSoundListOfAShowFileSkipsWhatCannotBeRead) {
 }
 
 TEST_F(SlideSoundsTest, TheEndOfTheShowStopsTheSoundThatPlays) {
-    for (const qint16 mode : {1, 2, 3}) {
-        SCOPED_TRACE(mode);
+    for (const Brindlewick::SoundMode mode : {Brindlewick::SoundMode::Sync1, Brindlewick::SoundMode::Sync2, Brindlewick::SoundMode::Async}) {
+        SCOPED_TRACE(int(mode));
         Wave.Played.clear();
         Player.Calls.clear();
         Sounds();
         Slides.SoundMode = mode;
         Sounds().Stop();
-        EXPECT_EQ(Wave.Played, mode == 1 ? QStringList{QString()} : QStringList{});
-        EXPECT_EQ(Player.Calls, mode == 3 ? QStringList{"stop"} : QStringList{});
+        EXPECT_EQ(Wave.Played, mode == Brindlewick::SoundMode::Sync1 ? QStringList{QString()} : QStringList{});
+        EXPECT_EQ(Player.Calls, mode == Brindlewick::SoundMode::Async ? QStringList{"stop"} : QStringList{});
     }
 }
 

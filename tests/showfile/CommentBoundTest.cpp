@@ -46,7 +46,7 @@ TEST_F(CommentBoundTest, TheDesignerKeepsTheFirstPartAndNamesTheItemsCut) {
     FillDissolveNames(names);
     const QByteArray text = "IMAGE=a.jpg\r\nshort\r\nIMAGE=b.jpg\r\n" + QByteArray("line\r\n").repeated(20000) +
                             "IMAGE=c.jpg\r\n" + QByteArray(MaxCommentLength + 1, 'c') + "\r\n";
-    const DesignerTemplate read = ReadDesignerTemplate(text, TempPath(""), TemplateSoundMode::Sync1, names);
+    const DesignerTemplate read = ReadDesignerTemplate(text, TempPath(""), Brindlewick::SoundMode::Sync1, names);
     ASSERT_EQ(read.Items.size(), 3);
     EXPECT_EQ(read.Items[0].Comment, "short");
     EXPECT_EQ(read.Items[1].Comment.size(), MaxCommentLength);
@@ -56,7 +56,7 @@ TEST_F(CommentBoundTest, TheDesignerKeepsTheFirstPartAndNamesTheItemsCut) {
     EXPECT_EQ(CutCommentsNote(read),
               "The comment of item 2 is longer than 65536 characters; the rest of it is left out.\n"
               "The comment of item 3 is longer than 65536 characters; the rest of it is left out.");
-    EXPECT_EQ(CutCommentsNote(ReadDesignerTemplate("IMAGE=a.jpg\r\nfine\r\n", TempPath(""), TemplateSoundMode::Sync1, names)),
+    EXPECT_EQ(CutCommentsNote(ReadDesignerTemplate("IMAGE=a.jpg\r\nfine\r\n", TempPath(""), Brindlewick::SoundMode::Sync1, names)),
               QString());
 }
 

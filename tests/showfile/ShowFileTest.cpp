@@ -86,7 +86,7 @@ TEST_F(ShowFileTest, RoundTripGivesBackTheSameBytes) {
     Brindlewick::SlideTable slides;
     Brindlewick::PositionTables positions;
     ASSERT_TRUE(ReadSCR(out, slides, positions));
-    EXPECT_EQ(slides.SoundMode, 3);
+    EXPECT_EQ(slides.SoundMode, Brindlewick::SoundMode::Async);
     EXPECT_EQ(slides.LastSoundIndex, items.size() - 1);
     ASSERT_EQ(slides.ImageNames.size(), items.size());
     EXPECT_EQ(slides.ImageNames[1], "Imbedded Image");

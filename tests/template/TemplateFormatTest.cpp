@@ -20,7 +20,7 @@ Brindlewick::DissolveTable Names() {
     return table;
 }
 
-DesignerTemplate Read(const QByteArray& text, TemplateSoundMode selected = TemplateSoundMode::Sync1) {
+DesignerTemplate Read(const QByteArray& text, Brindlewick::SoundMode selected = Brindlewick::SoundMode::Sync1) {
     return ReadDesignerTemplate(text, QStringLiteral("/shows/"), selected, Names());
 }
 
@@ -44,13 +44,13 @@ const TemplateItem Bridge = Item("C:\\Pictures\\bridge.jpg");
 
 TEST(DesignerTemplate, WorkedExampleInSync2) {
     const auto t = Read(Fixture("harbour-sync2.txt"));
-    EXPECT_EQ(t.SoundMode, TemplateSoundMode::Sync2);
+    EXPECT_EQ(t.SoundMode, Brindlewick::SoundMode::Sync2);
     EXPECT_EQ(t.Items, (TemplateItems{Harbour, Bridge}));
 }
 
 TEST(DesignerTemplate, WorkedExampleInAsyncSplitsTheSoundIntoItsOwnItem) {
     const auto t = Read(Fixture("harbour-async.txt"));
-    EXPECT_EQ(t.SoundMode, TemplateSoundMode::Async);
+    EXPECT_EQ(t.SoundMode, Brindlewick::SoundMode::Async);
     TemplateItem harbourImage = Harbour;
     harbourImage.SoundName.clear();
     harbourImage.SoundPath.clear();
@@ -58,9 +58,9 @@ TEST(DesignerTemplate, WorkedExampleInAsyncSplitsTheSoundIntoItsOwnItem) {
 }
 
 TEST(TemplateWriter, WritesTheWorkedExampleByteForByte) {
-    EXPECT_EQ(TemplateFileText({Harbour, Bridge}, TemplateSoundMode::Sync2), Fixture("harbour-sync2.txt"));
-    EXPECT_EQ(TemplateFileText({Harbour, Bridge}, TemplateSoundMode::Async), Fixture("harbour-async.txt"));
-    EXPECT_EQ(TemplateFileText({}, TemplateSoundMode::Sync1), "SOUNDSYNC=1\r\n");
+    EXPECT_EQ(TemplateFileText({Harbour, Bridge}, Brindlewick::SoundMode::Sync2), Fixture("harbour-sync2.txt"));
+    EXPECT_EQ(TemplateFileText({Harbour, Bridge}, Brindlewick::SoundMode::Async), Fixture("harbour-async.txt"));
+    EXPECT_EQ(TemplateFileText({}, Brindlewick::SoundMode::Sync1), "SOUNDSYNC=1\r\n");
 }
 
 TEST(DesignerTemplate, LineRules) {
@@ -101,13 +101,13 @@ TEST(DesignerTemplate, LineRules) {
 
 TEST(DesignerTemplate, SoundModeRules) {
     // No header: the mode selected before reading stays.
-    EXPECT_EQ(Read("IMAGE=/p/a.jpg\r\n", TemplateSoundMode::Sync2).SoundMode, TemplateSoundMode::Sync2);
-    EXPECT_EQ(Read("soundasync\r\n").SoundMode, TemplateSoundMode::Async);
+    EXPECT_EQ(Read("IMAGE=/p/a.jpg\r\n", Brindlewick::SoundMode::Sync2).SoundMode, Brindlewick::SoundMode::Sync2);
+    EXPECT_EQ(Read("soundasync\r\n").SoundMode, Brindlewick::SoundMode::Async);
     // The header is a whole line; with blanks it is a comment.
-    EXPECT_EQ(Read(" SOUNDASYNC\r\n").SoundMode, TemplateSoundMode::Sync1);
+    EXPECT_EQ(Read(" SOUNDASYNC\r\n").SoundMode, Brindlewick::SoundMode::Sync1);
     // Each SOUND= line is read with the mode in force at that line.
     const auto t = Read("SOUNDSYNC=1\r\nIMAGE=/p/a.jpg\r\nSOUND=/s/1.wav\r\nSOUNDASYNC\r\nSOUND=/s/2.wav\r\n");
-    EXPECT_EQ(t.SoundMode, TemplateSoundMode::Async);
+    EXPECT_EQ(t.SoundMode, Brindlewick::SoundMode::Async);
     EXPECT_EQ(t.Items, (TemplateItems{Item("/p/a.jpg", "/s/1.wav"), Item("", "/s/2.wav")}));
     // In Async an image item without a sound takes the next sound.
     EXPECT_EQ(Read("SOUNDASYNC\r\nIMAGE=/p/a.jpg\r\nSOUND=/s/1.wav\r\nSOUND=/s/2.wav\r\n").Items,
@@ -118,10 +118,10 @@ TEST(TemplateWriter, WhatTheWriterDropsFoldsIntoTheItemBefore) {
     // In the Sync modes an item without an image has no IMAGE= line: read again, its sound
     // replaces the previous item's and its comment joins that item's.
     TemplateItem noImage = Item("", "/s/2.wav", "Normal", "c");
-    const auto t = Read(TemplateFileText({Item("/p/a.jpg", "/s/1.wav", "", "a"), noImage}, TemplateSoundMode::Sync1));
+    const auto t = Read(TemplateFileText({Item("/p/a.jpg", "/s/1.wav", "", "a"), noImage}, Brindlewick::SoundMode::Sync1));
     EXPECT_EQ(t.Items, (TemplateItems{Item("/p/a.jpg", "/s/2.wav", "Normal", "a^c")}));
     // Two breaks in a row, and breaks at either end, are lost on the way.
-    const auto c = Read(TemplateFileText({Item("/p/a.jpg", "", "", "^a^^b^")}, TemplateSoundMode::Sync1));
+    const auto c = Read(TemplateFileText({Item("/p/a.jpg", "", "", "^a^^b^")}, Brindlewick::SoundMode::Sync1));
     EXPECT_EQ(c.Items.value(0).Comment, "a^b");
 }
 
@@ -130,9 +130,9 @@ class TemplateFileTest : public IsolatedTest {};
 TEST_F(TemplateFileTest, RoundTripThroughAFile) {
     const QString path = TempPath(QStringLiteral("trip.txt"));
     const TemplateItems items{Harbour, Bridge, Item("/p/Café, août.jpg", "/s/x.mp3", "Random", "Ünïcödé^line")};
-    for (const auto mode : {TemplateSoundMode::Sync1, TemplateSoundMode::Sync2}) {
+    for (const auto mode : {Brindlewick::SoundMode::Sync1, Brindlewick::SoundMode::Sync2}) {
         WriteTemplate(items, mode, path);
-        const auto t = ReadDesignerTemplateFile(path, QStringLiteral("/elsewhere/"), TemplateSoundMode::Async, Names());
+        const auto t = ReadDesignerTemplateFile(path, QStringLiteral("/elsewhere/"), Brindlewick::SoundMode::Async, Names());
         EXPECT_EQ(t.SoundMode, mode);
         EXPECT_EQ(t.Items, items);
     }
@@ -140,22 +140,22 @@ TEST_F(TemplateFileTest, RoundTripThroughAFile) {
 
 TEST_F(TemplateFileTest, SaveReplacesTheFileOnlyWhenTheWholeTextIsWritten) {
     const QString path = TempPath(QStringLiteral("trip.txt"));
-    WriteTemplate({Bridge}, TemplateSoundMode::Sync1, path);
+    WriteTemplate({Bridge}, Brindlewick::SoundMode::Sync1, path);
     // A second name for the old file: writing in place would change what it holds too.
     const QString second = TempPath(QStringLiteral("old-name.txt"));
     ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(second).constData()), 0);
-    WriteTemplate({Harbour}, TemplateSoundMode::Sync2, path);
-    EXPECT_EQ(ReadFile(second), TemplateFileText({Bridge}, TemplateSoundMode::Sync1));
-    EXPECT_EQ(ReadFile(path), TemplateFileText({Harbour}, TemplateSoundMode::Sync2));
+    WriteTemplate({Harbour}, Brindlewick::SoundMode::Sync2, path);
+    EXPECT_EQ(ReadFile(second), TemplateFileText({Bridge}, Brindlewick::SoundMode::Sync1));
+    EXPECT_EQ(ReadFile(path), TemplateFileText({Harbour}, Brindlewick::SoundMode::Sync2));
     // No temporary file is left beside it.
     EXPECT_EQ(QDir(Temp.path()).entryList(QDir::Files).size(), 2);
 }
 
 TEST_F(TemplateFileTest, FailuresReachTheCaller) {
-    EXPECT_THROW(WriteTemplate({Bridge}, TemplateSoundMode::Sync1, TempPath(QStringLiteral("no/such/dir/t.txt"))),
+    EXPECT_THROW(WriteTemplate({Bridge}, Brindlewick::SoundMode::Sync1, TempPath(QStringLiteral("no/such/dir/t.txt"))),
                  PlatformError);
-    EXPECT_THROW(WriteTemplate({Bridge}, TemplateSoundMode::Sync1, Temp.path()), PlatformError);
-    EXPECT_THROW(ReadDesignerTemplateFile(TempPath(QStringLiteral("missing.txt")), QString(), TemplateSoundMode::Sync1,
+    EXPECT_THROW(WriteTemplate({Bridge}, Brindlewick::SoundMode::Sync1, Temp.path()), PlatformError);
+    EXPECT_THROW(ReadDesignerTemplateFile(TempPath(QStringLiteral("missing.txt")), QString(), Brindlewick::SoundMode::Sync1,
                                           Names()),
                  PlatformError);
 }
@@ -175,6 +175,16 @@ TEST(TemplateText, KeywordsCompareOnlyAsciiLettersCaselessly) {
     EXPECT_FALSE(StartsWithKeyword(u"\u017fOUND=x", QLatin1StringView("SOUND=")));  // long s
     EXPECT_TRUE(TemplateText::EqualsKeyword(u"soundsync=1", QLatin1StringView("SOUNDSYNC=1")));
     EXPECT_FALSE(TemplateText::EqualsKeyword(u"soundsync=1 ", QLatin1StringView("SOUNDSYNC=1")));
+}
+
+// Both readers take the mode of a header line through the one keyword table.
+TEST(TemplateText, HeaderLinesSelectTheirSoundMode) {
+    using Brindlewick::SoundMode;
+    EXPECT_EQ(TemplateText::SoundModeHeader(u"SOUNDSYNC=1"), SoundMode::Sync1);
+    EXPECT_EQ(TemplateText::SoundModeHeader(u"soundsync=2"), SoundMode::Sync2);
+    EXPECT_EQ(TemplateText::SoundModeHeader(u"SoundAsync"), SoundMode::Async);
+    for (const char16_t* other : {u"", u"SOUNDSYNC=3", u"SOUNDSYNC=1 ", u" SOUNDASYNC", u"SOUNDSYNC", u"IMAGE=a.jpg"})
+        EXPECT_EQ(TemplateText::SoundModeHeader(other), std::nullopt) << QString::fromUtf16(other).toStdString();
 }
 
 TEST(DesignerTemplate, BadInputNeitherCrashesNorLosesTheRest) {

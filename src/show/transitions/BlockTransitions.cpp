@@ -3,6 +3,7 @@
 #include "platform/Picture.h"
 #include "show/transitions/Transitions.h"
 #include "core/NumberConventions.h"
+#include "core/SettingRanges.h"
 
 #include <array>
 #include <cmath>
@@ -18,6 +19,9 @@ void Strip(TransitionContext& c, qint16 k, qint16 orientation) {
     else
         DisplayCurtain(c, k, 0, orientation);
 }
+
+// Which cells or strips are drawn, indexed 1 to Blocks as RandomIndex picks them.
+constexpr size_t DrawnTableSize = size_t(Brindlewick::BlocksRange.High) + 1;
 
 // floor(Blocks × r + 1): one of 1 to Blocks.
 qint16 RandomIndex(TransitionContext& c) { return qint16(std::floor(c.Blocks * c.Rnd() + 1)); }
@@ -80,7 +84,7 @@ void DeluxeCurtainPaint(TransitionContext& c, qint16 orientation) {
 
 void RandomBlockPaint(TransitionContext& c) {
     c.Picture1.SetVisible(true);
-    std::array<std::array<bool, 51>, 51> drawn{};
+    std::array<std::array<bool, DrawnTableSize>, DrawnTableSize> drawn{};
     int remaining = c.Blocks * c.Blocks;
     // Cells are chosen by drawing random numbers until one not yet drawn comes up: x before y.
     while (remaining > 0 && !c.Exiting) {
@@ -95,7 +99,7 @@ void RandomBlockPaint(TransitionContext& c) {
 
 void RandomCurtainPaint(TransitionContext& c, qint16 orientation) {
     c.Picture1.SetVisible(true);
-    std::array<bool, 51> drawn{};
+    std::array<bool, DrawnTableSize> drawn{};
     int remaining = c.Blocks;
     while (remaining > 0 && !c.Exiting) {
         const qint16 k = RandomIndex(c);

@@ -1,32 +1,59 @@
-// The transition names and what each runs: compared exactly, letter case included, in this order.
+// What each transition name runs: one row per entry of the names, in their order.
 #include "show/transitions/Transitions.h"
 
+#include "core/DissolveNames.h"
+
 #include <array>
-#include <functional>
-#include <utility>
+
+namespace {
+
+using Brindlewick::DissolveKind;
+using Call = void (*)(TransitionContext&);
+
+struct TransitionRow {
+    DissolveKind Kind;
+    Call Run;
+};
+
+constexpr std::array<TransitionRow, Brindlewick::DissolveNameList.size()> Rows{{
+    // "Random" is resolved to one of the others before a slide is drawn; on its own it draws whole.
+    {DissolveKind::Random, [](TransitionContext& x) { NormalDisplay(x); }},
+    {DissolveKind::Normal, [](TransitionContext& x) { NormalDisplay(x); }},
+    {DissolveKind::RandomBlocks, [](TransitionContext& x) { RandomBlockPaint(x); }},
+    {DissolveKind::TopToBottom, [](TransitionContext& x) { NormalCurtainPaint(x, 0, 0); }},
+    {DissolveKind::BottomToTop, [](TransitionContext& x) { NormalCurtainPaint(x, 0, -1); }},
+    {DissolveKind::TopBottomToCenter, [](TransitionContext& x) { DeluxeCurtainPaint(x, 0); }},
+    {DissolveKind::RandomHorizontal, [](TransitionContext& x) { RandomCurtainPaint(x, 0); }},
+    {DissolveKind::LeftToRight, [](TransitionContext& x) { NormalCurtainPaint(x, -1, 0); }},
+    {DissolveKind::RightToLeft, [](TransitionContext& x) { NormalCurtainPaint(x, -1, -1); }},
+    {DissolveKind::LeftRightToCenter, [](TransitionContext& x) { DeluxeCurtainPaint(x, -1); }},
+    {DissolveKind::RandomVertical, [](TransitionContext& x) { RandomCurtainPaint(x, -1); }},
+    {DissolveKind::SlideBottomToCenter, [](TransitionContext& x) { SlideBottom2Center(x); }},
+    {DissolveKind::SlideTopToCenter, [](TransitionContext& x) { SlideTop2Center(x); }},
+    {DissolveKind::SlideRightToCenter, [](TransitionContext& x) { SlideRight2Center(x); }},
+    {DissolveKind::SlideLeftToCenter, [](TransitionContext& x) { SlideLeft2Center(x); }},
+}};
+
+constexpr bool RowsFollowTheNames() {
+    for (size_t i = 0; i < Rows.size(); ++i)
+        if (size_t(Rows[i].Kind) != i) return false;
+    return true;
+}
+static_assert(RowsFollowTheNames(), "one row per transition name, in the order of the names");
+
+}  // namespace
+
+std::optional<Brindlewick::DissolveKind> FindTransition(const QString& name) {
+    for (const TransitionRow& row : Rows)
+        if (Brindlewick::IsDissolve(name, row.Kind)) return row.Kind;
+    return std::nullopt;
+}
 
 void RunTransition(const QString& name, TransitionContext& c) {
-    using Call = void (*)(TransitionContext&);
-    static const std::array<std::pair<const char*, Call>, 13> table{{
-        {"Random Blocks", [](TransitionContext& x) { RandomBlockPaint(x); }},
-        {"Top To Bottom", [](TransitionContext& x) { NormalCurtainPaint(x, 0, 0); }},
-        {"Bottom To Top", [](TransitionContext& x) { NormalCurtainPaint(x, 0, -1); }},
-        {"Top/Bottom To Center", [](TransitionContext& x) { DeluxeCurtainPaint(x, 0); }},
-        {"Random Horizontal", [](TransitionContext& x) { RandomCurtainPaint(x, 0); }},
-        {"Left To Right", [](TransitionContext& x) { NormalCurtainPaint(x, -1, 0); }},
-        {"Right To Left", [](TransitionContext& x) { NormalCurtainPaint(x, -1, -1); }},
-        {"Left/Right To Center", [](TransitionContext& x) { DeluxeCurtainPaint(x, -1); }},
-        {"Random Vertical", [](TransitionContext& x) { RandomCurtainPaint(x, -1); }},
-        {"Slide Bottom To Center", [](TransitionContext& x) { SlideBottom2Center(x); }},
-        {"Slide Top To Center", [](TransitionContext& x) { SlideTop2Center(x); }},
-        {"Slide Right To Center", [](TransitionContext& x) { SlideRight2Center(x); }},
-        {"Slide Left To Center", [](TransitionContext& x) { SlideLeft2Center(x); }},
-    }};
-    for (const auto& [transition, call] : table) {
-        if (name == QLatin1String(transition)) {
-            call(c);
-            return;
-        }
+    const std::optional<DissolveKind> kind = FindTransition(name);
+    if (!kind) {
+        NormalDisplay(c);
+        return;
     }
-    NormalDisplay(c);
+    Rows[size_t(*kind)].Run(c);
 }

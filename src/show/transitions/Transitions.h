@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/DissolveNames.h"
 #include "show/transitions/DrawingSurface.h"
 #include "show/transitions/TransitionGeometry.h"
 
@@ -7,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class Picture;
 
@@ -42,6 +44,9 @@ void SlideRight2Center(TransitionContext& c);
 // Whether the transition named name brings a picture of that size (twips) onto the show window
 // itself, as the slides do when it fits there, rather than into Picture1.
 bool SlidesOnTheWindow(const QString& name, QSize picture, QSize form);
+
+// The transition of that name, compared exactly, letter case included; none for any other name.
+std::optional<Brindlewick::DissolveKind> FindTransition(const QString& name);
 
 // Runs the transition named name, compared exactly; any other name, "Normal" included, is
 // NormalDisplay.

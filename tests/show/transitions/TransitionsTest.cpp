@@ -370,4 +370,29 @@ TEST(TransitionTable, NamesAreComparedExactly) {
     }
 }
 
+// Every name of the list has its own row: each named transition, from the same random numbers,
+// draws a sequence of rectangles of its own, and Normal draws the picture once, whole.
+TEST(TransitionTable, EachNameRunsItsOwnTransition) {
+    using Brindlewick::DissolveNameList;
+    std::vector<std::vector<std::pair<bool, QRect>>> drawn;
+    for (size_t i = 0; i < DissolveNameList.size(); ++i) {
+        const QString name = QLatin1String(DissolveNameList[i]);
+        ASSERT_EQ(FindTransition(name), Brindlewick::DissolveKind(i)) << DissolveNameList[i];
+        TransitionRun run;
+        run.Image = PictureOfTwips(QSize(4800, 3600));
+        TransitionContext c = run.Context();
+        RunTransition(name, c);
+        std::vector<std::pair<bool, QRect>> sequence;
+        for (const Paint& p : run.Box.Paints) sequence.emplace_back(false, p.Destination);
+        for (const Paint& p : run.Form.Paints) sequence.emplace_back(true, p.Destination);
+        drawn.push_back(sequence);
+    }
+    const size_t normal = size_t(Brindlewick::DissolveKind::Normal);
+    EXPECT_EQ(drawn[normal].size(), 1u);
+    EXPECT_EQ(drawn[size_t(Brindlewick::DissolveKind::Random)], drawn[normal]);
+    for (size_t i = normal; i < drawn.size(); ++i)
+        for (size_t j = i + 1; j < drawn.size(); ++j)
+            EXPECT_NE(drawn[i], drawn[j]) << DissolveNameList[i] << " draws as " << DissolveNameList[j];
+}
+
 }  // namespace

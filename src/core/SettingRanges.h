@@ -1,0 +1,21 @@
+#pragma once
+
+// The range of each number setting: what loading holds a stored value to, what the settings
+// dialog's bars offer, and what the show's tables are sized for.
+
+#include <QtGlobal>
+
+namespace Brindlewick {
+
+struct SettingRange {
+    qint16 Low;
+    qint16 High;
+};
+
+inline constexpr SettingRange ImageIntervalRange{1, 120};  // seconds a slide stays
+inline constexpr SettingRange BlocksRange{10, 50};         // cells a side of the block grid
+inline constexpr SettingRange DissolveDelayRange{0, 200};
+inline constexpr SettingRange MouseSensitivityRange{10, 500};  // mouse moves that end the show
+inline constexpr SettingRange KeepProportionsRange{0, 1};
+
+}  // namespace Brindlewick
