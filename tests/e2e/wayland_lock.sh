@@ -82,7 +82,7 @@ kill -0 $show_pid 2>/dev/null || fail "the show ended by itself: $(cat "$work/er
 # 1920x800.
 pointer() { as_user "$helpers/wayland_pointer" "$@" || fail "the virtual pointer failed"; }
 # The prompt gone and the show whole again where it was (only the changed part is sent to the
-# compositor, to each of the lock's two buffers in turn).
+# compositor).
 prompt_gone() {
   for _ in $(seq 1 100); do
     [ -z "$(column 640 200 400 | grep -vx ff0000)" ] && [ -z "$(column 500 300 200 | grep -vx ff0000)" ] && return 0
