@@ -70,3 +70,5 @@ WaylandKeymap::Key WaylandKeymap::Translate(uint32_t code) const {
     }
     return key;
 }
+
+bool WaylandKeymap::Repeats(uint32_t code) const { return Map && xkb_keymap_key_repeats(Map, code + 8) == 1; }

@@ -29,6 +29,8 @@ public:
     };
     // The key with Wayland's key code (an evdev code).
     Key Translate(uint32_t code) const;
+    // Whether holding the key down types it again and again (letters, Backspace; not Shift).
+    bool Repeats(uint32_t code) const;
 
 private:
     xkb_context* Context = nullptr;

@@ -8,6 +8,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 // The lock surfaces' input, handed to the show's window (or the modal dialog over it) as Qt events.
 namespace WaylandLock {
 
@@ -20,14 +22,16 @@ void OnKeymap(void* data, wl_keyboard*, uint32_t format, int32_t fd, uint32_t si
         close(fd);
 }
 void OnKeyboardEnter(void*, wl_keyboard*, uint32_t, wl_surface*, wl_array*) {}
-void OnKeyboardLeave(void*, wl_keyboard*, uint32_t, wl_surface*) {}
+void OnKeyboardLeave(void* data, wl_keyboard*, uint32_t, wl_surface*) { static_cast<WaylandScreenLock*>(data)->KeyboardLeft(); }
 void OnKey(void* data, wl_keyboard*, uint32_t, uint32_t, uint32_t key, uint32_t state) {
     static_cast<WaylandScreenLock*>(data)->Key(key, state);
 }
 void OnModifiers(void* data, wl_keyboard*, uint32_t, uint32_t depressed, uint32_t latched, uint32_t locked, uint32_t group) {
     static_cast<WaylandScreenLock*>(data)->Keymap.SetModifiers(depressed, latched, locked, group);
 }
-void OnRepeatInfo(void*, wl_keyboard*, int32_t, int32_t) {}
+void OnRepeatInfo(void* data, wl_keyboard*, int32_t rate, int32_t delay) {
+    static_cast<WaylandScreenLock*>(data)->RepeatInfo(rate, delay);
+}
 const wl_keyboard_listener KeyboardListener{OnKeymap, OnKeyboardEnter, OnKeyboardLeave, OnKey, OnModifiers, OnRepeatInfo};
 
 void OnPointerEnter(void* data, wl_pointer*, uint32_t serial, wl_surface*, wl_fixed_t, wl_fixed_t) {
@@ -55,6 +59,7 @@ void OnSeatCapabilities(void* data, wl_seat* seat, uint32_t capabilities) {
     // A keyboard or pointer that leaves the seat leaves its objects inert: they are given back, and
     // made anew when one comes again (a plugged keyboard, a virtual one).
     if (!(capabilities & WL_SEAT_CAPABILITY_KEYBOARD) && lock->Keyboard) {
+        lock->KeyboardLeft();
         wl_keyboard_release(lock->Keyboard);
         lock->Keyboard = nullptr;
     }
@@ -87,9 +92,33 @@ void WaylandScreenLock::Deliver(std::function<void(QWidget& target)> deliver) {
 }
 
 void WaylandScreenLock::Key(uint32_t code, uint32_t state) {
+    const bool pressed = state == WL_KEYBOARD_KEY_STATE_PRESSED;
+    // Wayland leaves repeating a held key to the client: the compositor sends one press.
+    if (pressed && RepeatRate > 0 && Keymap.Repeats(code)) {
+        RepeatCode = code;
+        Repeat.start(std::max(0, RepeatDelay));
+    } else if (!pressed && code == RepeatCode) {
+        RepeatCode = 0;
+        Repeat.stop();
+    }
+    DeliverKey(code, pressed, false);
+}
+
+void WaylandScreenLock::RepeatInfo(int32_t rate, int32_t delay) {
+    RepeatRate = rate;
+    RepeatDelay = delay;
+    if (rate <= 0) KeyboardLeft();
+}
+
+void WaylandScreenLock::KeyboardLeft() {
+    RepeatCode = 0;
+    Repeat.stop();
+}
+
+void WaylandScreenLock::DeliverKey(uint32_t code, bool pressed, bool repeated) {
     const WaylandKeymap::Key key = Keymap.Translate(code);
-    const QEvent::Type type = state == WL_KEYBOARD_KEY_STATE_PRESSED ? QEvent::KeyPress : QEvent::KeyRelease;
-    Deliver([key, type](QWidget& window) {
+    const QEvent::Type type = pressed ? QEvent::KeyPress : QEvent::KeyRelease;
+    Deliver([key, type, repeated](QWidget& window) {
         // A modal dialog over the show takes the keys, in the field that has its focus; so does a
         // prompt drawn inside the show's own window (the part of it that has the focus).
         QWidget* target = &window;
@@ -97,7 +126,7 @@ void WaylandScreenLock::Key(uint32_t code, uint32_t state) {
             target = modal->focusWidget() ? modal->focusWidget() : modal;
         else if (QWidget* focus = window.focusWidget(); focus && focus != &window && focus->isVisible())
             target = focus;
-        QKeyEvent event(type, key.QtKey, key.Modifiers, key.Text);
+        QKeyEvent event(type, key.QtKey, key.Modifiers, key.Text, repeated);
         QCoreApplication::sendEvent(target, &event);
     });
 }

@@ -21,6 +21,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 
 // The lock speaks to the compositor on a connection of its own: its surfaces are not Qt's windows,
@@ -45,7 +46,7 @@ constexpr int FrameMilliseconds = 40;
 void OnGlobal(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t version) {
     static_cast<WaylandScreenLock*>(data)->Global(registry, name, interface, version);
 }
-void OnGlobalRemove(void*, wl_registry*, uint32_t) {}
+void OnGlobalRemove(void* data, wl_registry*, uint32_t name) { static_cast<WaylandScreenLock*>(data)->GlobalRemoved(name); }
 const wl_registry_listener RegistryListener{OnGlobal, OnGlobalRemove};
 
 void OnOutputGeometry(void*, wl_output*, int32_t, int32_t, int32_t, int32_t, int32_t, const char*, const char*, int32_t) {}
@@ -77,25 +78,46 @@ const zwlr_layer_surface_v1_listener LayerSurfaceListener{OnLayerConfigure, OnLa
 void OnRelease(void* data, wl_buffer*) { static_cast<Buffer*>(data)->Busy = false; }
 const wl_buffer_listener BufferListener{OnRelease};
 
+// Notes that the show or the dialog over it wants a repaint: Qt paints neither itself, since
+// neither is on screen, but asks for it as it would for a window that is.
+class RepaintWatch : public QObject {
+public:
+    explicit RepaintWatch(WaylandScreenLock& lock) : Lock(lock) {}
+    bool eventFilter(QObject* object, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::UpdateRequest || type == QEvent::UpdateLater || type == QEvent::LayoutRequest) &&
+            object->isWidgetType() &&
+            (object == Lock.Window || object == QApplication::activeModalWidget()))
+            Lock.Changed = true;
+        return false;
+    }
+
+private:
+    WaylandScreenLock& Lock;
+};
+
+constexpr int FramesBetweenRenders = 25;
+
 }  // namespace
 
 // --- the lock ---------------------------------------------------------------------------------
 
-WaylandScreenLock::WaylandScreenLock() = default;
+WaylandScreenLock::WaylandScreenLock() {
+    Repeat.setSingleShot(true);
+    QObject::connect(&Repeat, &QTimer::timeout, &Repeat, [this] {
+        if (!RepeatCode || RepeatRate <= 0) return;
+        DeliverKey(RepeatCode, true, true);
+        Repeat.start(std::max(1, 1000 / RepeatRate));
+    });
+}
 
 WaylandScreenLock::~WaylandScreenLock() {
     Frames.stop();
+    Repeat.stop();
+    UpdateWatch.reset();
     if (Flushing) QObject::disconnect(Flushing);
     delete Notifier;
-    for (LockSurface& surface : Surfaces) {
-        for (Buffer& buffer : surface.Buffers) {
-            if (buffer.Handle) wl_buffer_destroy(buffer.Handle);
-            if (buffer.Data) munmap(buffer.Data, buffer.Bytes);
-        }
-        if (surface.Role) ext_session_lock_surface_v1_destroy(surface.Role);
-        if (surface.Layer) zwlr_layer_surface_v1_destroy(surface.Layer);
-        if (surface.Surface) wl_surface_destroy(surface.Surface);
-    }
+    for (LockSurface& surface : Surfaces) DestroySurface(surface);
     // A lock still held here is left to the compositor, which keeps the session locked.
     if (Display) wl_display_disconnect(Display);
 }
@@ -124,6 +146,48 @@ void WaylandScreenLock::Global(wl_registry* registry, uint32_t name, const char*
     } else if (is(ext_session_lock_manager_v1_interface)) {
         Manager = static_cast<ext_session_lock_manager_v1*>(
             wl_registry_bind(registry, name, &ext_session_lock_manager_v1_interface, 1));
+    }
+}
+
+void WaylandScreenLock::DestroySurface(LockSurface& surface) {
+    for (Buffer& buffer : surface.Buffers) {
+        if (buffer.Handle) wl_buffer_destroy(buffer.Handle);
+        if (buffer.Data) munmap(buffer.Data, buffer.Bytes);
+        buffer = Buffer{};
+    }
+    if (surface.Role) ext_session_lock_surface_v1_destroy(surface.Role);
+    if (surface.Layer) zwlr_layer_surface_v1_destroy(surface.Layer);
+    if (surface.Surface) wl_surface_destroy(surface.Surface);
+    surface.Role = nullptr;
+    surface.Layer = nullptr;
+    surface.Surface = nullptr;
+}
+
+void WaylandScreenLock::GlobalRemoved(uint32_t name) {
+    const auto output = std::find_if(Outputs.begin(), Outputs.end(), [name](const Output& o) { return o.Name == name; });
+    if (output == Outputs.end()) return;
+    // A screen unplugged takes its lock surface with it; the compositor expects the surface gone.
+    bool showWasThere = false;
+    for (auto surface = Surfaces.begin(); surface != Surfaces.end();) {
+        if (surface->On != &*output) {
+            ++surface;
+            continue;
+        }
+        showWasThere = showWasThere || surface->Primary;
+        DestroySurface(*surface);
+        surface = Surfaces.erase(surface);
+    }
+    if (wl_output_get_version(output->Handle) >= WL_OUTPUT_RELEASE_SINCE_VERSION)
+        wl_output_release(output->Handle);
+    else
+        wl_output_destroy(output->Handle);
+    Outputs.erase(output);
+    // The show goes on on a screen that is left.
+    if (showWasThere && !Surfaces.empty()) {
+        LockSurface& next = Surfaces.front();
+        next.Primary = true;
+        next.Drawn = false;
+        if (Window && !next.Size.isEmpty()) Window->resize(next.Size);
     }
 }
 
@@ -227,9 +291,12 @@ void WaylandScreenLock::Configure(LockSurface& surface, uint32_t serial, uint32_
             buffer = Buffer{};
         }
         surface.Size = size;
+        surface.Frame = QImage();
+        surface.Undamaged = QRegion();
         surface.Drawn = false;
     }
     surface.Configured = true;
+    Changed = true;
     if (surface.Primary && Window) Window->resize(size);
     Draw(surface);
 }
@@ -258,32 +325,80 @@ Buffer* WaylandScreenLock::FreeBuffer(LockSurface& surface) {
             wl_shm_pool_destroy(pool);
             close(fd);
             wl_buffer_add_listener(buffer.Handle, &BufferListener, &buffer);
+            buffer.Stale = QRect(QPoint(), surface.Size);
         }
         return &buffer;
     }
     return nullptr;
 }
 
+QRegion WaylandScreenLock::Render(LockSurface& surface) {
+    const QSize size = surface.Size;
+    if (surface.Next.size() != size) surface.Next = QImage(size, QImage::Format_RGB32);
+    surface.Next.fill(Qt::black);
+    if (surface.Primary && Window) {
+        QPainter painter(&surface.Next);
+        Window->render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal != Window) {
+            const QPoint place((size.width() - modal->width()) / 2, (size.height() - modal->height()) / 2);
+            modal->render(&painter, place, QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+        }
+    }
+    std::swap(surface.Frame, surface.Next);
+    if (surface.Next.size() != size) return QRect(QPoint(), size);
+    // The rectangle around everything that differs from the frame before: a slide standing still
+    // costs the compositor nothing, a transition's step only its part of the screen.
+    const int width = size.width();
+    int top = -1, bottom = -1, left = width, right = -1;
+    for (int y = 0; y < size.height(); ++y) {
+        const auto* now = reinterpret_cast<const quint32*>(surface.Frame.constScanLine(y));
+        const auto* before = reinterpret_cast<const quint32*>(surface.Next.constScanLine(y));
+        if (std::memcmp(now, before, size_t(width) * 4) == 0) continue;
+        if (top < 0) top = y;
+        bottom = y;
+        int first = 0;
+        while (first < left && now[first] == before[first]) ++first;
+        left = std::min(left, first);
+        int last = width - 1;
+        while (last > right && now[last] == before[last]) --last;
+        right = std::max(right, last);
+    }
+    if (top < 0) return {};
+    return QRect(left, top, right - left + 1, bottom - top + 1);
+}
+
 void WaylandScreenLock::Draw(LockSurface& surface) {
     if (!surface.Configured || surface.Size.isEmpty()) return;
     // The black outputs need one frame; the primary one follows the show.
     if (!surface.Primary && surface.Drawn) return;
+    if (surface.Primary && surface.Drawn) {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!Changed && modal == ShownModal && ++FramesUnrendered < FramesBetweenRenders) return;
+        Changed = false;
+        ShownModal = modal;
+        FramesUnrendered = 0;
+    }
+    const QRegion changed = Render(surface);
+    surface.Undamaged += changed;
+    for (Buffer& buffer : surface.Buffers) buffer.Stale += changed;
+    if (surface.Drawn && surface.Undamaged.isEmpty()) return;
+    // With both buffers still in the compositor's hands the changes wait for the next frame.
     Buffer* buffer = FreeBuffer(surface);
     if (!buffer) return;
-    QImage image(static_cast<uchar*>(buffer->Data), surface.Size.width(), surface.Size.height(),
-                 surface.Size.width() * 4, QImage::Format_RGB32);
-    image.fill(Qt::black);
-    if (surface.Primary && Window) {
-        QPainter painter(&image);
-        Window->render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal && modal != Window) {
-            const QPoint place((surface.Size.width() - modal->width()) / 2, (surface.Size.height() - modal->height()) / 2);
-            modal->render(&painter, place, QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
-        }
+    // The buffer is brought up to the frame where it is behind, which is where the frames since it
+    // was last shown have changed.
+    const int stride = surface.Size.width() * 4;
+    auto* pixels = static_cast<uchar*>(buffer->Data);
+    for (const QRect& rect : buffer->Stale.intersected(QRect(QPoint(), surface.Size))) {
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            std::memcpy(pixels + size_t(y) * size_t(stride) + size_t(rect.left()) * 4,
+                        surface.Frame.constScanLine(y) + size_t(rect.left()) * 4, size_t(rect.width()) * 4);
     }
+    buffer->Stale = QRegion();
     wl_surface_attach(surface.Surface, buffer->Handle, 0, 0);
-    wl_surface_damage(surface.Surface, 0, 0, surface.Size.width(), surface.Size.height());
+    for (const QRect& rect : surface.Undamaged) wl_surface_damage(surface.Surface, rect.x(), rect.y(), rect.width(), rect.height());
+    surface.Undamaged = QRegion();
     wl_surface_commit(surface.Surface);
     buffer->Busy = true;
     surface.Drawn = true;
@@ -299,6 +414,8 @@ void WaylandScreenLock::Dispatch() {
 
 void WaylandScreenLock::Cover(QWidget& window) {
     Window = &window;
+    UpdateWatch = std::make_unique<RepaintWatch>(*this);
+    qApp->installEventFilter(UpdateWatch.get());
     // The window is laid out and rendered like a shown one, but never becomes a window on screen.
     window.setAttribute(Qt::WA_DontShowOnScreen);
     if (LockSurface* primary = PrimarySurface(); primary && !primary->Size.isEmpty())
@@ -329,6 +446,7 @@ void WaylandScreenLock::Unlock() {
     if (!Display) return;
     if (InputInhibitor) {
         Frames.stop();
+        Repeat.stop();
         for (LockSurface& surface : Surfaces) {
             if (surface.Layer) zwlr_layer_surface_v1_destroy(surface.Layer);
             surface.Layer = nullptr;
@@ -340,6 +458,7 @@ void WaylandScreenLock::Unlock() {
     }
     if (!Lock) return;
     Frames.stop();
+    Repeat.stop();
     if (Locked) ext_session_lock_v1_unlock_and_destroy(Lock);
     else ext_session_lock_v1_destroy(Lock);
     Lock = nullptr;

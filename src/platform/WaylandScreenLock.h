@@ -12,6 +12,8 @@
 
 #include <QMetaObject>
 #include <QPointer>
+#include <QRegion>
+#include <QImage>
 #include <QSize>
 #include <QString>
 #include <QTimer>
@@ -21,6 +23,7 @@
 
 #include <functional>
 #include <list>
+#include <memory>
 
 class QSocketNotifier;
 
@@ -31,6 +34,7 @@ struct Buffer {
     void* Data = nullptr;
     size_t Bytes = 0;
     bool Busy = false;
+    QRegion Stale;  // where it differs from the surface's latest frame
 };
 
 struct Output {
@@ -52,6 +56,9 @@ struct LockSurface {
     bool Primary = false;
     bool Drawn = false;
     Buffer Buffers[2];
+    QImage Frame;        // the show as last rendered for this surface
+    QImage Next;         // the one being rendered, compared with Frame
+    QRegion Undamaged;   // what changed since the last frame the compositor was given
 };
 
 // The lock: its connection, the compositor's globals, one surface per output, and the window it shows.
@@ -71,7 +78,11 @@ public:
     // Wayland's callbacks.
     void Global(wl_registry* registry, uint32_t name, const char* interface, uint32_t version);
     void Configure(LockSurface& surface, uint32_t serial, uint32_t width, uint32_t height);
+    void GlobalRemoved(uint32_t name);
+    void DestroySurface(LockSurface& surface);
     void Key(uint32_t key, uint32_t state);
+    void RepeatInfo(int32_t rate, int32_t delay);
+    void KeyboardLeft();
     void PointerMoved();
     void Clicked();
     void Entered(uint32_t serial);
@@ -94,14 +105,27 @@ public:
     bool Refused = false;
     bool OutputsCovered = false;  // from now on, every output that appears gets its surface
     WaylandKeymap Keymap;
+    // A key held down types again after the compositor's delay, at its rate (both from the seat).
+    QTimer Repeat;
+    uint32_t RepeatCode = 0;
+    int RepeatRate = 25;
+    int RepeatDelay = 600;
 
     QPointer<QWidget> Window;
+    // The show is rendered again only once Qt has asked to repaint it or the dialog over it (and
+    // once a second whatever it asked), not at every frame.
+    std::unique_ptr<QObject> UpdateWatch;
+    bool Changed = true;
+    QPointer<QWidget> ShownModal;
+    int FramesUnrendered = 0;
     QSocketNotifier* Notifier = nullptr;
     QTimer Frames;
     QMetaObject::Connection Flushing;
 
     void Dispatch();
     void Draw(LockSurface& surface);
+    QRegion Render(LockSurface& surface);
+    void DeliverKey(uint32_t code, bool pressed, bool repeated);
     Buffer* FreeBuffer(LockSurface& surface);
     LockSurface* PrimarySurface();
     void Deliver(std::function<void(QWidget& target)> deliver);

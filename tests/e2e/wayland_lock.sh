@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The show as the session's lock on a Wayland compositor (headless sway): taken before anything is
 # shown, refused while another locker holds the session; while it runs another locker cannot lock,
-# a workspace switch and a new window stay under it, a screen plugged in is covered; a key brings the password prompt, a wrong
-# password keeps the lock, the right one (checked by a test PAM stack) opens the session and ends
-# the show with status 0.
+# a workspace switch and a new window stay under it, a screen plugged in is covered; a click and
+# enough pointer moves bring the password prompt as a key does, fewer moves do not; a wrong password
+# keeps the lock, a held Backspace repeats, the right password (checked by a test PAM stack) opens
+# the session and ends the show with status 0.
 set -euo pipefail
 source "$(dirname "$0")/sway.sh" "$@"
 # The user runs the PAM wrapper from the scratch folder: the source tree may be closed to it.
@@ -13,7 +14,7 @@ start_sway
 
 picture '#ff0000' "$work/show/red.bmp"
 printf 'IMAGE=red.bmp\r\n' > "$work/show/show.txt"
-printf '[Settings]\nAllImages=0\nImagePath=%s/\nImageListFile=show.txt\nImageInterval=1\nDissolveType=Normal\nFullScreen=1\nKeepProportions=0\n' \
+printf '[Settings]\nAllImages=0\nImagePath=%s/\nImageListFile=show.txt\nImageInterval=1\nDissolveType=Normal\nFullScreen=1\nKeepProportions=0\nMouseSensitivity=10\n' \
   "$work/show" > "$work/config/Glimmerhaven/Glimmerhaven.conf"
 printf '[Control Panel\\Desktop]\nScreenSaveUsePassword=dword:00000001\n' > "$work/config/Glimmerhaven/desktop.conf"
 chmod 644 "$work"/config/Glimmerhaven/*
@@ -77,6 +78,39 @@ kill $settings_pid; wait $settings_pid 2>/dev/null || true
 pass "a workspace switch and a new window stay under the show"
 
 kill -0 $show_pid 2>/dev/null || fail "the show ended by itself: $(cat "$work/err")"
+# The pointer: the seat has none until the helper makes one; the two outputs side by side are
+# 1920x800.
+pointer() { as_user "$helpers/wayland_pointer" "$@" || fail "the virtual pointer failed"; }
+# The prompt gone and the show whole again where it was (only the changed part is sent to the
+# compositor).
+prompt_gone() {
+  for _ in $(seq 1 100); do
+    [ -z "$(column 640 200 400 | grep -vx ff0000)" ] && [ -z "$(column 500 300 200 | grep -vx ff0000)" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+pointer 640 400 1920 800 click
+for _ in $(seq 1 150); do prompt_shown && break; sleep 0.1; done
+prompt_shown || fail "a click did not bring the password prompt"
+kill -0 $show_pid 2>/dev/null || fail "a click ended the locked show"
+keys -k Escape
+prompt_gone || fail "Escape did not take the prompt away"
+[ "$(pixel 2 2)" = ff0000 ] || fail "the show is not on screen after the prompt was cancelled"
+pass "a click brings the password prompt; Escape takes it away and the show goes on"
+
+# Ten moves bring the prompt (MouseSensitivity); the helper's first move onto the screen counts too.
+pointer 700 300 1920 800 moves 4
+sleep 1.5
+prompt_shown && fail "five pointer moves brought the prompt (MouseSensitivity is 10)"
+kill -0 $show_pid 2>/dev/null || fail "pointer moves ended the locked show"
+pointer 700 300 1920 800 moves 8
+for _ in $(seq 1 150); do prompt_shown && break; sleep 0.1; done
+prompt_shown || fail "fourteen pointer moves did not bring the password prompt"
+keys -k Escape
+prompt_gone || fail "Escape did not take the prompt away after the moves"
+pass "pointer moves bring the prompt at MouseSensitivity and not before"
+
 keys -k space
 for _ in $(seq 1 150); do prompt_shown && break; sleep 0.1; done
 prompt_shown || fail "a key did not bring the password prompt"
@@ -93,6 +127,9 @@ pass "a wrong password keeps the lock"
 # The prompt takes no new attempt for two seconds; then the right password.
 sleep 3
 password=$("$work/with-pam-wrapper" printenv GH_TEST_PASSWORD)
+# Text typed by mistake, taken back by holding Backspace: Wayland leaves the repeating to the show.
+# A single Backspace would leave "zzzzz" before the password.
+keys zzzzzz -P BackSpace -s 2000 -p BackSpace
 keys "$password" -k Return
 wait_gone $show_pid 10 || fail "the right password did not end the show"
 set +e; wait $show_pid; rc=$?; set -e
