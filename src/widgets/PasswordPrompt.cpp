@@ -1,10 +1,10 @@
 #include "widgets/PasswordPrompt.h"
 
+#include "platform/DisplayPlatform.h"
 #include "platform/PamAuthenticator.h"
 #include "core/Brindlewick.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -62,7 +62,7 @@ void PasswordPrompt::showEvent(QShowEvent* event) {
         // grabbing widget alone.
         raise();
         activateWindow();
-        if (QGuiApplication::platformName() == QLatin1String("xcb")) Password->grabKeyboard();
+        if (DisplayPlatform::Current() == DisplayPlatform::Kind::X11) Password->grabKeyboard();
     } else {
         adjustSize();
         const QWidget* show = parentWidget();
@@ -73,7 +73,7 @@ void PasswordPrompt::showEvent(QShowEvent* event) {
 }
 
 void PasswordPrompt::hideEvent(QHideEvent* event) {
-    if (isWindow() && QGuiApplication::platformName() == QLatin1String("xcb")) Password->releaseKeyboard();
+    if (isWindow() && DisplayPlatform::Current() == DisplayPlatform::Kind::X11) Password->releaseKeyboard();
     QDialog::hideEvent(event);
 }
 
