@@ -53,6 +53,14 @@ QString VisiblePart(const QString& text, int lines, int columns) {
     return kept.join(QLatin1Char('\n'));
 }
 
+// Where the show draws a slide's picture, so that it is decoded at that size and scaled once:
+// over the whole window when stretched without keeping proportions, else its own box.
+SlideDecodeTarget SlideTarget(const QWidget& window) {
+    using namespace Brindlewick;
+    return {window.size(), double(Startup.TwipsPerPixelX), double(Startup.TwipsPerPixelY),
+            Settings.FullScreen == 1 && Settings.KeepProportions == 0};
+}
+
 }  // namespace
 
 QString TempPictureFile() { return TempFolder::PrivateFolder() + QStringLiteral("/Glimmerhaven.pic"); }
@@ -264,14 +272,14 @@ void MainForm::ShowSlide() {
                 if (!Exiting) StartSlideSound();
                 return;
             }
-            Image1 = LoadPicture(picture, size(), tppX, tppY);
+            Image1 = LoadPictureFitted(picture, SlideTarget(*this), tppX, tppY);
             Label2->setText(Slides.ImageNames[Slides.CurrentImage]);
         } else {
             const QString entry = Slides.ImageNames[Slides.CurrentImage];
-            if (std::optional<Picture> ready = NextPicture.Take(entry, size()))
+            if (std::optional<Picture> ready = NextPicture.Take(entry, SlideTarget(*this)))
                 Image1 = std::move(*ready);
             else
-                Image1 = LoadPicture(entry, size(), tppX, tppY);
+                Image1 = LoadPictureFitted(entry, SlideTarget(*this), tppX, tppY);
             Label2->setText(entry);
         }
     }
@@ -323,7 +331,7 @@ void MainForm::PreloadNextSlide() {
     const int count = int(Slides.ImageNames.size());
     if (count == 0 || Startup.StandAloneMode || (Settings.ImageOrderRandom == 1 && count > 1)) return;
     const int next = Sequencing::NextSlide(count, Slides.CurrentImage, false, {});
-    NextPicture.Request(Slides.ImageNames[next], size(), Startup.TwipsPerPixelX, Startup.TwipsPerPixelY);
+    NextPicture.Request(Slides.ImageNames[next], SlideTarget(*this));
 }
 
 void MainForm::ShowComment(const QString& comment) {
