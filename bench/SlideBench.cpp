@@ -1,7 +1,8 @@
 // Preparing a slide: from the tick to the transition, for a 24-megapixel JPEG shown full screen on
-// 1920 × 1080 (LoadImage with the plain transition), against the picture loader alone decoding the
-// same file for the same screen. Cold: nothing prepared in advance. Warm: the picture was decoded in
-// the background while the slide before it was on screen, as it is in a running show.
+// 1920 × 1080 (LoadImage with the plain transition), stretched over the screen or in its own box,
+// against the picture loader alone decoding the same file for the same screen. Cold: nothing
+// prepared in advance. Warm: the picture was decoded in the background while the slide before it
+// was on screen, as it is in a running show.
 #include "Ratio.h"
 
 #include "platform/Picture.h"
@@ -71,11 +72,25 @@ long Warm() {
     return show.Form->Image1.Pixels().width();
 }
 
+// Shown in its box (not stretched): 1620 × 1080 of the 6000 × 4000 photo on the same screen.
+long InItsBox(long (*slide)()) {
+    Brindlewick::Settings.FullScreen = 0;
+    const long width = slide();
+    Brindlewick::Settings.FullScreen = 1;
+    return width;
+}
+
 long LoaderAlone() { return LoadPicture(Data().Photo, Screen, 15, 15).Pixels().width(); }
 
 const RegisterBenchmark ColdSlide({"slide preparation, 24 MP JPEG, cold", Cold, LoaderAlone, 1.2, {}, {}});
 // Between two ticks a show waits its interval: the background decode has finished by then.
 const RegisterBenchmark WarmSlide({"slide preparation, 24 MP JPEG, preloaded", Warm, LoaderAlone, 1.2, {},
                                    [] { Data().Form->Pictures->Wait(); }});
+
+// The same photo shown in its own box rather than stretched: decoded at that size in the background,
+// it is not scaled again when it is shown.
+const RegisterBenchmark WarmBoxSlide({"slide preparation, 24 MP JPEG in its box, preloaded",
+                                      [] { return InItsBox(Warm); }, LoaderAlone, 1.2, {},
+                                      [] { Data().Form->Pictures->Wait(); }});
 
 }  // namespace

@@ -99,7 +99,15 @@ struct Decoded {
     QImage Pixels;
     QSize Natural;  // upright, in pixels
 };
-std::optional<Decoded> LoadJpeg(const QString& path, const QByteArray& bytes, QSize drawSize) {
+// What rule asks for, never larger than the picture itself.
+QSize Target(const DecodeRule& rule, QSize natural) {
+    if (natural.isEmpty() || !rule) return natural;
+    const QSize wanted = rule(natural);
+    if (wanted.isEmpty()) return natural;
+    return wanted.boundedTo(natural);
+}
+
+std::optional<Decoded> LoadJpeg(const QString& path, const QByteArray& bytes, const DecodeRule& rule) {
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
     // libjpeg takes anything that begins with its start marker, whatever follows it.
     if (bytes.size() < 2 || data[0] != 0xFF || data[1] != 0xD8) return std::nullopt;
@@ -125,7 +133,7 @@ std::optional<Decoded> LoadJpeg(const QString& path, const QByteArray& bytes, QS
     const bool rotated = orientation.testFlag(QImageIOHandler::TransformationRotate90);
     const QSize natural = rotated ? frame->Stored.transposed() : frame->Stored;
     RefuseTooManyPixels(natural);
-    const QSize decode = DecodeSize(natural, drawSize);
+    const QSize decode = Target(rule, natural);
     QImage image = DecodeJpeg(data, std::size_t(bytes.size()), rotated ? decode.transposed() : decode, QFileInfo(path).fileName());
     if (image.isNull()) return std::nullopt;
     return Decoded{Oriented(std::move(image), orientation), natural};
@@ -134,7 +142,11 @@ std::optional<Decoded> LoadJpeg(const QString& path, const QByteArray& bytes, QS
 }  // namespace
 
 Picture LoadRaster(const QString& path, const QByteArray& bytes, QSize drawSize, double tppX, double tppY) {
-    if (std::optional<Decoded> jpeg = LoadJpeg(path, bytes, drawSize)) {
+    return LoadRaster(path, bytes, [drawSize](QSize natural) { return DecodeSize(natural, drawSize); }, tppX, tppY);
+}
+
+Picture LoadRaster(const QString& path, const QByteArray& bytes, const DecodeRule& rule, double tppX, double tppY) {
+    if (std::optional<Decoded> jpeg = LoadJpeg(path, bytes, rule)) {
         Picture picture = Picture::FromImage(std::move(jpeg->Pixels), tppX, tppY);
         picture.NaturalSize = QSize(int(std::lround(jpeg->Natural.width() * tppX)), int(std::lround(jpeg->Natural.height() * tppY)));
         return picture;
@@ -153,7 +165,7 @@ Picture LoadRaster(const QString& path, const QByteArray& bytes, QSize drawSize,
     if (natural.isValid() && rotated) natural.transpose();
     if (natural.isValid()) {
         RefuseTooManyPixels(natural);
-        const QSize decode = DecodeSize(natural, drawSize);
+        const QSize decode = Target(rule, natural);
         if (decode != natural && reader.supportsOption(QImageIOHandler::ScaledSize))
             reader.setScaledSize(rotated ? decode.transposed() : decode);
     }
@@ -165,7 +177,7 @@ Picture LoadRaster(const QString& path, const QByteArray& bytes, QSize drawSize,
     }
     if (!natural.isValid()) natural = image.size();
     // Readers without scaled decoding deliver the whole picture; bring it down to what is drawn.
-    const QSize decode = DecodeSize(natural, drawSize);
+    const QSize decode = Target(rule, natural);
     if (image.width() > decode.width() || image.height() > decode.height())
         image = image.scaled(decode, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 
@@ -175,6 +187,10 @@ Picture LoadRaster(const QString& path, const QByteArray& bytes, QSize drawSize,
 }
 
 Picture LoadPicture(const QString& path, QSize drawSize, double tppX, double tppY) {
+    return LoadPictureFitted(path, [drawSize](QSize natural) { return DecodeSize(natural, drawSize); }, tppX, tppY);
+}
+
+Picture LoadPictureFitted(const QString& path, const DecodeRule& rule, double tppX, double tppY) {
     QImageReader::setAllocationLimit(PictureAllocationLimitMB);
     const QFileInfo info(path);
     if (!info.exists()) throw PlatformError(QStringLiteral("File not found: %1").arg(path));
@@ -197,11 +213,8 @@ Picture LoadPicture(const QString& path, QSize drawSize, double tppX, double tpp
         // Ready at its natural size, or at the size it will be drawn when that is smaller.
         const QSize natural(std::max(1, int(std::lround(picture.NaturalSize.width() / tppX))),
                             std::max(1, int(std::lround(picture.NaturalSize.height() / tppY))));
-        QSize first = natural;
-        if (!drawSize.isEmpty()) first = first.boundedTo(drawSize);
-        picture.PrepareForSize(first);
+        picture.PrepareForSize(Target(rule, natural));
         return picture;
     }
-    Picture picture = LoadRaster(path, bytes, drawSize, tppX, tppY);
-    return picture;
+    return LoadRaster(path, bytes, rule, tppX, tppY);
 }

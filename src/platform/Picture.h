@@ -8,6 +8,7 @@
 
 #include <QColor>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -46,8 +47,8 @@ public:
     static Picture FromImage(QImage image, double twipsPerPixelX, double twipsPerPixelY);
 
 private:
-    friend Picture LoadPicture(const QString&, QSize, double, double);
-    friend Picture LoadRaster(const QString&, const QByteArray&, QSize, double, double);
+    friend Picture LoadPictureFitted(const QString&, const std::function<QSize(QSize)>&, double, double);
+    friend Picture LoadRaster(const QString&, const QByteArray&, const std::function<QSize(QSize)>&, double, double);
     QSize NaturalSize;
     QImage Raster;
     // A small picture of one colour (the black erasing picture) is drawn as a fill, at any size.
@@ -68,14 +69,23 @@ constexpr double MaxNaturalMegapixels = 256;
 // is decoded, so memory stays bounded and a slide never waits on gigabytes.
 constexpr qint64 MaxPictureFileBytes = 100'000'000;
 
+// The size in pixels a picture of natural pixels (upright) is decoded at: what it will be drawn at.
+// The result is never larger than the picture; an empty one decodes it whole.
+using DecodeRule = std::function<QSize(QSize natural)>;
+
 // Decodes a raster picture from its bytes (path names it in error messages).
 Picture LoadRaster(const QString& path, const QByteArray& bytes, QSize drawSize, double twipsPerPixelX,
+                   double twipsPerPixelY);
+Picture LoadRaster(const QString& path, const QByteArray& bytes, const DecodeRule& decodeSize, double twipsPerPixelX,
                    double twipsPerPixelY);
 
 // Loads a picture file. drawSize is the largest size in pixels at which it will be drawn (the
 // screen, for a show); an empty size decodes it whole. Throws PlatformError with a description
 // a user understands when the file is missing, unreadable, of an unknown or damaged format, or too large.
 Picture LoadPicture(const QString& path, QSize drawSize, double twipsPerPixelX, double twipsPerPixelY);
+// The same, decoded at the size decodeSize gives for the picture's natural size, which is known
+// only once its header is read (a box of its own proportions, say): one scale, where it decodes.
+Picture LoadPictureFitted(const QString& path, const DecodeRule& decodeSize, double twipsPerPixelX, double twipsPerPixelY);
 
 // The size at which a picture of natural pixels is decoded for drawing into a box of drawSize: a
 // picture is drawn whole into its box, so each side larger than the box is decoded at the box's

@@ -9,10 +9,11 @@ void FilePictures::Load() { Folder = LoadFiles(Show.Settings, Show.Slides, Show.
 
 std::optional<Picture> FilePictures::Take(int index, QSize drawSize) {
     const QString& entry = Show.Slides.ImageNames[index];
-    if (std::optional<Picture> ready = NextPicture.Take(entry, drawSize)) return ready;
-    return LoadPicture(entry, drawSize, Show.Startup.TwipsPerPixelX, Show.Startup.TwipsPerPixelY);
+    const SlideDecodeTarget target = SlideTarget(Show, drawSize);
+    if (std::optional<Picture> ready = NextPicture.Take(entry, target)) return ready;
+    return LoadPictureFitted(entry, target, Show.Startup.TwipsPerPixelX, Show.Startup.TwipsPerPixelY);
 }
 
 void FilePictures::Prepare(int index, QSize drawSize) {
-    NextPicture.Request(Show.Slides.ImageNames[index], drawSize, Show.Startup.TwipsPerPixelX, Show.Startup.TwipsPerPixelY);
+    NextPicture.Request(Show.Slides.ImageNames[index], SlideTarget(Show, drawSize));
 }

@@ -7,6 +7,11 @@
 #include "show/ShowContext.h"
 #include "show/ShowFilePictures.h"
 
+SlideDecodeTarget SlideTarget(const ShowContext& show, QSize window) {
+    return {window, double(show.Startup.TwipsPerPixelX), double(show.Startup.TwipsPerPixelY),
+            show.Settings.FullScreen == 1 && show.Settings.KeepProportions == 0};
+}
+
 QString TempPictureFile() { return TempFolder::PrivateFolder() + QLatin1Char('/') + QLatin1String(Brindlewick::TempPictureName); }
 
 std::unique_ptr<PictureSource> PictureSource::For(ShowContext& show, const qint16& exiting) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Picture.h"
+#include "show/Preloader.h"
 
 #include <QSize>
 
@@ -20,7 +21,7 @@ public:
 
     // Fills the show's slide table.
     virtual void Load() = 0;
-    // Slide index's picture, for drawing at drawSize; nothing when the slide carries none (the
+    // Slide index's picture, for drawing on a show window of drawSize; nothing when the slide carries none (the
     // previous picture stays on the screen). An unreadable picture throws its PlatformError.
     virtual std::optional<Picture> Take(int index, QSize drawSize) = 0;
     // Begins preparing slide index's picture while the current slide is on screen, where the
@@ -29,6 +30,11 @@ public:
     // Waits until a picture being prepared is ready.
     virtual void Wait() = 0;
 };
+
+// Where the show draws a slide's picture on a window of that size, so that it is decoded at that
+// size and scaled once: over the whole window when stretched without keeping proportions, else in
+// its own box.
+SlideDecodeTarget SlideTarget(const ShowContext& show, QSize window);
 
 // The temporary picture file of a self-contained show, in the user's private folder.
 QString TempPictureFile();

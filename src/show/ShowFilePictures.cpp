@@ -12,5 +12,6 @@ void ShowFilePictures::Load() { ReadSCR(ShowFile, Show.Slides, Show.Positions); 
 std::optional<Picture> ShowFilePictures::Take(int index, QSize drawSize) {
     const QString picture = TempPictureFile();
     if (!LoadImbeddedImage(ShowFile, Show.Positions, index, picture, Exiting)) return std::nullopt;
-    return LoadPicture(picture, drawSize, Show.Startup.TwipsPerPixelX, Show.Startup.TwipsPerPixelY);
+    return LoadPictureFitted(picture, SlideTarget(Show, drawSize), Show.Startup.TwipsPerPixelX,
+                             Show.Startup.TwipsPerPixelY);
 }

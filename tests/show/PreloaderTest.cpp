@@ -4,10 +4,13 @@
 
 #include "TestSupport.h"
 #include "core/PlatformError.h"
+#include "show/PicturePlacement.h"
 
 #include <QFile>
 #include <QImage>
 #include <QThread>
+
+#include <cmath>
 
 namespace {
 
@@ -45,6 +48,65 @@ TEST_F(PreloaderTest, OtherFileOrSizeOrAChangedFileIsReadAfresh) {
     QThread::msleep(20);
     Picture("a.png", Qt::blue, QSize(32, 32));  // replaced after the request
     EXPECT_FALSE(preloader.Take(a, QSize(800, 600)).has_value());
+}
+
+TEST_F(PreloaderTest, DecodesAtTheSizeTheSlideIsDrawnAndNoLarger) {
+    // Left half red, right half blue: a picture cut instead of scaled shows at the quarter points.
+    const auto halves = [&](const char* name, QSize size) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = size.width() / 2; x < size.width(); ++x) image.setPixelColor(x, y, Qt::blue);
+        const QString path = TempPath(QLatin1String(name));
+        EXPECT_TRUE(image.save(path, nullptr, 100));
+        return path;
+    };
+    struct Case {
+        const char* Name;
+        QSize Natural, Window;
+        double Tpp;
+        bool Fill;
+        QSize Decoded;
+    };
+    const Case cases[] = {
+        {"wide.png", {600, 200}, {300, 300}, 15, true, {300, 200}},     // stretched: each side as drawn
+        {"wide.png", {600, 200}, {300, 300}, 15, false, {300, 100}},    // its own box
+        {"small.png", {200, 100}, {300, 300}, 15, false, {200, 100}},   // never enlarged
+        {"small.png", {200, 100}, {300, 300}, 15, true, {200, 100}},
+        {"photo.jpg", {1001, 667}, {640, 480}, 15, false, {640, 426}},
+        {"photo.jpg", {1001, 667}, {683, 384}, 12, false, {576, 384}},
+        {"tall.jpg", {500, 1400}, {1366, 768}, 12, false, {274, 768}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString path = halves(c.Name, c.Natural);
+        const SlideDecodeTarget target{c.Window, c.Tpp, c.Tpp, c.Fill};
+        Preloader preloader;
+        preloader.Request(path, target);
+        const std::optional<::Picture> taken = preloader.Take(path, target);
+        ASSERT_TRUE(taken.has_value());
+        const QSize twips(int(std::lround(c.Natural.width() * c.Tpp)), int(std::lround(c.Natural.height() * c.Tpp)));
+        EXPECT_EQ(taken->NaturalTwips(), twips);
+        EXPECT_EQ(taken->Pixels().size(), c.Decoded);
+        if (!c.Fill) {
+            // The show's own box for it, in pixels: nothing is left to scale where it is shown.
+            const QSize window(int(c.Window.width() * c.Tpp), int(c.Window.height() * c.Tpp));
+            const QSize box = PicturePlacement(window, twips).Box();
+            const QSize pixels(int(std::lround(box.width() / c.Tpp)), int(std::lround(box.height() / c.Tpp)));
+            EXPECT_EQ(taken->Pixels().size(), pixels);
+            EXPECT_EQ(taken->ShownAt(box, pixels).Pixels().cacheKey(), taken->Pixels().cacheKey());
+        }
+        const QImage& pixels = taken->Pixels();
+        const QColor left = pixels.pixelColor(pixels.width() / 4, pixels.height() / 2);
+        const QColor right = pixels.pixelColor(pixels.width() * 3 / 4, pixels.height() / 2);
+        EXPECT_GT(left.red(), 200);
+        EXPECT_LT(left.blue(), 60);
+        EXPECT_GT(right.blue(), 200);
+        EXPECT_LT(right.red(), 60);
+        // Asked for at another size, the same file is decoded afresh.
+        preloader.Request(path, target);
+        EXPECT_FALSE(preloader.Take(path, SlideDecodeTarget{c.Window, c.Tpp, c.Tpp, !c.Fill}).has_value());
+    }
 }
 
 TEST_F(PreloaderTest, AFailedDecodeFailsAsTheFileWould) {
