@@ -44,9 +44,20 @@ void ImageSurface::PaintPicture(const Picture& picture, const QRect& destination
             // Opaque pixels of one format onto the same: the copy a painter would make, without
             // setting one up for every cell.
             if (stretched->format() == QImage::Format_RGB32 && Image.format() == QImage::Format_RGB32) {
-                for (int y = pixels.top(); y <= pixels.bottom(); ++y)
-                    std::memcpy(Image.scanLine(y) + size_t(pixels.x()) * 4,
-                                stretched->constScanLine(y) + size_t(pixels.x()) * 4, size_t(pixels.width()) * 4);
+                const size_t offset = size_t(pixels.x()) * 4, bytes = size_t(pixels.width()) * 4;
+                const qsizetype to = Image.bytesPerLine(), from = stretched->bytesPerLine();
+                uchar* out = Image.bits() + to * pixels.top() + offset;
+                const uchar* in = stretched->constBits() + from * pixels.top() + offset;
+                const int rows = pixels.height();
+                // A cell's rows lie a whole line apart in both pictures, each on a page of its own:
+                // asking for all of them before copying lets their cache and page-table misses
+                // overlap instead of being waited for one row at a time.
+                for (int y = 0; y < rows; ++y)
+                    for (size_t b = 0; b < bytes; b += 64) {
+                        __builtin_prefetch(in + from * y + b, 0);
+                        __builtin_prefetch(out + to * y + b, 1);
+                    }
+                for (int y = 0; y < rows; ++y) std::memcpy(out + to * y, in + from * y, bytes);
             } else {
                 QPainter(&Image).drawImage(pixels.topLeft(), *stretched, pixels);
             }
