@@ -1,5 +1,7 @@
 #include "show/ScreenCover.h"
 
+#include "core/Brindlewick.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -55,7 +57,7 @@ QWidget* ScreenCover::NewBlackout() {
     black->setAutoFillBackground(true);
     black->setCursor(Qt::BlankCursor);
     black->setMouseTracking(true);
-    black->setWindowTitle(QStringLiteral("Glimmerhaven"));
+    black->setWindowTitle(QLatin1String(Brindlewick::AppTitle));
     black->installEventFilter(this);
     return black;
 }

@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # Holds every include of a source tree to its layers: a file in folder F may include "G/..." only
 # when G is F or is listed above F in LAYERS (bottom-up, one folder a line, # comments), and every
-# folder that holds sources must be listed.
+# folder that holds sources must be listed. A line "! HEADER FOLDER..." keeps HEADER to files of
+# the folders named and of its own folder.
 #   layering.sh SOURCE_ROOT
 # Prints each broken include as file:line: include, and exits 1 when there is any.
 set -euo pipefail
 root=${1:?usage: layering.sh SOURCE_ROOT}
 [ -f "$root/LAYERS" ] || { echo "no LAYERS file in $root"; exit 1; }
-mapfile -t layers < <(sed 's/#.*//' "$root/LAYERS" | awk 'NF { print $1 }')
+mapfile -t layers < <(sed 's/#.*//' "$root/LAYERS" | awk 'NF && $1 != "!" { print $1 }')
+declare -A only  # header -> " folder folder ... "
+while read -r header folders; do
+  only[$header]=" ${header%%/*} $folders "
+done < <(sed 's/#.*//' "$root/LAYERS" | awk '$1 == "!" { $1 = ""; print }')
 [ "${#layers[@]}" -gt 0 ] || { echo "LAYERS lists no folder"; exit 1; }
 declare -A rank
 for i in "${!layers[@]}"; do rank[${layers[$i]}]=$i; done
@@ -28,6 +33,8 @@ while IFS= read -r -d '' file; do
       echo "$relative:$line: includes \"$target\" from $to, which is not listed in LAYERS"; broken=1
     elif [ "${rank[$to]}" -gt "$own" ]; then
       echo "$relative:$line: includes \"$target\" from $to, a layer above $folder"; broken=1
+    elif [ -n "${only[$target]+set}" ] && [[ "${only[$target]}" != *" $folder "* ]]; then
+      echo "$relative:$line: includes \"$target\", which LAYERS keeps to:${only[$target]% }"; broken=1
     fi
   done < <(grep -n '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"]*/' "$file" | sed 's/^\([0-9]*\):[^"]*"\([^"]*\)".*/\1:\2/')
 done < <(find "$root" -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.c' \) -print0)
