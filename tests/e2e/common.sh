@@ -18,6 +18,9 @@ mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 mkdir -p "$XDG_CONFIG_HOME/Glimmerhaven"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# Under pipefail "producer | grep -q" fails whenever grep stops reading before the producer has
+# written everything (the producer dies of SIGPIPE): the scripts count with grep -c, or give grep a
+# here-string, instead.
 # Waiting for what the test can see instead of sleeping: each helper looks every 50 ms and gives up
 # after its SECONDS (10 unless told; fractions allowed). Waits that are the behaviour itself (a show
 # that must still run after a while, a delay the product keeps) stay plain sleeps in the tests.
@@ -45,7 +48,7 @@ window_of() {  # TITLE [SECONDS]: prints the id of the window with this title on
   wait_for "$1" "${2:-10}"
   xdotool search --name "^$1\$" 2>/dev/null | head -n 1
 }
-is_viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+is_viewable() { xwininfo -id "$1" 2>/dev/null | grep -c 'Map State: IsViewable' > /dev/null; }
 wait_viewable() {  # ID [SECONDS]: the window is mapped and on the screen, else the test fails
   [ -n "$1" ] || fail "no window to wait for"
   poll "${2:-10}" is_viewable "$1" || fail "the window $1 was not mapped"

@@ -21,7 +21,7 @@ run_case() {  # name, folder
     shot=$("$helpers/titled_window" --shot)
     light=$(echo "$shot" | sed 's/.*bottomleft_light=//')
     # The built-in picture is on the screen (not black) with the reason's text at the bottom left.
-    if ! echo "$shot" | grep -q 'centre=#000000' && [ "$light" -gt 20 ]; then shown=1; break; fi
+    if ! grep -q 'centre=#000000' <<< "$shot" && [ "$light" -gt 20 ]; then shown=1; break; fi
     sleep 0.1
   done
   [ $shown -eq 1 ] || fail "$name: no built-in picture with a text was seen ($shot)"

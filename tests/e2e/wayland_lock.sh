@@ -21,7 +21,7 @@ chmod 644 "$work"/config/Glimmerhaven/*
 
 # The colours of a vertical line of the screen, as one string of six-digit hex colours.
 column() { as_user grim -g "$1,$2 1x$3" -t ppm - | tail -c $(($3 * 3)) | od -An -v -tx1 | tr -d ' \n' | fold -w 6; }
-prompt_shown() { column 640 200 400 | grep -qx 202028; }
+prompt_shown() { column 640 200 400 | grep -cx 202028 > /dev/null; }
 
 # Another locker holds the session: the show says so and ends with status 1, showing nothing.
 "${as_user_cmd[@]}" swaylock -c 00ff00 > "$work/swaylock.out" 2>&1 &
@@ -66,8 +66,8 @@ as_user swaymsg workspace 2 > /dev/null
 "${as_user_cmd[@]}" "$program" /C > "$work/settings.out" 2>&1 &
 settings_pid=$!
 # A busy machine (the whole suite at once) may take its time to start a Qt program: up to 60 s.
-for _ in $(seq 1 600); do as_user swaymsg -t get_tree | grep -q '"app_id": "glimmerhaven"' && break; sleep 0.1; done
-as_user swaymsg -t get_tree | grep -q '"app_id": "glimmerhaven"' ||
+for _ in $(seq 1 600); do as_user swaymsg -t get_tree | grep -c '"app_id": "glimmerhaven"' > /dev/null && break; sleep 0.1; done
+as_user swaymsg -t get_tree | grep -c '"app_id": "glimmerhaven"' > /dev/null ||
   fail "the new window did not open behind the lock: $(kill -0 $settings_pid 2>/dev/null && echo running || echo ended) $(tail -n 5 "$work/settings.out")"
 sleep 0.5
 for point in "640 400" "2 2" "1277 797"; do

@@ -33,7 +33,7 @@ for point in "640 400" "2 2" "1277 797"; do
   wait_pixel $point ff0000 || fail "the show did not cover the output with its picture at $point: $(cat "$work/err")"
 done
 pass "the picture fills the output"
-as_user swaymsg -t get_tree | grep -q '"inhibit_idle": true' || fail "the show does not keep the compositor from blanking"
+as_user swaymsg -t get_tree | grep -c '"inhibit_idle": true' > /dev/null || fail "the show does not keep the compositor from blanking"
 pass "the compositor is kept from blanking"
 
 sleep 0.5

@@ -21,7 +21,7 @@ for f in bin/glimmerhaven bin/glimmerhaven-pack share/applications/glimmerhaven-
          share/doc/glimmerhaven/Glimmerhaven.html share/doc/glimmerhaven/screens/settings.png share/doc/glimmerhaven/desktop.md; do
   [ -e "$root/$f" ] || fail "cmake --install left out $f"
 done
-find "$work/tree" -path '*pam.d/glimmerhaven' | grep -q . || fail "cmake --install left out the PAM service"
+find "$work/tree" -path '*pam.d/glimmerhaven' | grep -c . > /dev/null || fail "cmake --install left out the PAM service"
 grep -q '^Exec=glimmerhaven /C$' "$root/share/applications/glimmerhaven-settings.desktop" || fail "the launcher does not open the settings"
 out=$("$root/bin/glimmerhaven" /X 2>&1) || fail "the installed program failed: $out"
 [ -z "$out" ] || fail "the installed program said something: $out"
@@ -47,7 +47,7 @@ deb=$(ls "$pkg"/glimmerhaven_*.deb | head -1)
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 for p in libqt6widgets6 libqt6multimedia6 qt6-qpa-plugins qt6-image-formats-plugins libpam0g libwmf; do
-  echo "$depends" | grep -q "$p" || fail "the package does not depend on $p"
+  grep -q "$p" <<< "$depends" || fail "the package does not depend on $p"
 done
 dpkg-deb -c "$deb" > "$work/contents"
 grep -q ' \./etc/pam\.d/glimmerhaven$' "$work/contents" || fail "the package does not carry /etc/pam.d/glimmerhaven"

@@ -57,7 +57,7 @@ while [ $(( $(date +%s) - start )) -lt "$seconds" ]; do
   centre=$(echo "$shot" | sed 's/.*centre=//; s/ .*//')
   light=$(echo "$shot" | sed 's/.*bottomleft_light=//')
   looks=$(( looks + 1 ))
-  if printf '%s\n' "${colours[@]}" | grep -qx "$centre"; then good=$(( good + 1 ))
+  if printf '%s\n' "${colours[@]}" | grep -cx "$centre" > /dev/null; then good=$(( good + 1 ))
   elif [ "$centre" = '#000000' ]; then black=$(( black + 1 ))
   elif [ "$light" -gt 20 ]; then fallback=$(( fallback + 1 ))
   else unexplained=$(( unexplained + 1 )); fi
