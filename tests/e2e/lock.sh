@@ -35,8 +35,9 @@ poll 10 wm_ready || fail "$wm did not start"
 "$helpers/titled_window" Private 1280 1024 > "$work/private" &
 helper_pid=$!
 poll 10 grep -q ready "$work/private" || fail "the private window did not show"
-sleep 0.5
-[ "$(centre)" = '#336699' ] || fail "the private window is not on the screen: $(centre)"
+# "ready" comes when the window is mapped; a loaded server may paint it a little later.
+private_shown() { [ "$(centre)" = '#336699' ]; }
+poll 5 private_shown || fail "the private window is not on the screen: $(centre)"
 [ "$(grabs)" = 'keyboard=GrabSuccess pointer=GrabSuccess' ] || fail "the keyboard is held before the show: $(grabs)"
 desktop=$(xdotool get_desktop)
 
@@ -109,8 +110,8 @@ poll 5 grep -q held "$work/holder" || fail "the holder did not take the keyboard
 show_pid=$!
 wait "$holder"
 poll 10 show_mapped || fail "the show did not appear after the holder let go"
-sleep 0.5
-[ "$(grabs)" = 'keyboard=AlreadyGrabbed pointer=AlreadyGrabbed' ] || fail "the lock did not take the keyboard after the holder: $(grabs)"
+held() { [ "$(grabs)" = 'keyboard=AlreadyGrabbed pointer=AlreadyGrabbed' ]; }
+poll 3 held || fail "the lock did not take the keyboard after the holder: $(grabs)"
 unlock() {
   xdotool key space
   poll 3 prompt_up || fail "a key did not bring up the password prompt"
@@ -152,7 +153,6 @@ show_pid=$!
 poll 15 show_mapped || fail "the show without password did not appear while the keyboard was held"
 kill "$holder"; wait "$holder" 2>/dev/null || true
 holder=
-held() { [ "$(grabs)" = 'keyboard=AlreadyGrabbed pointer=AlreadyGrabbed' ]; }
 poll 3 held || fail "the show without password did not take the keyboard once it was let go: $(grabs)"
 # The sound system's client runs its main loop, and the sound effect its queue, in threads of these names.
 sound=$(cat /proc/"$show_pid"/task/*/comm 2>/dev/null | grep -cE 'threaded-ml|audioQueue' || true)
