@@ -226,6 +226,11 @@ void MainForm::ShowSlide() {
 
         TransitionContext context = Transition();
         RunTransition(name, context);
+        // Every pixel of the slide is now in Picture1's persistent picture, which is what the screen
+        // repaints from; a slide's decoded picture is not drawn again. Let go of it before the next
+        // one decodes in the background, so that the show holds one slide's pixels and not two.
+        // (The built-in picture of an empty show is shared with Image2 and costs nothing.)
+        if (count > 0) Image1 = Picture();
     }
     Label2->setText(QStringLiteral("Dissolve=") + name);
 
