@@ -4,10 +4,14 @@
 
 #include <QtEndian>
 
-#include <turbojpeg.h>
-
 #include <algorithm>
+#include <csetjmp>
+#include <cstdio>
 #include <memory>
+#include <vector>
+
+#include <jerror.h>
+#include <jpeglib.h>
 
 namespace {
 
@@ -21,6 +25,91 @@ bool IsFrameMarker(int marker) {
 }
 
 bool IsProgressive(int marker) { return marker == 0xC2 || marker == 0xC6 || marker == 0xCA || marker == 0xCE; }
+
+
+// libjpeg reports a fatal error by calling error_exit, which must not return: it jumps back to
+// Guarded below. Warnings (a picture cut short, a stray byte) still leave a picture, as other
+// viewers show it, and nothing goes to stderr.
+struct ErrorManager {
+    jpeg_error_mgr Base{};
+    std::jmp_buf Jump{};
+    char Message[JMSG_LENGTH_MAX] = {};
+};
+
+[[noreturn]] void Fail(j_common_ptr info) {
+    auto* errors = reinterpret_cast<ErrorManager*>(info->err);
+    std::longjmp(errors->Jump, 1);
+}
+
+[[noreturn]] void ErrorExit(j_common_ptr info) {
+    info->err->format_message(info, reinterpret_cast<ErrorManager*>(info->err)->Message);
+    Fail(info);
+}
+
+void Silent(j_common_ptr) {}
+
+// A progressive file can be made of thousands of tiny scans, each of them a pass over the whole
+// picture's coefficients: a few kilobytes that take minutes.
+constexpr int MaxScans = 500;
+
+void LimitScans(j_common_ptr info) {
+    auto* decoder = reinterpret_cast<j_decompress_ptr>(info);
+    if (decoder->input_scan_number <= MaxScans) return;
+    std::snprintf(reinterpret_cast<ErrorManager*>(info->err)->Message, JMSG_LENGTH_MAX,
+                  "the picture is made of more than %d scans", MaxScans);
+    Fail(info);
+}
+
+// Runs one stretch of libjpeg's work; false when it failed (the reason is in errors.Message).
+// Nothing between here and libjpeg's jump back has a destructor: the pictures and buffers belong
+// to the caller, whose frame the jump does not leave.
+template <typename Work>
+bool Guarded(ErrorManager& errors, const Work& work) {
+    if (setjmp(errors.Jump) != 0) return false;
+    work();
+    return true;
+}
+
+// Compressed bytes from a file, in pieces of this size, as the decoder asks for them.
+constexpr qint64 ChunkBytes = 64 * 1024;
+
+struct DeviceSource {
+    jpeg_source_mgr Base{};
+    QIODevice* Device = nullptr;
+    std::unique_ptr<JOCTET[]> Buffer{new JOCTET[ChunkBytes]};
+};
+
+void InitSource(j_decompress_ptr) {}
+void TermSource(j_decompress_ptr) {}
+
+boolean FillInput(j_decompress_ptr decoder) {
+    auto* source = reinterpret_cast<DeviceSource*>(decoder->src);
+    qint64 got = source->Device->read(reinterpret_cast<char*>(source->Buffer.get()), ChunkBytes);
+    if (got <= 0) {
+        // As libjpeg's own sources do: a file that ends early is a warning, and ends the picture.
+        WARNMS(decoder, JWRN_JPEG_EOF);
+        source->Buffer[0] = 0xFF;
+        source->Buffer[1] = JPEG_EOI;
+        got = 2;
+    }
+    source->Base.next_input_byte = source->Buffer.get();
+    source->Base.bytes_in_buffer = std::size_t(got);
+    return TRUE;
+}
+
+void SkipInput(j_decompress_ptr decoder, long count) {
+    auto* source = reinterpret_cast<DeviceSource*>(decoder->src);
+    if (count <= 0) return;
+    if (std::size_t(count) <= source->Base.bytes_in_buffer) {
+        source->Base.next_input_byte += count;
+        source->Base.bytes_in_buffer -= std::size_t(count);
+        return;
+    }
+    // Past what is buffered: the file skips the rest, and the next read starts after it.
+    const qint64 rest = qint64(count) - qint64(source->Base.bytes_in_buffer);
+    source->Base.bytes_in_buffer = 0;
+    source->Device->skip(rest);
+}
 
 }  // namespace
 
@@ -85,29 +174,48 @@ std::optional<JpegFrame> ReadJpegFrame(const unsigned char* data, std::size_t si
     return std::nullopt;
 }
 
-QImage DecodeJpeg(const unsigned char* data, std::size_t size, QSize decodeSize, const QString& name) {
-    const auto damaged = [&](const QString& reason) {
-        return PlatformError(QStringLiteral("Picture file is damaged: %1 (%2)").arg(name, reason));
+QImage DecodeJpeg(const JpegSource& input, QSize decodeSize, const QString& name) {
+    const auto damaged = [&](const char* reason) {
+        return PlatformError(QStringLiteral("Picture file is damaged: %1 (%2)").arg(name, QString::fromUtf8(reason)));
     };
-    std::unique_ptr<void, int (*)(tjhandle)> handle(tjInitDecompress(), tjDestroy);
-    if (!handle) throw PlatformError(QStringLiteral("The JPEG decoder cannot start: %1").arg(QString::fromUtf8(tjGetErrorStr2(nullptr))));
-    int width = 0, height = 0, subsampling = 0, colorspace = 0;
-    if (tjDecompressHeader3(handle.get(), data, static_cast<unsigned long>(size), &width, &height, &subsampling, &colorspace) != 0)
-        throw damaged(QString::fromUtf8(tjGetErrorStr2(handle.get())));
-    if (colorspace == TJCS_CMYK || colorspace == TJCS_YCCK) return {};
+    jpeg_decompress_struct decoder{};
+    ErrorManager errors;
+    decoder.err = jpeg_std_error(&errors.Base);
+    errors.Base.error_exit = ErrorExit;
+    errors.Base.output_message = Silent;
+    jpeg_progress_mgr progress{};
+    progress.progress_monitor = LimitScans;
+    DeviceSource fromDevice;
+    if (!Guarded(errors, [&] { jpeg_create_decompress(&decoder); }))
+        throw PlatformError(QStringLiteral("The JPEG decoder cannot start: %1").arg(QString::fromUtf8(errors.Message)));
+    const std::unique_ptr<jpeg_decompress_struct, void (*)(jpeg_decompress_struct*)> destroy(&decoder, jpeg_destroy_decompress);
+    decoder.progress = &progress;
+    if (input.Device) {
+        input.Device->seek(0);
+        fromDevice.Device = input.Device;
+        fromDevice.Base.init_source = InitSource;
+        fromDevice.Base.fill_input_buffer = FillInput;
+        fromDevice.Base.skip_input_data = SkipInput;
+        fromDevice.Base.resync_to_restart = jpeg_resync_to_restart;
+        fromDevice.Base.term_source = TermSource;
+        decoder.src = &fromDevice.Base;
+    } else {
+        jpeg_mem_src(&decoder, input.Data, static_cast<unsigned long>(input.Size));
+    }
+    if (!Guarded(errors, [&] { jpeg_read_header(&decoder, TRUE); })) throw damaged(errors.Message);
+    if (decoder.jpeg_color_space == JCS_CMYK || decoder.jpeg_color_space == JCS_YCCK) return {};
+    const int width = int(decoder.image_width), height = int(decoder.image_height);
     if (decodeSize.isEmpty()) decodeSize = QSize(width, height);
 
     // The smallest of the SIMD scales whose picture still covers what is drawn.
-    int count = 0;
-    const tjscalingfactor* factors = tjGetScalingFactors(&count);
-    tjscalingfactor chosen{1, 1};
-    for (int i = 0; i < count; ++i) {
-        const tjscalingfactor f = factors[i];
-        if (f.num != 1 || (f.denom != 1 && f.denom != 2 && f.denom != 4 && f.denom != 8)) continue;
-        if (TJSCALED(width, f) >= decodeSize.width() && TJSCALED(height, f) >= decodeSize.height() && f.denom > chosen.denom)
-            chosen = f;
+    int denominator = 1;
+    for (int d : {8, 4, 2}) {
+        if ((width + d - 1) / d >= decodeSize.width() && (height + d - 1) / d >= decodeSize.height()) {
+            denominator = d;
+            break;
+        }
     }
-    const int outWidth = TJSCALED(width, chosen), outHeight = TJSCALED(height, chosen);
+    const int outWidth = (width + denominator - 1) / denominator, outHeight = (height + denominator - 1) / denominator;
     // The same bound as every other decoded picture: Qt's allocation limit for one image.
     if (double(outWidth) * outHeight * 4 > 256.0 * 1024 * 1024)
         throw PlatformError(QStringLiteral("Picture is too large: %1 × %2 pixels").arg(width).arg(height));
@@ -117,21 +225,31 @@ QImage DecodeJpeg(const unsigned char* data, std::size_t size, QSize decodeSize,
     const bool scaled = QSize(outWidth, outHeight) != decodeSize;
     QImage image(outWidth, outHeight, QImage::Format_RGB32);
     if (image.isNull()) throw PlatformError(QStringLiteral("Picture is too large: %1 × %2 pixels").arg(width).arg(height));
+    std::vector<JSAMPROW> rows(static_cast<std::size_t>(outHeight));
+    for (int y = 0; y < outHeight; ++y) rows[std::size_t(y)] = image.scanLine(y);
 
     // Decoded at a reduced scale, the colour is already averaged over 2 × 2 pixels or more: the
     // plain chroma upsampling's small differences (and the fast inverse DCT's, for a picture reduced
     // further by the smooth scale) do not show. A picture shown at the size it is decoded keeps
     // the exact ones.
     const bool reducedFurther = outWidth * 4 >= decodeSize.width() * 5 && outHeight * 4 >= decodeSize.height() * 5;
-    int flags = TJFLAG_LIMITSCANS;
-    if (chosen.denom > 1 || reducedFurther) flags |= TJFLAG_FASTUPSAMPLE;
-    if (reducedFurther) flags |= TJFLAG_FASTDCT;
-    const int format = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? TJPF_BGRX : TJPF_XRGB;
-    if (tjDecompress2(handle.get(), data, static_cast<unsigned long>(size), image.bits(), outWidth, int(image.bytesPerLine()),
-                      outHeight, format, flags) != 0) {
-        // A warning (a picture cut short, a stray byte) still leaves a picture, as other viewers show it.
-        if (tjGetErrorCode(handle.get()) != TJERR_WARNING) throw damaged(QString::fromUtf8(tjGetErrorStr2(handle.get())));
-    }
+    decoder.scale_num = 1;
+    decoder.scale_denom = unsigned(denominator);
+    decoder.out_color_space = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? JCS_EXT_BGRX : JCS_EXT_XRGB;
+    if (denominator > 1 || reducedFurther) decoder.do_fancy_upsampling = FALSE;
+    if (reducedFurther) decoder.dct_method = JDCT_IFAST;
+    const bool decoded = Guarded(errors, [&] {
+        jpeg_start_decompress(&decoder);
+        // libjpeg's own sizes for the scale asked: what the rows were laid out for.
+        if (int(decoder.output_width) != outWidth || int(decoder.output_height) != outHeight || decoder.output_components != 4) {
+            std::snprintf(errors.Message, JMSG_LENGTH_MAX, "the decoder's size does not match the picture's");
+            Fail(reinterpret_cast<j_common_ptr>(&decoder));
+        }
+        while (decoder.output_scanline < decoder.output_height)
+            jpeg_read_scanlines(&decoder, rows.data() + decoder.output_scanline, decoder.output_height - decoder.output_scanline);
+        jpeg_finish_decompress(&decoder);
+    });
+    if (!decoded) throw damaged(errors.Message);
     if (scaled) return image.scaled(decodeSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return image;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIODevice>
 #include <QImage>
 #include <QSize>
 
@@ -24,6 +25,15 @@ std::optional<JpegFrame> ReadJpegFrame(const unsigned char* data, std::size_t si
 // claims 16 000 × 16 000 would need 1.5 GB.
 constexpr std::int64_t MaxJpegCoefficientBytes = std::int64_t(128) << 20;
 
+// Where a JPEG's compressed bytes come from: all of them in memory, or a file read from its start
+// piece by piece as the decoder goes, so that only a small buffer of it is held however large it is
+// (a progressive photo's coefficients are already held whole while it decodes; its file need not be).
+struct JpegSource {
+    const unsigned char* Data = nullptr;
+    std::size_t Size = 0;
+    QIODevice* Device = nullptr;  // read from its start when set; Data is then unused
+};
+
 // Decodes a JPEG with libjpeg-turbo for drawing at decodeSize (already upright-oriented sizes are
 // the caller's: decodeSize is in stored orientation here). It picks the smallest of the scales
 // 1/8, 1/4, 1/2 and 1 (those with SIMD code) that still covers decodeSize, decodes straight into
@@ -31,4 +41,7 @@ constexpr std::int64_t MaxJpegCoefficientBytes = std::int64_t(128) << 20;
 // as 5/8 or 6/8, which have no SIMD code and cost more than a whole decode.) Returns a null image
 // for a kind of JPEG libjpeg-turbo cannot convert (CMYK), which Qt's reader then reads; throws
 // PlatformError for a damaged one.
-QImage DecodeJpeg(const unsigned char* data, std::size_t size, QSize decodeSize, const QString& name);
+QImage DecodeJpeg(const JpegSource& source, QSize decodeSize, const QString& name);
+inline QImage DecodeJpeg(const unsigned char* data, std::size_t size, QSize decodeSize, const QString& name) {
+    return DecodeJpeg(JpegSource{data, size, nullptr}, decodeSize, name);
+}

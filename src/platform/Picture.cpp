@@ -53,6 +53,13 @@ Picture Picture::ShownAt(QSize twips, QSize pixels) const {
     return shown;
 }
 
+Picture Picture::FromDecoded(QImage image, QSize naturalPixels, double twipsPerPixelX, double twipsPerPixelY) {
+    Picture picture = FromImage(std::move(image), twipsPerPixelX, twipsPerPixelY);
+    picture.NaturalSize = QSize(int(std::lround(naturalPixels.width() * twipsPerPixelX)),
+                                int(std::lround(naturalPixels.height() * twipsPerPixelY)));
+    return picture;
+}
+
 Picture Picture::FromImage(QImage image, double twipsPerPixelX, double twipsPerPixelY) {
     Picture picture;
     picture.NaturalSize = QSize(int(std::lround(image.width() * twipsPerPixelX)),
@@ -74,6 +81,11 @@ QSize DecodeSize(QSize natural, QSize drawSize) {
 }
 
 namespace {
+
+// How much of a file is read to tell what it is: a JPEG's markers up to its first scan (its Exif,
+// colour profile and thumbnail included) fit in this for any camera's photo; one whose header
+// does not is read whole.
+constexpr qint64 JpegHeaderBytes = 256 * 1024;
 
 QString Unreadable(const QString& path, const QString& reason) {
     return QStringLiteral("Picture file is damaged: %1 (%2)").arg(QFileInfo(path).fileName(), reason);
@@ -107,7 +119,10 @@ QSize Target(const DecodeRule& rule, QSize natural) {
     return wanted.boundedTo(natural);
 }
 
-std::optional<Decoded> LoadJpeg(const QString& path, const QByteArray& bytes, const DecodeRule& rule) {
+// bytes holds the file from its start, at least up to its first scan; source is where the decoder
+// reads the whole of it.
+std::optional<Decoded> LoadJpeg(const QString& path, const QByteArray& bytes, const JpegSource& source,
+                                const DecodeRule& rule) {
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
     // libjpeg takes anything that begins with its start marker, whatever follows it.
     if (bytes.size() < 2 || data[0] != 0xFF || data[1] != 0xD8) return std::nullopt;
@@ -134,9 +149,13 @@ std::optional<Decoded> LoadJpeg(const QString& path, const QByteArray& bytes, co
     const QSize natural = rotated ? frame->Stored.transposed() : frame->Stored;
     RefuseTooManyPixels(natural);
     const QSize decode = Target(rule, natural);
-    QImage image = DecodeJpeg(data, std::size_t(bytes.size()), rotated ? decode.transposed() : decode, QFileInfo(path).fileName());
+    QImage image = DecodeJpeg(source, rotated ? decode.transposed() : decode, QFileInfo(path).fileName());
     if (image.isNull()) return std::nullopt;
     return Decoded{Oriented(std::move(image), orientation), natural};
+}
+
+Picture FromJpeg(Decoded jpeg, double tppX, double tppY) {
+    return Picture::FromDecoded(std::move(jpeg.Pixels), jpeg.Natural, tppX, tppY);
 }
 
 }  // namespace
@@ -146,11 +165,8 @@ Picture LoadRaster(const QString& path, const QByteArray& bytes, QSize drawSize,
 }
 
 Picture LoadRaster(const QString& path, const QByteArray& bytes, const DecodeRule& rule, double tppX, double tppY) {
-    if (std::optional<Decoded> jpeg = LoadJpeg(path, bytes, rule)) {
-        Picture picture = Picture::FromImage(std::move(jpeg->Pixels), tppX, tppY);
-        picture.NaturalSize = QSize(int(std::lround(jpeg->Natural.width() * tppX)), int(std::lround(jpeg->Natural.height() * tppY)));
-        return picture;
-    }
+    const JpegSource inMemory{reinterpret_cast<const unsigned char*>(bytes.constData()), std::size_t(bytes.size()), nullptr};
+    if (std::optional<Decoded> jpeg = LoadJpeg(path, bytes, inMemory, rule)) return FromJpeg(std::move(*jpeg), tppX, tppY);
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -181,9 +197,7 @@ Picture LoadRaster(const QString& path, const QByteArray& bytes, const DecodeRul
     if (image.width() > decode.width() || image.height() > decode.height())
         image = image.scaled(decode, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 
-    Picture picture = Picture::FromImage(std::move(image), tppX, tppY);
-    picture.NaturalSize = QSize(int(std::lround(natural.width() * tppX)), int(std::lround(natural.height() * tppY)));
-    return picture;
+    return Picture::FromDecoded(std::move(image), natural, tppX, tppY);
 }
 
 Picture LoadPicture(const QString& path, QSize drawSize, double tppX, double tppY) {
@@ -203,8 +217,20 @@ Picture LoadPictureFitted(const QString& path, const DecodeRule& rule, double tp
                                 .arg(MaxPictureFileBytes / 1000000));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) throw PlatformError(QStringLiteral("Permission denied: %1").arg(path));
-    const QByteArray bytes = file.readAll();
+    // A JPEG is decoded from the file as it is read: only its header is held here, however large
+    // the file (its bytes would otherwise sit beside a progressive photo's coefficients at the
+    // show's peak). Everything else is read whole.
+    QByteArray bytes = file.read(JpegHeaderBytes);
     if (bytes.isEmpty()) throw PlatformError(Unreadable(path, QStringLiteral("the file is empty")));
+    if (!file.atEnd()) {
+        const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
+        if (bytes.size() >= 2 && data[0] == 0xFF && data[1] == 0xD8 && ReadJpegFrame(data, std::size_t(bytes.size()))) {
+            if (std::optional<Decoded> jpeg = LoadJpeg(path, bytes, JpegSource{nullptr, 0, &file}, rule))
+                return FromJpeg(std::move(*jpeg), tppX, tppY);
+            file.seek(bytes.size());
+        }
+        bytes += file.readAll();
+    }
 
     if (Metafile::LooksLikeMetafile(bytes)) {
         Picture picture;

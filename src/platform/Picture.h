@@ -45,6 +45,8 @@ public:
 
     // A picture of given pixels whose natural size is pixels × twips per pixel.
     static Picture FromImage(QImage image, double twipsPerPixelX, double twipsPerPixelY);
+    // A picture decoded smaller than it is: measured by its natural size in pixels, held at image.
+    static Picture FromDecoded(QImage image, QSize naturalPixels, double twipsPerPixelX, double twipsPerPixelY);
 
 private:
     friend Picture LoadPictureFitted(const QString&, const std::function<QSize(QSize)>&, double, double);
@@ -65,8 +67,8 @@ constexpr int PictureAllocationLimitMB = 256;
 constexpr double MaxNaturalMegapixels = 256;
 
 // A picture file larger than this is refused unread: it is the most a show file can carry in all,
-// a hundred-megapixel camera's JPEG is about a third of it, and a picture is read whole before it
-// is decoded, so memory stays bounded and a slide never waits on gigabytes.
+// a hundred-megapixel camera's JPEG is about a third of it, and a picture other than a JPEG is read
+// whole before it is decoded, so memory stays bounded and a slide never waits on gigabytes.
 constexpr qint64 MaxPictureFileBytes = 100'000'000;
 
 // The size in pixels a picture of natural pixels (upright) is decoded at: what it will be drawn at.

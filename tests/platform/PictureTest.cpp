@@ -306,6 +306,91 @@ TEST_F(PictureTest, ReducedDecodeLooksLikeTheWholeDecodeScaled) {
     EXPECT_LT(double(difference) / (700 * 400), 3.0);
 }
 
+// A photo-sized JPEG that does not compress away: noise over gradients, some megabytes.
+QByteArray NoisyJpeg(bool progressive) {
+    QImage image(1600, 1200, QImage::Format_RGB32);
+    std::srand(7);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb((x / 7 + std::rand() % 64) & 255, (y / 5 + std::rand() % 64) & 255, std::rand() & 255));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(95);
+    writer.setProgressiveScanWrite(progressive);
+    EXPECT_TRUE(writer.write(image));
+    return bytes;
+}
+
+// Application segments of 60 KB each after the start marker, as cameras put a thumbnail, a colour
+// profile and their notes before the picture. What they hold looks like end markers: a decoder
+// that does not skip them whole stops there.
+QByteArray WithApplicationSegments(const QByteArray& jpeg, int count) {
+    QByteArray segments;
+    for (int i = 0; i < count; ++i) {
+        QByteArray segment("\xff\xe9\0\0", 4);
+        qToBigEndian<quint16>(quint16(60000 + 2), segment.data() + 2);
+        segments += segment + QByteArray("\xff\xd9", 2).repeated(30000);
+    }
+    return jpeg.left(2) + segments + jpeg.mid(2);
+}
+
+TEST_F(PictureTest, JpegFromItsFileDecodesAsFromItsBytes) {
+    // A JPEG is decoded from its file as it is read, a piece at a time; whatever the file, the
+    // picture is the one its bytes give in memory.
+    const QByteArray baseline = NoisyJpeg(false), progressive = NoisyJpeg(true);
+    ASSERT_GT(baseline.size(), 1 << 20);
+    ASSERT_GT(progressive.size(), 1 << 20);
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"baseline", baseline},
+        {"progressive", progressive},
+        {"segments skipped across the pieces the file is read in", WithApplicationSegments(baseline, 3)},
+        {"header larger than what is read to tell the kind", WithApplicationSegments(baseline, 6)},
+        {"baseline cut short", baseline.left(baseline.size() / 2)},
+        {"progressive cut short", progressive.left(progressive.size() * 2 / 3)},
+        {"ending in a segment longer than the file", baseline.left(baseline.size() - 2) + QByteArray("\xff\xea\xff\xf0", 4)},
+    };
+    for (const auto& c : cases) {
+        const QString path = TempPath(QStringLiteral("photo.jpg"));
+        WriteFile(path, c.bytes);
+        for (const QSize draw : {QSize(), QSize(700, 500), QSize(800, 600), QSize(190, 140)}) {
+            const Picture fromFile = LoadPicture(path, draw, 15, 15);
+            const Picture fromBytes = LoadRaster(path, c.bytes, draw, 15, 15);
+            EXPECT_EQ(fromFile.NaturalTwips(), QSize(24000, 18000)) << c.what;
+            EXPECT_EQ(fromFile.Pixels().size(), draw.isEmpty() ? QSize(1600, 1200) : draw) << c.what;
+            EXPECT_TRUE(fromFile.Pixels() == fromBytes.Pixels()) << c.what << " at " << draw.width() << " × " << draw.height();
+        }
+    }
+    // Cut short, the part that is there is the whole picture's.
+    const QImage whole = LoadRaster("whole", baseline, QSize(), 15, 15).Pixels();
+    WriteFile(TempPath("cut.jpg"), baseline.left(baseline.size() / 2));
+    const QImage cut = LoadPicture(TempPath("cut.jpg"), QSize(), 15, 15).Pixels();
+    EXPECT_TRUE(cut.copy(0, 0, 1600, 300) == whole.copy(0, 0, 1600, 300));
+}
+
+TEST_F(PictureTest, JpegOfThousandsOfScansIsRefused) {
+    // Each scan of a progressive picture is a pass over all its coefficients: a small file of
+    // hundreds of repeated scans would keep the decoder busy for minutes.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    ASSERT_TRUE(writer.write(FourQuarters(64, 64)));
+    const qsizetype lastScan = bytes.lastIndexOf("\xff\xda"), end = bytes.lastIndexOf("\xff\xd9");
+    ASSERT_GT(lastScan, 0);
+    ASSERT_GT(end, lastScan);
+    const QByteArray scan = bytes.mid(lastScan, end - lastScan);
+    WriteFile(TempPath("scans.jpg"), bytes.left(end) + scan.repeated(600) + bytes.mid(end));
+    WriteFile(TempPath("fewer.jpg"), bytes.left(end) + scan.repeated(100) + bytes.mid(end));
+    EXPECT_EQ(ErrorOf(TempPath("scans.jpg")), "Picture file is damaged: scans.jpg (the picture is made of more than 500 scans)");
+    EXPECT_EQ(LoadPicture(TempPath("fewer.jpg"), {}, 15, 15).Pixels().size(), QSize(64, 64));
+}
+
 TEST_F(PictureTest, BuiltInPictures) {
     const Picture fallback = BuiltInPictures::FallbackPicture(15, 15);
     EXPECT_FALSE(fallback.IsEmpty());
