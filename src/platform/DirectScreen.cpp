@@ -11,6 +11,7 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -35,19 +36,18 @@ bool SameLayout(xcb_connection_t* c, uint8_t depth, xcb_visualid_t visual) {
 
 }  // namespace
 
-// One shared image: it lives as long as the last QImage over its pixels.
+// One shared image. While its owner lives, a segment no picture uses any more is kept as the
+// owner's spare for the next picture, so a new slide's box of another size takes no fresh memory
+// from the system and no new segment on the server.
 struct DirectScreen::Segment {
     X11Connection* X11;
     uint32_t Id;
     uchar* Pixels;
-    Segment** Slot;  // where its owner holds it, while the owner lives
+    size_t Capacity;
+    DirectScreen* Owner;  // nullptr once the owner is gone
 };
 
-namespace {
-
-void Release(void* info) {
-    auto* segment = static_cast<DirectScreen::Segment*>(info);
-    if (segment->Slot) *segment->Slot = nullptr;
+void DirectScreen::Destroy(Segment* segment) {
     // Once Qt's connection is gone the server has let go of the segment with it.
     if (X11Connection::OfQt() == segment->X11) {
         xcb_shm_detach(segment->X11->Xcb(), segment->Id);
@@ -57,7 +57,41 @@ void Release(void* info) {
     delete segment;
 }
 
-}  // namespace
+void DirectScreen::Release(void* info) {
+    auto* segment = static_cast<Segment*>(info);
+    DirectScreen* owner = segment->Owner;
+    if (!owner || X11Connection::OfQt() != segment->X11) {
+        if (owner && owner->Current == segment) owner->Current = nullptr;
+        Destroy(segment);
+        return;
+    }
+    if (owner->Current == segment) owner->Current = nullptr;
+    // One spare at most: the larger one.
+    if (owner->Spare && owner->Spare->Capacity >= segment->Capacity) {
+        Destroy(segment);
+        return;
+    }
+    if (owner->Spare) Destroy(owner->Spare);
+    owner->Spare = segment;
+}
+
+QImage DirectScreen::Over(Segment* segment, QSize size) {
+    segment->Owner = this;
+    Current = segment;
+    return QImage(segment->Pixels, size.width(), size.height(), qsizetype(size.width()) * 4, QImage::Format_RGB32,
+                  Release, segment);
+}
+
+QImage DirectScreen::NewPicture(QSize size) {
+    const size_t bytes = size_t(size.width()) * 4 * size_t(std::max(0, size.height()));
+    // The spare is drawn with the window's graphics context of its first put: the same window only.
+    if (Spare && Spare->Capacity >= bytes && bytes > 0 && GcWindow == xcb_window_t(Widget.window()->internalWinId())) {
+        Segment* segment = Spare;
+        Spare = nullptr;
+        return Over(segment, size);
+    }
+    return QImage(size, QImage::Format_RGB32);
+}
 
 DirectScreen::DirectScreen(QWidget& widget) : Widget(widget) {
     X11 = X11Connection::OfQt();
@@ -68,7 +102,8 @@ DirectScreen::DirectScreen(QWidget& widget) : Widget(widget) {
 }
 
 DirectScreen::~DirectScreen() {
-    if (Current) Current->Slot = nullptr;
+    if (Current) Current->Owner = nullptr;
+    if (Spare) Destroy(Spare);
     if (Gc && X11Connection::OfQt() == X11) {
         xcb_free_gc(X11->Xcb(), Gc);
         X11->Flush();
@@ -121,7 +156,19 @@ bool DirectScreen::Adopt(QImage& picture) {
         xcb_create_gc(c, Gc, window, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
     }
     const size_t bytes = size_t(picture.bytesPerLine()) * size_t(picture.height());
-    const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+    if (Spare && Spare->Capacity >= bytes && picture.bytesPerLine() == qsizetype(picture.width()) * 4) {
+        Segment* spare = Spare;
+        Spare = nullptr;
+        std::memcpy(spare->Pixels, picture.constBits(), bytes);
+        if (Current) Current->Owner = nullptr;
+        picture = Over(spare, picture.size());
+        WatchExposures();
+        return true;
+    }
+    // Room for any box the window can show, so that later boxes fit in it.
+    const QSize room = Widget.window()->size();
+    const size_t capacity = std::max(bytes, size_t(std::max(0, room.width())) * 4 * size_t(std::max(0, room.height())));
+    const int id = shmget(IPC_PRIVATE, capacity, IPC_CREAT | 0600);
     if (id < 0) return Shared = false;
     void* pixels = shmat(id, nullptr, 0);
     const xcb_shm_seg_t segment = xcb_generate_id(c);
@@ -134,17 +181,26 @@ bool DirectScreen::Adopt(QImage& picture) {
         return Shared = false;  // a server on another machine cannot reach our memory
     }
     std::memcpy(pixels, picture.constBits(), bytes);
-    if (Current) Current->Slot = nullptr;
-    Current = new Segment{X11, segment, static_cast<uchar*>(pixels), &Current};
-    picture = QImage(Current->Pixels, picture.width(), picture.height(), picture.bytesPerLine(), picture.format(),
-                     Release, Current);
+    if (Current) Current->Owner = nullptr;
+    if (Spare) {
+        Destroy(Spare);
+        Spare = nullptr;
+    }
+    auto* fresh = new Segment{X11, segment, static_cast<uchar*>(pixels), capacity, this};
+    const QImage::Format format = picture.format();
+    Current = fresh;
+    picture = QImage(fresh->Pixels, picture.width(), picture.height(), picture.bytesPerLine(), format, Release, fresh);
+    WatchExposures();
+    return true;
+}
+
+void DirectScreen::WatchExposures() {
     // The window's own store was last brought in step with the image as it was then.
     if (QWindow* handle = Widget.window()->windowHandle(); handle != Watched) {
         if (Watched) Watched->removeEventFilter(this);
         Watched = handle;
         if (handle) handle->installEventFilter(this);
     }
-    return true;
 }
 
 void DirectScreen::Put(QImage& picture, const QRect& rectangle) {

@@ -33,6 +33,11 @@ public:
     // image, its pixels move into shared memory: picture then refers to the shared image.
     void Put(QImage& picture, const QRect& rectangle);
 
+    // A picture of size (32-bit, its pixels not yet set) for the widget to hold as its persistent
+    // picture: in the shared image the last one left behind when that is large enough, so it takes
+    // no fresh memory and needs no move on its first put; otherwise an ordinary image.
+    QImage NewPicture(QSize size);
+
     struct Segment;
 
 protected:
@@ -40,6 +45,10 @@ protected:
 
 private:
     bool Adopt(QImage& picture);
+    void WatchExposures();
+    QImage Over(Segment* segment, QSize size);
+    static void Release(void* segment);
+    static void Destroy(Segment* segment);
     bool Covers(const QWidget& parent, QPoint origin, const QRect& rectangle) const;
 
     QWidget& Widget;
@@ -48,6 +57,7 @@ private:
     uint32_t Gc = 0, GcWindow = 0;
     uint8_t Depth = 0;
     Segment* Current = nullptr;   // the shared image the picture lives in, while it lives
+    Segment* Spare = nullptr;     // one that no picture uses any more, kept for the next
     QPointer<QWindow> Watched;
     QRect Pending;                // put directly since, not yet in the window's own store
 };

@@ -59,7 +59,9 @@ MainForm::MainForm(ShowContext show, Services services)
     pctBlank.fill(Qt::black);
     const double tppX = Show.Startup.TwipsPerPixelX, tppY = Show.Startup.TwipsPerPixelY;
     Blank = Picture::FromImage(pctBlank, tppX, tppY);
-    Picture1Surface = std::make_unique<ImageSurface>(*Picture1, Picture1->Surface(), tppX, tppY);
+    auto picture1Surface = std::make_unique<ImageSurface>(*Picture1, Picture1->Surface(), tppX, tppY);
+    Picture1->SetPictureStore([surface = picture1Surface.get()](QSize size) { return surface->NewPicture(size); });
+    Picture1Surface = std::move(picture1Surface);
     FormSurface = std::make_unique<ImageSurface>(*this, FormImage, tppX, tppY);
     Image2 = BuiltInPictures::FallbackPicture(tppX, tppY);
 

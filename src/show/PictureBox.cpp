@@ -24,8 +24,13 @@ void PictureBox::PaintOnto(QImage& windowPicture) const {
 void PictureBox::MoveOver(const QRect& geometry, const QImage& screen) {
     // Shown at the same place, the box already holds what the screen shows there.
     if (!isHidden() && this->geometry() == geometry && Image.size() == geometry.size()) return;
+    if (Image.size() != geometry.size()) {
+        // Everything of it is drawn again below: the old picture is let go first, so that its
+        // memory can hold the new one.
+        Image = QImage();
+        Image = Store ? Store(geometry.size()) : QImage(geometry.size(), QImage::Format_RGB32);
+    }
     setGeometry(geometry);
-    if (Image.size() != geometry.size()) Image = QImage(geometry.size(), QImage::Format_RGB32);
     Image.fill(Background);
     QPainter painter(&Image);
     painter.setCompositionMode(QPainter::CompositionMode_Source);

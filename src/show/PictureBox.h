@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <functional>
 #include <QWidget>
 
 // A persistent picture brought to a new size: what it held stays at the top left, the rest is
@@ -25,6 +26,9 @@ public:
     void PaintOnto(QImage& windowPicture) const;
     void MoveOver(const QRect& geometry, const QImage& screen);
 
+    // Where MoveOver takes a persistent picture of a new size from (32-bit; its pixels are set here).
+    void SetPictureStore(std::function<QImage(QSize)> store) { Store = std::move(store); }
+
 signals:
     void Clicked();
     void DoubleClicked();
@@ -44,4 +48,5 @@ protected:
 private:
     QImage Image;
     QColor Background = Qt::black;
+    std::function<QImage(QSize)> Store;
 };

@@ -15,6 +15,9 @@ class ImageSurface : public DrawingSurface {
 public:
     ImageSurface(QWidget& widget, QImage& image, double twipsPerPixelX, double twipsPerPixelY);
 
+    // A persistent picture of size for the widget, where the screen takes it the shortest way.
+    QImage NewPicture(QSize size) { return Screen.NewPicture(size); }
+
     void PaintPicture(const Picture& picture, const QRect& destination, const QRect& source) override;
     void Refresh() override;
     void SetVisible(bool visible) override;
