@@ -5,6 +5,8 @@
 //                         black, the colour at its centre and how many light pixels its bottom-left
 //                         corner holds (where a slide's comment shows)
 //   titled_window --picture COLOUR WIDTH HEIGHT PATH  writes a picture of one colour
+//   titled_window --pattern WIDTH HEIGHT PATH  writes a picture whose colour tells where each pixel
+//                         is (red across, green down, blue from both): a row shifted or cut shows
 //   titled_window --at X Y  prints the colour of the screen at X, Y
 //   titled_window --box     prints the box around everything on the screen that is not black
 //                           ("box=X,Y,WxH") and the colours a quarter and three quarters down it
@@ -154,6 +156,13 @@ int main(int argc, char* argv[]) {
         }
         xcb_flush(c);
         return 0;
+    }
+    if (std::strcmp(argv[1], "--pattern") == 0 && argc == 5) {
+        QImage picture(std::atoi(argv[2]), std::atoi(argv[3]), QImage::Format_RGB32);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                picture.setPixel(x, y, qRgb(x * 255 / picture.width(), y * 255 / picture.height(), (x ^ y) & 255));
+        return picture.save(QString::fromLocal8Bit(argv[4])) ? 0 : 1;
     }
     if (std::strcmp(argv[1], "--picture") == 0 && argc == 6) {
         QImage picture(std::atoi(argv[3]), std::atoi(argv[4]), QImage::Format_RGB32);
