@@ -210,14 +210,21 @@ TEST_F(PictureTest, HeaderClaimingAHugePictureIsRefusedBeforeDecoding) {
     EXPECT_TRUE(error.contains("too large") || error.startsWith("Picture file is damaged")) << error.toStdString();
 }
 
-// A JPEG of 16 × 16 pixels written progressive by Qt, its frame then made to claim size.
-QByteArray ProgressiveClaiming(QSize size) {
+// The image as a JPEG written by Qt, progressive or not (quality -1: Qt's own).
+QByteArray JpegOf(const QImage& image, bool progressive, int quality = -1) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "jpeg");
-    writer.setProgressiveScanWrite(true);
-    EXPECT_TRUE(writer.write(FourQuarters(16, 16)));
+    writer.setQuality(quality);
+    writer.setProgressiveScanWrite(progressive);
+    EXPECT_TRUE(writer.write(image));
+    return bytes;
+}
+
+// A JPEG of 16 × 16 pixels written progressive by Qt, its frame then made to claim size.
+QByteArray ProgressiveClaiming(QSize size) {
+    QByteArray bytes = JpegOf(FourQuarters(16, 16), true);
     const qsizetype frame = bytes.indexOf("\xff\xc2");
     EXPECT_GT(frame, 0);
     if (frame > 0) {
@@ -313,14 +320,7 @@ QByteArray NoisyJpeg(bool progressive) {
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             image.setPixel(x, y, qRgb((x / 7 + std::rand() % 64) & 255, (y / 5 + std::rand() % 64) & 255, std::rand() & 255));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setQuality(95);
-    writer.setProgressiveScanWrite(progressive);
-    EXPECT_TRUE(writer.write(image));
-    return bytes;
+    return JpegOf(image, progressive, 95);
 }
 
 // Application segments of 60 KB each after the start marker, as cameras put a thumbnail, a colour
@@ -375,12 +375,7 @@ TEST_F(PictureTest, JpegFromItsFileDecodesAsFromItsBytes) {
 TEST_F(PictureTest, JpegOfThousandsOfScansIsRefused) {
     // Each scan of a progressive picture is a pass over all its coefficients: a small file of
     // hundreds of repeated scans would keep the decoder busy for minutes.
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setProgressiveScanWrite(true);
-    ASSERT_TRUE(writer.write(FourQuarters(64, 64)));
+    const QByteArray bytes = JpegOf(FourQuarters(64, 64), true);
     const qsizetype lastScan = bytes.lastIndexOf("\xff\xda"), end = bytes.lastIndexOf("\xff\xd9");
     ASSERT_GT(lastScan, 0);
     ASSERT_GT(end, lastScan);
