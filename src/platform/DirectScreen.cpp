@@ -76,6 +76,8 @@ void DirectScreen::Release(void* info) {
 }
 
 QImage DirectScreen::Over(Segment* segment, QSize size) {
+    // A picture still held elsewhere over the previous segment frees that one when it goes.
+    if (Current && Current != segment) Current->Owner = nullptr;
     segment->Owner = this;
     Current = segment;
     return QImage(segment->Pixels, size.width(), size.height(), qsizetype(size.width()) * 4, QImage::Format_RGB32,
@@ -160,7 +162,6 @@ bool DirectScreen::Adopt(QImage& picture) {
         Segment* spare = Spare;
         Spare = nullptr;
         std::memcpy(spare->Pixels, picture.constBits(), bytes);
-        if (Current) Current->Owner = nullptr;
         picture = Over(spare, picture.size());
         WatchExposures();
         return true;
