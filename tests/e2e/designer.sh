@@ -30,7 +30,7 @@ keys Tab Tab Tab space
 wait_viewable "$(window_of 'Template Designer')"
 # The empty row opens in the editor; the first picture is chosen and accepted with Enter.
 keys Return
-wait_for 'Template Edit'
+wait_viewable "$(window_of 'Template Edit')"
 keys space
 shot editor.png
 keys Return
@@ -38,7 +38,7 @@ gone 'Template Edit'
 # The new empty row below it: the second picture, and a comment typed with "^" for the line break
 # (the comment is eight tabs on, past the image and sound sides and the transition).
 keys Down Return
-wait_for 'Template Edit'
+wait_viewable "$(window_of 'Template Edit')"
 keys space Down Tab Tab Tab Tab Tab Tab Tab Tab
 xdotool type --delay 40 'Blue^sky'
 keys Tab Return
