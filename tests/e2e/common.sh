@@ -66,6 +66,18 @@ colour_is() {  # X Y COLOUR...: the screen shows one of the colours at X, Y
 }
 wait_colour() { local s=$1; shift; poll "$s" colour_is "$@"; }  # SECONDS X Y COLOUR...: true once it shows
 wait_file() { poll "${2:-10}" test -e "$1"; }  # PATH [SECONDS]: true once the file is there
+# A window manager is running once it has named its check window on the root.
+wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -c 'window id' > /dev/null; }
+start_wm() {  # NAME: starts that window manager (its process in helper_pid) and waits until it runs
+  "$1" > "$work/wm.log" 2>&1 &
+  helper_pid=$!
+  poll 10 wm_ready || fail "$1 did not start: $(cat "$work/wm.log")"
+}
+# The window manager's active window, as it tells the other clients.
+is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
+wait_active() {  # ID [SECONDS]: the window manager has given the window the focus, else the test fails
+  poll "${2:-10}" is_active "$1" || fail "the window $1 did not get the focus (the active one: $(xdotool getactivewindow 2>/dev/null))"
+}
 # A show file of two slides, red then blue, each with a sound, made by glimmerhaven-pack from this
 # build: $work/show.scr (its sources in $work/show).
 make_two_slide_show_file() {

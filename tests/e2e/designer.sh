@@ -30,7 +30,7 @@ keys Tab Tab Tab space
 wait_viewable "$(window_of 'Template Designer')"
 # The empty row opens in the editor; the first picture is chosen and accepted with Enter.
 keys Return
-wait_for 'Template Edit'
+wait_viewable "$(window_of 'Template Edit')"
 keys space
 shot editor.png
 keys Return
@@ -38,7 +38,7 @@ gone 'Template Edit'
 # The new empty row below it: the second picture, and a comment typed with "^" for the line break
 # (the comment is eight tabs on, past the image and sound sides and the transition).
 keys Down Return
-wait_for 'Template Edit'
+wait_viewable "$(window_of 'Template Edit')"
 keys space Down Tab Tab Tab Tab Tab Tab Tab Tab
 xdotool type --delay 40 'Blue^sky'
 keys Tab Return
@@ -59,10 +59,11 @@ xdotool type --delay 20 "$work/two.scr"
 keys Return
 wait_file "$work/two.scr" 10 || fail "Create wrote no show file"
 # It says so, with the file's name and size, in a box that Enter closes.
-for _ in $(seq 1 200); do xdotool search --onlyvisible --name '^Glimmerhaven$' > /dev/null 2>&1 && break; sleep 0.05; done
-xdotool search --onlyvisible --name '^Glimmerhaven$' > /dev/null 2>&1 || fail "Create did not say it was done"
+box_shown() { xdotool search --onlyvisible --name '^Glimmerhaven$' > /dev/null 2>&1; }
+box_closed() { ! box_shown; }
+poll 10 box_shown || fail "Create did not say it was done"
 keys Return
-xdotool search --onlyvisible --name '^Glimmerhaven$' > /dev/null 2>&1 && fail "Enter did not close the box"
+poll 5 box_closed || fail "Enter did not close the box"
 # Exit, the last button; then Done in the settings dialog.
 keys Tab space
 gone 'Template Designer'
@@ -84,8 +85,11 @@ rm -f "$pics"/*.bmp
 cd "$work"
 "$work/two.scr" /S > "$work/out" 2> "$work/err" &
 show_pid=$!
+# Each change of colour at the centre is kept, until both pictures have come in order (a busy
+# machine may take its time to start the show).
 seen=
-for _ in $(seq 1 50); do
+both_seen() {
+  local centre name
   centre=$("$helpers/titled_window" --shot | sed 's/.*centre=//; s/ .*//')
   case "$centre" in
     '#ff0000') name=red ;;
@@ -93,10 +97,10 @@ for _ in $(seq 1 50); do
     *) name=other ;;
   esac
   [ "$name" != "${seen##* }" ] && seen="$seen $name"
-  sleep 0.1
-done
+  grep -Eq 'red .*blue' <<< "$seen"
+}
+poll 20 both_seen || fail "the show file did not show its two pictures:$seen"
 echo "seen:$seen"
-echo "$seen" | grep -Eq 'red .*blue' || fail "the show file did not show its two pictures:$seen"
 xdotool key space
 ended $show_pid 2 || fail "the show did not end on a key"
 show_pid=

@@ -7,12 +7,23 @@ set -euo pipefail
 source "$(dirname "$0")/common.sh" "$@"
 export HOME=$work/home
 mkdir -p "$HOME"
-openbox > "$work/wm.log" 2>&1 &
-helper_pid=$!
-sleep 0.7
+start_wm openbox
 
 shot() { "$helpers/titled_window" --shot "$1" > /dev/null; }
 differs_from() { [ "$("$helpers/titled_window" --compare "$1" 0 0)" != 0 ]; }
+# The screen as it was at the last look (each look is kept in $work/last.png): a window that has
+# drawn itself whole looks the same twice in a row.
+same_as_last() {
+  [ -e "$work/last.png" ] && [ "$("$helpers/titled_window" --compare "$work/last.png" 0 0)" = 0 ] && return 0
+  shot "$work/last.png"
+  return 1
+}
+settled() {  # WHAT: waits until the screen stays the same between two looks
+  rm -f "$work/last.png"
+  poll 10 same_as_last || fail "$1: the screen did not settle"
+}
+# The window of this title has the focus and has drawn itself.
+ready() { wait_active "$(window_of "$1")"; settled "$1"; }
 
 walk() {  # NAME LEAST: Tab 40 times; the stops repeat with the number of stops, each unlike the others
   local dir=$work/$1 i p k
@@ -20,7 +31,7 @@ walk() {  # NAME LEAST: Tab 40 times; the stops repeat with the number of stops,
   shot "$dir/0.png"
   for i in $(seq 1 40); do
     xdotool key Tab
-    poll 3 differs_from "$dir/$((i - 1)).png" || fail "$1: Tab stop $i shows no change from the stop before"
+    poll 10 differs_from "$dir/$((i - 1)).png" || fail "$1: Tab stop $i shows no change from the stop before"
     sleep 0.2
     shot "$dir/$i.png"
   done
@@ -44,8 +55,7 @@ walk() {  # NAME LEAST: Tab 40 times; the stops repeat with the number of stops,
 open_settings() {
   "$program" /C > "$work/out" 2> "$work/err" &
   show_pid=$!
-  wait_for 'Glimmerhaven Settings'
-  sleep 0.8
+  ready 'Glimmerhaven Settings'
 }
 close_settings() {
   kill "$show_pid"
@@ -59,15 +69,16 @@ close_settings
 open_settings
 # From Template Mode, where the focus starts, back to Folder Mode, then its Select: the folder and
 # file lists.
+shot "$work/dialog.png"
 xdotool key shift+Tab space
 sleep 0.3
 xdotool key Tab space
-sleep 0.8
+poll 10 differs_from "$work/dialog.png" || fail "Folder Mode and Select changed nothing"
+settled "the folder chooser"
 walk lists 15
 close_settings
 open_settings
 # New: the designer.
 xdotool key --delay 80 Tab Tab Tab space
-wait_for 'Template Designer'
-sleep 0.8
+ready 'Template Designer'
 walk designer 10

@@ -22,21 +22,16 @@ make_wmf() {  # kind count: a placeable metafile with count records of that kind
 key_ends_show() {  # what: start the show, let it work for a while, press a key, and time the end
   "$program" /S > "$work/out" 2> "$work/err" &
   show_pid=$!
-  local window=
-  for _ in $(seq 1 100); do
-    window=$(xdotool search --name '^Screen Saver Main Form$' 2>/dev/null | head -n 1 || true)
-    [ -n "$window" ] && break
-    sleep 0.05
-  done
-  [ -n "$window" ] || fail "$1: no show window"
+  poll 15 window_exists 'Screen Saver Main Form' || fail "$1: no show window"
   sleep 3
   kill -0 "$show_pid" 2>/dev/null || fail "$1: the show ended by itself: $(cat "$work/err")"
-  # The window of that title now (the one found first may have been replaced as the show took
-  # the screen); the key may end the show before its release is sent, which then finds no window.
-  window=$(xdotool search --name '^Screen Saver Main Form$' 2>/dev/null | tail -n 1 || true)
   local started
   started=$(date +%s%N)
-  xdotool key --window "$window" space 2>/dev/null || true
+  # Press and release both through the server's test extension. A key sent to the show's window
+  # goes that way only while the window has the focus: when the press has ended the show, the
+  # release is sent to a window that is no more and fails, the key stays held down on the server,
+  # and its repeat ends the next show by itself.
+  xdotool key space
   for _ in $(seq 1 100); do kill -0 "$show_pid" 2>/dev/null || break; sleep 0.05; done
   local took=$(( ($(date +%s%N) - started) / 1000000 ))
   if kill -0 "$show_pid" 2>/dev/null; then fail "$1: the show still runs ${took} ms after a key"; fi

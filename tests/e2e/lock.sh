@@ -29,7 +29,6 @@ ends_with_zero() {  # SECONDS WHAT: the show ends within SECONDS, with status 0
 wm_pid=$!
 holder=
 trap '[ -z "$holder" ] || kill $holder 2>/dev/null || true; kill $wm_pid 2>/dev/null || true; cleanup' EXIT
-wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -c 'window id' > /dev/null; }
 poll 10 wm_ready || fail "$wm did not start"
 # Something private on the desktop, managed by the window manager.
 "$helpers/titled_window" Private 1280 1024 > "$work/private" &

@@ -12,18 +12,14 @@ printf '[Settings]\nImageInterval=60\n' > "$XDG_CONFIG_HOME/Glimmerhaven/Glimmer
 "$pam_wrapper" "$program" /S > "$work/out" 2> "$work/err" &
 show_pid=$!
 wait_viewable "$(window_of 'Screen Saver Main Form' 5)"
-# The show takes the keyboard from the root once its window is up: give it that moment.
-sleep 0.5
+# The show takes the keyboard from the root once its window is up: another client's try to take
+# it finds it held.
+keyboard_held() { grep -c '^keyboard=AlreadyGrabbed ' <<< "$("$helpers/grab_input" --try)" > /dev/null; }
+poll 10 keyboard_held || fail "the show did not take the keyboard: $("$helpers/grab_input" --try)"
 # The prompt is drawn inside the show's window: its background is at the centre of the screen.
-prompt_up() {
-  for _ in $(seq 1 60); do
-    [ "$("$helpers/titled_window" --at 640 512)" = '#202028' ] && return 0
-    sleep 0.05
-  done
-  return 1
-}
+prompt_up() { [ "$("$helpers/titled_window" --at 640 512)" = '#202028' ]; }
 xdotool key space
-prompt_up || fail "a key did not open the password prompt"
+poll 5 prompt_up || fail "a key did not open the password prompt"
 kill -0 $show_pid || fail "the show ended without its password"
 xdotool type --delay 20 'wrong horse'
 xdotool key Return

@@ -9,7 +9,7 @@ printf '[Settings]\nImageInterval=10\n' > "$XDG_CONFIG_HOME/Glimmerhaven/Glimmer
 start_host() {  # WIDTH HEIGHT: sets host and helper_pid
   "$helpers/titled_window" "Display Properties" "$1" "$2" > "$work/host.out" 2>&1 &
   helper_pid=$!
-  for _ in $(seq 1 100); do grep -q ready "$work/host.out" 2>/dev/null && break; sleep 0.05; done
+  poll 10 grep -qs ready "$work/host.out" || true
   host=$(sed -n 's/^ready //p' "$work/host.out")
   [ -n "$host" ] || fail "no host window"
 }
@@ -23,18 +23,25 @@ start_host 152 112
 eval "$(xdotool getwindowgeometry --shell "$host")"
 "$program" /P "$host" > "$work/out" 2> "$work/err" &
 show_pid=$!
+# Polling at 10 ms, it would have ended by now if it took its host for gone.
 sleep 1
 kill -0 $show_pid || fail "the preview ended with its host still there: $(cat "$work/err")"
-for corner in "2 2" "149 2" "2 109" "149 109"; do
-  set -- $corner
-  c=$(colour_at $(( X + $1 )) $(( Y + $2 )))
-  [ "$c" = "#ffffff" ] || fail "corner $corner of the preview is $c, not white"
-done
-# The logo itself in the middle, pixel for pixel: 93 x 53 pixels at 442.5 twips (29 pixels) from the
-# left and the top of a 152 x 112 area.
+# White in every corner, and the logo itself in the middle, pixel for pixel: 93 x 53 pixels at
+# 442.5 twips (29 pixels) from the left and the top of a 152 x 112 area; on a busy machine the
+# preview may draw a little after it started.
 logo=$(dirname "$0")/../../assets/logo.png
-differ=$("$helpers/titled_window" --compare "$logo" $(( X + 29 )) $(( Y + 29 )))
-[ "$differ" = 0 ] || fail "$differ of the logo's 4929 pixels are not the logo's in the middle of the preview"
+drawn() {
+  local corner
+  for corner in "2 2" "149 2" "2 109" "149 109"; do
+    set -- $corner
+    c=$(colour_at $(( X + $1 )) $(( Y + $2 )))
+    [ "$c" = "#ffffff" ] || { bad="corner $corner of the preview is $c, not white"; return 1; }
+  done
+  differ=$("$helpers/titled_window" --compare "$logo" $(( X + 29 )) $(( Y + 29 )))
+  [ "$differ" = 0 ] || { bad="$differ of the logo's 4929 pixels are not the logo's in the middle of the preview"; return 1; }
+}
+bad=
+poll 10 drawn || fail "$bad"
 # Destroying the host ends the preview within an interval (10 ms; the check allows for the machine).
 xdotool windowclose "$host" 2>/dev/null || kill $helper_pid
 ends_within $show_pid 2 || fail "the preview outlived its host"
@@ -47,12 +54,11 @@ start_host 152 112
 "$program" /P "$host" > "$work/out" 2> "$work/err" &
 show_pid=$!
 surface=
-for _ in $(seq 1 40); do
+find_surface() {
   surface=$(xwininfo -children -id "$host" 2>/dev/null | awk '/^ +0x/ {print $1}' | tail -n 1)
-  [ -n "$surface" ] && break
-  sleep 0.05
-done
-[ -n "$surface" ] || fail "no surface inside the host"
+  [ -n "$surface" ]
+}
+poll 10 find_surface || fail "no surface inside the host"
 "$helpers/titled_window" --delete "$surface"
 ends_within $show_pid 2 || fail "a delete message did not end the preview"
 show_pid=

@@ -20,16 +20,13 @@ xdotool search --name '^Private$' windowmove 1280 0 > /dev/null
 
 "$program" /S > "$work/out" 2> "$work/err" &
 show_pid=$!
-ok=0
-for _ in $(seq 1 50); do
+left= right=
+covered() {
   left=$("$helpers/titled_window" --at 640 512)
   right=$("$helpers/titled_window" --at 1920 512)
-  if [ "$left" = '#00ff00' ] || [ "$left" = '#ffffff' ]; then
-    [ "$right" = '#000000' ] && { ok=1; break; }
-  fi
-  sleep 0.1
-done
-[ $ok -eq 1 ] || fail "first screen $left (a picture expected), second screen $right (black expected)"
+  { [ "$left" = '#00ff00' ] || [ "$left" = '#ffffff' ]; } && [ "$right" = '#000000' ]
+}
+poll 15 covered || fail "first screen $left (a picture expected), second screen $right (black expected)"
 "$helpers/titled_window" --shot "$work/screens.png" > /dev/null
 xdotool mousemove 1900 500 click 1
 ended "$show_pid" 2 || fail "a click on the second screen did not end the show"
@@ -43,19 +40,17 @@ printf '[Settings]\nImagePath=%s/\nImageInterval=60\n' "$work/empty" > "$XDG_CON
 "$program" /S > "$work/out" 2> "$work/err" &
 show_pid=$!
 colours() { echo "$("$helpers/titled_window" --at 320 512) $("$helpers/titled_window" --at 960 512) $("$helpers/titled_window" --at 1920 512)"; }
-ok=0
-for _ in $(seq 1 50); do [ "$(colours)" = '#000000 #000000 #336699' ] && { ok=1; break; }; sleep 0.1; done
-[ $ok -eq 1 ] || fail "with one monitor: $(colours) (black, black and the private window expected)"
+colours_are() { [ "$(colours)" = "$1" ]; }
+poll 15 colours_are '#000000 #000000 #336699' || fail "with one monitor: $(colours) (black, black and the private window expected)"
 xrandr --setmonitor right 1280/338x1024/270+1280+0 none > /dev/null
-ok=0
-for _ in $(seq 1 50); do [ "$(colours)" = '#000000 #000000 #000000' ] && { ok=1; break; }; sleep 0.1; done
-[ $ok -eq 1 ] || fail "a monitor plugged in during the show was not covered: $(colours)"
+poll 15 colours_are '#000000 #000000 #000000' || fail "a monitor plugged in during the show was not covered: $(colours)"
 # The first screen halves and a third one takes the freed half.
 xrandr --delmonitor left > /dev/null
 xrandr --setmonitor left 640/169x1024/270+0+0 screen > /dev/null
 xrandr --setmonitor middle 640/169x1024/270+640+0 none > /dev/null
+# A second for the show to take the change, then (a busy machine may be slower) until it has.
 sleep 1
-[ "$(colours)" = '#000000 #000000 #000000' ] || fail "after the screens changed: $(colours)"
+poll 10 colours_are '#000000 #000000 #000000' || fail "after the screens changed: $(colours)"
 kill -0 "$show_pid" 2>/dev/null || fail "the show ended when the screens changed"
 kill "$show_pid"; wait "$show_pid" 2>/dev/null || true
 show_pid=

@@ -12,15 +12,15 @@ cp -p "$demo" "$work/elsewhere/holiday.scr"
 
 "$work/elsewhere/holiday.scr" /S > "$work/out" 2> "$work/err" &
 show_pid=$!
-picture=0
-for _ in $(seq 1 40); do
+shot=
+# The demo's first picture fills the middle of the screen with colour.
+picture_shown() {
+  local black
   shot=$("$helpers/titled_window" --shot)
-  black=$(echo "$shot" | sed 's/.*black=//; s/ .*//')
-  # The demo's first picture fills the middle of the screen with colour.
-  if awk -v b="$black" 'BEGIN { exit !(b < 0.8) }'; then picture=1; break; fi
-  sleep 0.2
-done
-[ $picture -eq 1 ] || fail "the show file's first picture did not appear: $shot"
+  black=$(sed 's/.*black=//; s/ .*//' <<< "$shot")
+  awk -v b="$black" 'BEGIN { exit !(b < 0.8) }'
+}
+poll 15 picture_shown || fail "the show file's first picture did not appear: $shot"
 xdotool key space
 ended $show_pid 2 || fail "the show did not end on a key"
 show_pid=

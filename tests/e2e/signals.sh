@@ -7,13 +7,11 @@ make_two_slide_show_file
 printf '[Settings]\nImageInterval=1\nFullScreen=1\nDissolveType=Normal\nIgnoreMouse=1\n' > "$XDG_CONFIG_HOME/Glimmerhaven/Glimmerhaven.conf"
 folder=$XDG_RUNTIME_DIR/glimmerhaven
 
+files_written() { [ -e "$folder/Glimmerhaven.pic" ] && [ -e "$folder/Glimmerhaven.wav" ]; }
 start_show() {  # until the show has written its temporary picture and sound
   "$work/show.scr" /S > "$work/out" 2> "$work/err" &
   show_pid=$!
-  for _ in $(seq 1 100); do
-    [ -e "$folder/Glimmerhaven.pic" ] && [ -e "$folder/Glimmerhaven.wav" ] && return 0
-    sleep 0.05
-  done
+  poll 15 files_written && return 0
   fail "$1: the show wrote no temporary picture and sound: $(cat "$work/err")"
 }
 ends_cleanly() {  # the show ends within 5 s with status $2 and leaves nothing in the private folder

@@ -46,10 +46,14 @@ for try in $(seq 1 10); do
   sleep 0.5
   running=0
   for pid in $first $second; do kill -0 $pid 2>/dev/null && running=$((running + 1)); done
+  # The one that runs may open its window a little after the other has ended.
+  poll 10 window_exists 'Screen Saver Main Form' || true
   windows=$(xdotool search --name '^Screen Saver Main Form$' 2>/dev/null | wc -l)
   kill $first $second 2>/dev/null || true
   wait $first $second 2>/dev/null || true
   show_pid=
+  # The next try starts once the server has taken this one's window away.
+  gone 'Screen Saver Main Form'
   [ -n "$ended" ] && [ "$running" -eq 1 ] || fail "try $try: $running of two shows started together are running"
   [ "$windows" -eq 1 ] || fail "try $try: $windows show windows"
 done

@@ -16,13 +16,16 @@ printf '[Settings]\nAllImages=0\nImagePath=%s/\nImageListFile=show.txt\nImageInt
 
 "$program" /S > "$work/out" 2> "$work/err" &
 show_pid=$!
-# Watch the centre of the screen for 7 seconds and keep each change of colour.
+# Watch the centre of the screen and keep each change of colour, for 7 seconds and then (a busy
+# machine may start the show late) until every picture and the comment have been seen.
 seen=
 comment_on_green=0
-for _ in $(seq 1 70); do
+watch_started=$(date +%s%3N)
+look() {
+  local shot centre light name
   shot=$("$helpers/titled_window" --shot)
-  centre=$(echo "$shot" | sed 's/.*centre=//; s/ .*//')
-  light=$(echo "$shot" | sed 's/.*bottomleft_light=//')
+  centre=$(sed 's/.*centre=//; s/ .*//' <<< "$shot")
+  light=$(sed 's/.*bottomleft_light=//' <<< "$shot")
   case "$centre" in
     '#ff0000') name=red ;;
     '#00ff00') name=green; [ "$light" -gt 20 ] && comment_on_green=1 ;;
@@ -30,13 +33,14 @@ for _ in $(seq 1 70); do
     '#000000') name=black ;;
     *) name=other ;;
   esac
-  last=${seen##* }
-  [ "$name" != "$last" ] && seen="$seen $name"
-  sleep 0.1
-done
+  [ "$name" != "${seen##* }" ] && seen="$seen $name"
+  [ $(( $(date +%s%3N) - watch_started )) -ge 7000 ] && [ $comment_on_green -eq 1 ] &&
+    grep -Eq 'red .*green .*other .*blue' <<< "$seen"
+}
+poll 25 look || true
 echo "seen:$seen"
 kill -0 $show_pid 2>/dev/null || fail "the show ended by itself: $(cat "$work/err")"
-echo "$seen" | grep -Eq 'red .*green .*other .*blue' || fail "pictures not shown in order (red, green, the built-in picture, blue):$seen"
+grep -Eq 'red .*green .*other .*blue' <<< "$seen" || fail "pictures not shown in order (red, green, the built-in picture, blue):$seen"
 [ $comment_on_green -eq 1 ] || fail "the comment of the second picture was not seen at the bottom left"
 xdotool key space
 ended $show_pid 2 || fail "the show did not end on a key"

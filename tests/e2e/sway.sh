@@ -111,5 +111,7 @@ wait_gone() {
 picture() { XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=offscreen "$helpers/titled_window" --picture "$1" 640 480 "$2" && chmod 644 "$2"; }
 
 # Keys through a virtual keyboard (wtype). The seat has no keyboard until wtype makes one, and a
-# client binds the new keyboard only after the seat says it has one: wtype waits a moment first.
-keys() { as_user wtype -s 300 "$@"; }
+# client binds the new keyboard only after the seat says it has one: wtype waits first. Nothing
+# outside the client tells when it has bound the keyboard, so the wait is a generous second: a
+# busy machine may take its time to schedule the client.
+keys() { as_user wtype -s 1000 "$@"; }

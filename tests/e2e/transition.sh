@@ -12,7 +12,9 @@ printf '[Settings]\nAllImages=1\nImagePath=%s/\nImageInterval=1\nDissolveType=To
   "$work/show" > "$XDG_CONFIG_HOME/Glimmerhaven/Glimmerhaven.conf"
 "$program" /S > "$work/out" 2> "$work/err" &
 show_pid=$!
-"$helpers/titled_window" --column 640 7000 > "$work/column"
+# Ten seconds: the third slide, the first to come over the second, still falls within them when a
+# busy machine is slow to start the show.
+"$helpers/titled_window" --column 640 10000 > "$work/column"
 kill -0 $show_pid 2>/dev/null || fail "the show ended by itself: $(cat "$work/err")"
 # A frame is "old new" (the two pictures, in some order) or a single colour; the first picture of
 # the show comes over the black screen it starts on.
