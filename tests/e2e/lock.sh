@@ -34,9 +34,10 @@ poll 10 wm_ready || fail "$wm did not start"
 "$helpers/titled_window" Private 1280 1024 > "$work/private" &
 helper_pid=$!
 poll 10 grep -q ready "$work/private" || fail "the private window did not show"
-# "ready" comes when the window is mapped; a loaded server may paint it a little later.
+# "ready" comes a moment after the window is shown; on a loaded machine the window manager may
+# frame it and the client paint it seconds later.
 private_shown() { [ "$(centre)" = '#336699' ]; }
-poll 5 private_shown || fail "the private window is not on the screen: $(centre)"
+poll 15 private_shown || fail "the private window is not on the screen: $(centre); $(xwininfo -root -tree 2>&1 | grep -E 'Private|[0-9]+x[0-9]+\+' | head -n 8)"
 [ "$(grabs)" = 'keyboard=GrabSuccess pointer=GrabSuccess' ] || fail "the keyboard is held before the show: $(grabs)"
 desktop=$(xdotool get_desktop)
 
