@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -60,14 +61,9 @@ void DirectScreen::Destroy(Segment* segment) {
 void DirectScreen::Release(void* info) {
     auto* segment = static_cast<Segment*>(info);
     DirectScreen* owner = segment->Owner;
-    if (!owner || X11Connection::OfQt() != segment->X11) {
-        if (owner && owner->Current == segment) owner->Current = nullptr;
-        Destroy(segment);
-        return;
-    }
-    if (owner->Current == segment) owner->Current = nullptr;
-    // One spare at most: the larger one.
-    if (owner->Spare && owner->Spare->Capacity >= segment->Capacity) {
+    if (owner && owner->Current == segment) owner->Current = nullptr;
+    // One spare at most, the larger one, and only on the connection it was made on.
+    if (!owner || X11Connection::OfQt() != segment->X11 || (owner->Spare && owner->Spare->Capacity >= segment->Capacity)) {
         Destroy(segment);
         return;
     }
@@ -75,23 +71,24 @@ void DirectScreen::Release(void* info) {
     owner->Spare = segment;
 }
 
-QImage DirectScreen::Over(Segment* segment, QSize size) {
+DirectScreen::Segment* DirectScreen::TakeSpare(size_t bytes) {
+    if (!Spare || Spare->Capacity < bytes || bytes == 0) return nullptr;
+    return std::exchange(Spare, nullptr);
+}
+
+QImage DirectScreen::Over(Segment* segment, QSize size, qsizetype bytesPerLine, QImage::Format format) {
     // A picture still held elsewhere over the previous segment frees that one when it goes.
     if (Current && Current != segment) Current->Owner = nullptr;
     segment->Owner = this;
     Current = segment;
-    return QImage(segment->Pixels, size.width(), size.height(), qsizetype(size.width()) * 4, QImage::Format_RGB32,
-                  Release, segment);
+    return QImage(segment->Pixels, size.width(), size.height(), bytesPerLine, format, Release, segment);
 }
 
 QImage DirectScreen::NewPicture(QSize size) {
-    const size_t bytes = size_t(size.width()) * 4 * size_t(std::max(0, size.height()));
     // The spare is drawn with the window's graphics context of its first put: the same window only.
-    if (Spare && Spare->Capacity >= bytes && bytes > 0 && GcWindow == xcb_window_t(Widget.window()->internalWinId())) {
-        Segment* segment = Spare;
-        Spare = nullptr;
-        return Over(segment, size);
-    }
+    if (GcWindow == xcb_window_t(Widget.window()->internalWinId()))
+        if (Segment* segment = TakeSpare(size_t(size.width()) * 4 * size_t(std::max(0, size.height()))))
+            return Over(segment, size, qsizetype(size.width()) * 4, QImage::Format_RGB32);
     return QImage(size, QImage::Format_RGB32);
 }
 
@@ -158,39 +155,29 @@ bool DirectScreen::Adopt(QImage& picture) {
         xcb_create_gc(c, Gc, window, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
     }
     const size_t bytes = size_t(picture.bytesPerLine()) * size_t(picture.height());
-    if (Spare && Spare->Capacity >= bytes && picture.bytesPerLine() == qsizetype(picture.width()) * 4) {
-        Segment* spare = Spare;
-        Spare = nullptr;
-        std::memcpy(spare->Pixels, picture.constBits(), bytes);
-        picture = Over(spare, picture.size());
-        WatchExposures();
-        return true;
+    Segment* room = TakeSpare(bytes);
+    if (!room) {
+        // Room for any box the window can show, so that later boxes fit in it.
+        const QSize window = Widget.window()->size();
+        const size_t capacity =
+            std::max(bytes, size_t(std::max(0, window.width())) * 4 * size_t(std::max(0, window.height())));
+        const int id = shmget(IPC_PRIVATE, capacity, IPC_CREAT | 0600);
+        if (id < 0) return Shared = false;
+        void* pixels = shmat(id, nullptr, 0);
+        const xcb_shm_seg_t segment = xcb_generate_id(c);
+        X11Error error;
+        if (pixels != reinterpret_cast<void*>(-1)) error = X11->Check(xcb_shm_attach_checked(c, segment, uint32_t(id), 0));
+        // Marked for removal at once: the segment goes away with the last process that holds it.
+        shmctl(id, IPC_RMID, nullptr);
+        if (pixels == reinterpret_cast<void*>(-1) || error) {
+            if (pixels != reinterpret_cast<void*>(-1)) shmdt(pixels);
+            return Shared = false;  // a server on another machine cannot reach our memory
+        }
+        if (Spare) Destroy(std::exchange(Spare, nullptr));  // too small for this picture
+        room = new Segment{X11, segment, static_cast<uchar*>(pixels), capacity, this};
     }
-    // Room for any box the window can show, so that later boxes fit in it.
-    const QSize room = Widget.window()->size();
-    const size_t capacity = std::max(bytes, size_t(std::max(0, room.width())) * 4 * size_t(std::max(0, room.height())));
-    const int id = shmget(IPC_PRIVATE, capacity, IPC_CREAT | 0600);
-    if (id < 0) return Shared = false;
-    void* pixels = shmat(id, nullptr, 0);
-    const xcb_shm_seg_t segment = xcb_generate_id(c);
-    X11Error error;
-    if (pixels != reinterpret_cast<void*>(-1)) error = X11->Check(xcb_shm_attach_checked(c, segment, uint32_t(id), 0));
-    // Marked for removal at once: the segment goes away with the last process that holds it.
-    shmctl(id, IPC_RMID, nullptr);
-    if (pixels == reinterpret_cast<void*>(-1) || error) {
-        if (pixels != reinterpret_cast<void*>(-1)) shmdt(pixels);
-        return Shared = false;  // a server on another machine cannot reach our memory
-    }
-    std::memcpy(pixels, picture.constBits(), bytes);
-    if (Current) Current->Owner = nullptr;
-    if (Spare) {
-        Destroy(Spare);
-        Spare = nullptr;
-    }
-    auto* fresh = new Segment{X11, segment, static_cast<uchar*>(pixels), capacity, this};
-    const QImage::Format format = picture.format();
-    Current = fresh;
-    picture = QImage(fresh->Pixels, picture.width(), picture.height(), picture.bytesPerLine(), format, Release, fresh);
+    std::memcpy(room->Pixels, picture.constBits(), bytes);
+    picture = Over(room, picture.size(), picture.bytesPerLine(), picture.format());
     WatchExposures();
     return true;
 }

@@ -46,7 +46,8 @@ protected:
 private:
     bool Adopt(QImage& picture);
     void WatchExposures();
-    QImage Over(Segment* segment, QSize size);
+    Segment* TakeSpare(size_t bytes);
+    QImage Over(Segment* segment, QSize size, qsizetype bytesPerLine, QImage::Format format);
     static void Release(void* segment);
     static void Destroy(Segment* segment);
     bool Covers(const QWidget& parent, QPoint origin, const QRect& rectangle) const;

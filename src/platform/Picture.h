@@ -50,7 +50,6 @@ public:
 
 private:
     friend Picture LoadPictureFitted(const QString&, const std::function<QSize(QSize)>&, double, double);
-    friend Picture LoadRaster(const QString&, const QByteArray&, const std::function<QSize(QSize)>&, double, double);
     QSize NaturalSize;
     QImage Raster;
     // A small picture of one colour (the black erasing picture) is drawn as a fill, at any size.

@@ -1,8 +1,9 @@
 #pragma once
 
 #include <QImage>
-#include <functional>
 #include <QWidget>
+
+#include <functional>
 
 // A persistent picture brought to a new size: what it held stays at the top left, the rest is
 // background. Picture1 and the show window's own picture both keep their pictures this way.
