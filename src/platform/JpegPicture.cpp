@@ -1,6 +1,7 @@
 #include "platform/JpegPicture.h"
 
 #include "core/PlatformError.h"
+#include "platform/AreaScaler.h"
 
 #include <QtEndian>
 
@@ -8,6 +9,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <jerror.h>
@@ -219,14 +221,23 @@ QImage DecodeJpeg(const JpegSource& input, QSize decodeSize, const QString& name
     // The same bound as every other decoded picture: Qt's allocation limit for one image.
     if (double(outWidth) * outHeight * 4 > 256.0 * 1024 * 1024)
         throw PlatformError(QStringLiteral("Picture is too large: %1 × %2 pixels").arg(width).arg(height));
-    // Decoded at the size drawn, the pixels are the picture; otherwise they go through a buffer
-    // of this call's own to one smooth scale. (Kept from slide to slide it would save the kernel a
-    // few milliseconds of fresh pages, and hold its megabytes for the whole show.)
+    // Decoded at the size drawn, the rows go straight into the picture; otherwise they pass through
+    // a strip of a few rows into the area scaler, which writes the picture at the size drawn: no
+    // buffer of the whole decoded scale is made (it was up to 48 MB of fresh pages a slide).
     const bool scaled = QSize(outWidth, outHeight) != decodeSize;
-    QImage image(outWidth, outHeight, QImage::Format_RGB32);
+    QImage image(decodeSize, QImage::Format_RGB32);
     if (image.isNull()) throw PlatformError(QStringLiteral("Picture is too large: %1 × %2 pixels").arg(width).arg(height));
-    std::vector<JSAMPROW> rows(static_cast<std::size_t>(outHeight));
-    for (int y = 0; y < outHeight; ++y) rows[std::size_t(y)] = image.scanLine(y);
+    constexpr int StripRows = 16;
+    std::vector<std::uint8_t> strip;
+    std::optional<AreaScaler> scaler;
+    std::vector<JSAMPROW> rows(static_cast<std::size_t>(scaled ? StripRows : outHeight));
+    if (scaled) {
+        strip.resize(std::size_t(outWidth) * 4 * StripRows);
+        for (int y = 0; y < StripRows; ++y) rows[std::size_t(y)] = strip.data() + std::size_t(outWidth) * 4 * std::size_t(y);
+        scaler.emplace(outWidth, outHeight, decodeSize.width(), decodeSize.height(), image.bits(), image.bytesPerLine());
+    } else {
+        for (int y = 0; y < outHeight; ++y) rows[std::size_t(y)] = image.scanLine(y);
+    }
 
     // Decoded at a reduced scale, the colour is already averaged over 2 × 2 pixels or more: the
     // plain chroma upsampling's small differences (and the fast inverse DCT's, for a picture reduced
@@ -245,11 +256,17 @@ QImage DecodeJpeg(const JpegSource& input, QSize decodeSize, const QString& name
             std::snprintf(errors.Message, JMSG_LENGTH_MAX, "the decoder's size does not match the picture's");
             Fail(reinterpret_cast<j_common_ptr>(&decoder));
         }
-        while (decoder.output_scanline < decoder.output_height)
-            jpeg_read_scanlines(&decoder, rows.data() + decoder.output_scanline, decoder.output_height - decoder.output_scanline);
+        if (scaled) {
+            while (decoder.output_scanline < decoder.output_height) {
+                const JDIMENSION got = jpeg_read_scanlines(&decoder, rows.data(), StripRows);
+                for (JDIMENSION y = 0; y < got; ++y) scaler->AddRow(rows[y]);
+            }
+        } else {
+            while (decoder.output_scanline < decoder.output_height)
+                jpeg_read_scanlines(&decoder, rows.data() + decoder.output_scanline, decoder.output_height - decoder.output_scanline);
+        }
         jpeg_finish_decompress(&decoder);
     });
     if (!decoded) throw damaged(errors.Message);
-    if (scaled) return image.scaled(decodeSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return image;
 }

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// Scales a picture of 32-bit pixels down by averaging the area each output pixel covers, taking
+// the source one row at a time as a decoder delivers it and writing each output row as soon as its
+// last source row has arrived. A decoded photo therefore never needs a buffer of its own beside
+// the scaled picture: the decoder's rows pass through a strip of a few kilobytes.
+//
+// Each byte of a pixel is averaged on its own (the four bytes of BGRX or XRGB alike); a byte that
+// is the same in every source pixel stays exactly that value, so the opaque byte of RGB32 stays 0xFF.
+// Weights are 1/256 of an output pixel along each side, spread so that every output pixel's weights
+// add up to exactly one.
+class AreaScaler {
+public:
+    // Both output sides at least 1 and at most the source's. Output rows go to
+    // destination + y * destinationStride.
+    AreaScaler(int sourceWidth, int sourceHeight, int width, int height, std::uint8_t* destination,
+               std::ptrdiff_t destinationStride);
+
+    // The next source row, sourceWidth pixels of 4 bytes. Rows past the source's height are ignored.
+    void AddRow(const std::uint8_t* row);
+
+    int RowsAdded() const { return SourceRow; }
+
+private:
+    void EmitRow(int y, const std::uint16_t* sums);
+
+    int SourceWidth, SourceHeight, Width;
+    std::uint8_t* Destination;
+    std::ptrdiff_t DestinationStride;
+
+    // Down: how each source row spreads over the output rows, into Index with weight First and
+    // into Index + 1 with weight Second (0 when it lies inside one output row); Completes when no
+    // later source row reaches output row Index.
+    struct Spread {
+        int Index;
+        std::uint16_t First, Second;
+        bool Completes;
+    };
+    std::vector<Spread> Rows;
+    // Across: every output pixel reads the same number of source pixels (Taps, even), from
+    // TapStart[x] on, with a weight for each (0 for those beyond what it covers), each weight four
+    // times over, once for each byte of the pixel.
+    int Taps = 0;
+    std::vector<int> TapStart;
+    std::vector<std::uint16_t> TapWeights;
+
+    // The weighted sums of the source rows so far for the output row in progress and the next one
+    // (a source row on their border counts towards both): 4 bytes a source pixel, at most 255 × 256.
+    std::vector<std::uint16_t> Current, Next;
+    int SourceRow = 0;
+};

@@ -1,0 +1,103 @@
+// The area scaler that brings decoded rows down to the size drawn, driven directly.
+#include "platform/AreaScaler.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+QImage ScaledByArea(const QImage& source, int width, int height) {
+    QImage out(width, height, QImage::Format_RGB32);
+    out.fill(Qt::magenta);
+    AreaScaler scaler(source.width(), source.height(), width, height, out.bits(), out.bytesPerLine());
+    for (int y = 0; y < source.height(); ++y) scaler.AddRow(source.constScanLine(y));
+    return out;
+}
+
+QImage Row(std::initializer_list<int> greys) {
+    QImage image(int(greys.size()), 1, QImage::Format_RGB32);
+    int x = 0;
+    for (int grey : greys) image.setPixel(x++, 0, qRgb(grey, grey / 2, 255 - grey));
+    return image;
+}
+
+TEST(AreaScaler, EachOutputPixelIsTheMeanOfTheAreaItCovers) {
+    struct Case {
+        const char* What;
+        QImage Source;
+        int Width;
+        std::vector<int> Expected;  // red of each output pixel
+    };
+    const std::vector<Case> cases = {
+        {"halved", Row({0, 100, 200, 250}), 2, {50, 225}},
+        // Three into two: the middle pixel is shared half and half, each output pixel covers 1.5.
+        {"three into two", Row({0, 0, 255}), 2, {0, 170}},
+        {"three into two, the other way", Row({255, 0, 0}), 2, {170, 0}},
+        {"three into two, the shared pixel", Row({0, 255, 0}), 2, {85, 85}},
+        {"all into one", Row({10, 20, 30, 40, 50, 60, 70}), 1, {40}},
+        {"kept size", Row({3, 250, 17}), 3, {3, 250, 17}},
+    };
+    for (const Case& c : cases) {
+        const QImage out = ScaledByArea(c.Source, c.Width, 1);
+        ASSERT_EQ(out.width(), int(c.Expected.size())) << c.What;
+        for (int x = 0; x < out.width(); ++x) {
+            EXPECT_EQ(qRed(out.pixel(x, 0)), c.Expected[std::size_t(x)]) << c.What << " at " << x;
+            EXPECT_EQ(qAlpha(out.pixel(x, 0)), 255) << c.What << " at " << x;
+        }
+        // The same along the other side: the picture turned a quarter scales to the same turned.
+        const QImage turned = c.Source.transformed(QTransform().rotate(90));
+        const QImage down = ScaledByArea(turned, 1, c.Width);
+        for (int y = 0; y < down.height(); ++y)
+            EXPECT_EQ(down.pixel(0, y), out.pixel(y, 0)) << c.What << ", down, at " << y;
+    }
+}
+
+TEST(AreaScaler, OutputRowsAreWrittenOnceTheirLastSourceRowIsIn) {
+    QImage source(8, 6, QImage::Format_RGB32);
+    source.fill(qRgb(90, 160, 230));
+    QImage out(4, 4, QImage::Format_RGB32);
+    out.fill(Qt::black);
+    AreaScaler scaler(8, 6, 4, 4, out.bits(), out.bytesPerLine());
+    // Six rows into four: output row 0 is source rows 0 and half of 1.
+    scaler.AddRow(source.constScanLine(0));
+    EXPECT_EQ(out.pixel(0, 0), qRgb(0, 0, 0));
+    scaler.AddRow(source.constScanLine(1));
+    EXPECT_EQ(out.pixel(3, 0), qRgb(90, 160, 230));
+    EXPECT_EQ(out.pixel(0, 1), qRgb(0, 0, 0));
+    for (int y = 2; y < 6; ++y) scaler.AddRow(source.constScanLine(y));
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) EXPECT_EQ(out.pixel(x, y), qRgb(90, 160, 230)) << x << "," << y;
+    // A decoder that hands over more rows than the picture has writes nothing more.
+    QImage extra(8, 1, QImage::Format_RGB32);
+    extra.fill(Qt::white);
+    scaler.AddRow(extra.constScanLine(0));
+    EXPECT_EQ(scaler.RowsAdded(), 6);
+    EXPECT_EQ(out.pixel(3, 3), qRgb(90, 160, 230));
+}
+
+TEST(AreaScaler, PhotoSizesLookAsQtScalesThem) {
+    // Noise over gradients, scaled by the ratios the show meets (a 1/2 decode into a box, a
+    // screen-wide one into a preview) against Qt's smooth scale of the same picture.
+    QImage source(1003, 701, QImage::Format_RGB32);
+    std::srand(3);
+    for (int y = 0; y < source.height(); ++y)
+        for (int x = 0; x < source.width(); ++x)
+            source.setPixel(x, y, qRgb((x / 4 + std::rand() % 32) & 255, (y / 3 + std::rand() % 32) & 255, (x ^ y) & 255));
+    for (const QSize size : {QSize(1003, 500), QSize(720, 540), QSize(640, 701), QSize(152, 114), QSize(3, 2)}) {
+        const QImage ours = ScaledByArea(source, size.width(), size.height());
+        const QImage qt = source.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        double difference = 0;
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x) {
+                difference += std::abs(qRed(ours.pixel(x, y)) - qRed(qt.pixel(x, y)));
+                difference += std::abs(qBlue(ours.pixel(x, y)) - qBlue(qt.pixel(x, y)));
+                ASSERT_EQ(qAlpha(ours.pixel(x, y)), 255);
+            }
+        EXPECT_LT(difference / (2.0 * size.width() * size.height()), 2.0) << size.width() << "x" << size.height();
+    }
+}
+
+}  // namespace
