@@ -2,6 +2,7 @@
 
 #include "core/PlatformError.h"
 #include "platform/AreaScaler.h"
+#include "platform/RecycledImage.h"
 
 #include <QtEndian>
 
@@ -225,7 +226,7 @@ QImage DecodeJpeg(const JpegSource& input, QSize decodeSize, const QString& name
     // a strip of a few rows into the area scaler, which writes the picture at the size drawn: no
     // buffer of the whole decoded scale is made (it was up to 48 MB of fresh pages a slide).
     const bool scaled = QSize(outWidth, outHeight) != decodeSize;
-    QImage image(decodeSize, QImage::Format_RGB32);
+    QImage image = RecycledImage(decodeSize);
     if (image.isNull()) throw PlatformError(QStringLiteral("Picture is too large: %1 × %2 pixels").arg(width).arg(height));
     constexpr int StripRows = 16;
     std::vector<std::uint8_t> strip;
