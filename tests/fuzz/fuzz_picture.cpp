@@ -21,6 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             Metafile::Render(bytes, QSize(64, 48));
         } else {
             LoadRaster(QStringLiteral("fuzz"), bytes, QSize(256, 256), 15, 15);
+            // Drawn smaller than it decodes at any scale: the rows are averaged down as they come.
+            LoadRaster(QStringLiteral("fuzz"), bytes, QSize(7, 5), 15, 15);
         }
     } catch (const PlatformError&) {
     }
