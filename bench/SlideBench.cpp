@@ -13,6 +13,9 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace {
 
 const QSize Screen(1920, 1080);
@@ -33,6 +36,10 @@ struct Show {
         // A second slide, so that in random order the next picture is not known in advance.
         QFile::copy(Photo, Temp.path() + "/pictures/photo2.jpg");
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(Temp.path() + "/config"));
+        // The benchmarks before this one ran shows of their own over the same program state: their
+        // slide lists must not become this show's.
+        Brindlewick::Slides = Brindlewick::SlideTable{};
+        Brindlewick::Positions = Brindlewick::PositionTables{};
         FillDissolveNames(Brindlewick::Dissolve);
         Brindlewick::Settings.AllImages = 1;
         Brindlewick::Settings.ImagePath = Temp.path() + "/pictures";
@@ -58,8 +65,17 @@ Show& Data() {
     return show;
 }
 
+// A slide that showed no picture of this show's measures nothing: the run stops rather than print it.
+void ExpectThisShow() {
+    if (Brindlewick::Slides.ImageNames.size() == 2) return;
+    std::fprintf(stderr, "slide preparation: the show's list holds %d slides instead of its 2 photos\n",
+                 int(Brindlewick::Slides.ImageNames.size()));
+    std::exit(1);
+}
+
 long Cold() {
     Show& show = Data();
+    ExpectThisShow();
     Brindlewick::Settings.ImageOrderRandom = 1;  // nothing can be prepared in advance
     show.Form->LoadImage();
     return show.Form->Image1.Pixels().width();
@@ -67,6 +83,7 @@ long Cold() {
 
 long Warm() {
     Show& show = Data();
+    ExpectThisShow();
     Brindlewick::Settings.ImageOrderRandom = 0;
     show.Form->LoadImage();  // the slide before queues this one's picture, as a running show does
     return show.Form->Image1.Pixels().width();
