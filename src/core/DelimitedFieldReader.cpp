@@ -6,13 +6,17 @@
 #include <array>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool EndsTextField(char c) { return c == ',' || c == '\r' || c == '\n'; }
 
 // The position of the first byte from start on that ends a field, or size when none does.
-// A table lookup per byte for numbers, which are short.
+// A table lookup per byte for numbers, which are short, and for the last bytes of a text.
 template <bool Number>
 qsizetype FindEnd(const QByteArray& data, qsizetype start) {
     static constexpr auto Table = [] {
@@ -22,17 +26,22 @@ qsizetype FindEnd(const QByteArray& data, qsizetype start) {
         return ends;
     }();
     const qsizetype size = data.size();
-    if constexpr (!Number) {
-        // A text field is most often a whole line: the line's end first, then a carriage return or
-        // a comma before it, each found by the library's vectorised search.
-        const char* from = data.constData() + start;
-        const char* stop = data.constData() + size;
-        for (const char c : {'\n', '\r', ','})
-            if (const void* hit = std::memchr(from, c, size_t(stop - from))) stop = static_cast<const char*>(hit);
-        return stop - data.constData();
-    }
     const auto* bytes = reinterpret_cast<const unsigned char*>(data.constData());
     qsizetype i = start;
+    if constexpr (!Number) {
+#if defined(__SSE2__)
+        // A text field is most often a whole line of a few dozen bytes: sixteen of them are
+        // compared with all three delimiters at once (three searches of the library each cost
+        // more in starting than in searching).
+        const __m128i comma = _mm_set1_epi8(','), cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+        for (; i + 16 <= size; i += 16) {
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+            const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, comma), _mm_cmpeq_epi8(chunk, cr)),
+                                              _mm_cmpeq_epi8(chunk, lf));
+            if (const int mask = _mm_movemask_epi8(hits)) return i + __builtin_ctz(unsigned(mask));
+        }
+#endif
+    }
     while (i < size && !Table[bytes[i]]) ++i;
     return i;
 }

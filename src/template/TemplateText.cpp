@@ -5,6 +5,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -21,7 +22,18 @@ constexpr char16_t Cp1252High[32] = {
 };
 
 bool IsAscii(QByteArrayView bytes) {
-    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    // Eight bytes at a time and no way out early: plain ASCII, by far the most common, is read to
+    // its end anyway, and a template's text is megabytes of it.
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    std::uint64_t any = 0;
+    for (; end - p >= 8; p += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        any |= word;
+    }
+    for (; p < end; ++p) any |= static_cast<unsigned char>(*p);
+    return (any & 0x8080808080808080u) == 0;
 }
 
 QString DecodeCp1252(QByteArrayView bytes) {
@@ -58,28 +70,25 @@ bool BoundComment(QString& comment) {
 bool IsText(QByteArrayView bytes) {
     if (bytes.isEmpty()) return true;
     if (std::memchr(bytes.data(), 0, size_t(bytes.size()))) return false;
-    constexpr std::string_view Unassigned = "\x81\x8D\x8F\x90\x9D";
-    if (std::none_of(bytes.begin(), bytes.end(), [&](char c) { return Unassigned.find(c) != std::string_view::npos; }))
-        return true;
+    if (IsAscii(bytes)) return true;
+    // The five bytes Windows-1252 leaves unassigned; compared directly, since a search of them for
+    // each byte of a long template was most of the time it took to read.
+    const auto unassigned = [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
+    };
+    if (std::none_of(bytes.begin(), bytes.end(), unassigned)) return true;
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString decoded = utf8(bytes);  // decoding happens only when the result is taken
     return !utf8.hasError();
 }
 
 void AppendDecoded(QString& text, QByteArrayView bytes) {
-    // ASCII, by far the most common, is widened in place in one pass; anything else is decoded whole.
-    const qsizetype start = text.size();
-    text.resize(start + bytes.size());
-    char16_t* out = reinterpret_cast<char16_t*>(text.data()) + start;
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b >= 0x80) {
-            text.truncate(start);
-            text.append(Decode(bytes));
-            return;
-        }
-        *out++ = b;
-    }
+    // ASCII, by far the most common, is widened as Latin-1 in one pass; anything else is decoded whole.
+    if (IsAscii(bytes))
+        text.append(QLatin1StringView(bytes.data(), bytes.size()));
+    else
+        text.append(Decode(bytes));
 }
 
 QByteArrayList SplitLines(const QByteArray& text) {
