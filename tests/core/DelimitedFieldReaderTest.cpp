@@ -39,6 +39,25 @@ TEST(DelimitedFieldReader, TextFields) {
     for (const auto& c : cases) EXPECT_EQ(AllTextFields(c.Data), c.Expected) << c.Name;
 }
 
+TEST(DelimitedFieldReader, LongFieldsEndAtTheirFirstDelimiterWhereverItFalls) {
+    // Fields of every length from 0 to 40, each ended by each delimiter in turn, one after
+    // another: the ends fall on every place within and across blocks of sixteen bytes, and the
+    // last field has none.
+    for (const QByteArray& delimiter : {QByteArray(","), QByteArray("\r\n"), QByteArray("\n"), QByteArray("\r")}) {
+        QByteArray data;
+        QByteArrayList expected;
+        for (int length = 0; length <= 40; ++length) {
+            const QByteArray field = QByteArray(length, 'a' + char(length % 26)) + (length % 5 == 4 ? " \"x" : "");
+            data += field + delimiter;
+            expected.append(field);
+        }
+        data += "the last field, with no end of its own but a comma";
+        expected.append("the last field");
+        expected.append("with no end of its own but a comma");
+        EXPECT_EQ(AllTextFields(data), expected) << delimiter.toHex().constData();
+    }
+}
+
 TEST(DelimitedFieldReader, NumberFieldsEndAtABlank) {
     DelimitedFieldReader reader(" 3 \r\n 1025 \r\nTop To Bottom\r\n-7 ,8\r\n12 34\r\n\"5\"\r\nx\r\n");
     EXPECT_EQ(reader.ReadNumberField(), 3);
