@@ -225,6 +225,10 @@ QImage DecodeJpeg(const JpegSource& input, QSize decodeSize, const QString& name
     // Decoded at the size drawn, the rows go straight into the picture; otherwise they pass through
     // a strip of a few rows into the area scaler, which writes the picture at the size drawn: no
     // buffer of the whole decoded scale is made (it was up to 48 MB of fresh pages a slide).
+    // Asked for more than the picture holds on a side (the show never asks that), it is decoded
+    // whole and then enlarged: the area scaler only ever reduces.
+    const QSize asked = decodeSize;
+    if (outWidth < decodeSize.width() || outHeight < decodeSize.height()) decodeSize = QSize(outWidth, outHeight);
     const bool scaled = QSize(outWidth, outHeight) != decodeSize;
     QImage image = RecycledImage(decodeSize);
     if (image.isNull()) throw PlatformError(QStringLiteral("Picture is too large: %1 × %2 pixels").arg(width).arg(height));
@@ -269,5 +273,6 @@ QImage DecodeJpeg(const JpegSource& input, QSize decodeSize, const QString& name
         jpeg_finish_decompress(&decoder);
     });
     if (!decoded) throw damaged(errors.Message);
+    if (image.size() != asked) return image.scaled(asked, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return image;
 }

@@ -3,6 +3,7 @@
 
 #include "TestSupport.h"
 #include "platform/BuiltInPictures.h"
+#include "platform/JpegPicture.h"
 #include "core/PlatformError.h"
 
 #include <QBuffer>
@@ -384,6 +385,28 @@ TEST_F(PictureTest, JpegOfThousandsOfScansIsRefused) {
     WriteFile(TempPath("fewer.jpg"), bytes.left(end) + scan.repeated(100) + bytes.mid(end));
     EXPECT_EQ(ErrorOf(TempPath("scans.jpg")), "Picture file is damaged: scans.jpg (the picture is made of more than 500 scans)");
     EXPECT_EQ(LoadPicture(TempPath("fewer.jpg"), {}, 15, 15).Pixels().size(), QSize(64, 64));
+}
+
+TEST_F(PictureTest, JpegAskedLargerThanItIsComesEnlargedToTheSizeAsked) {
+    // Quarters of four colours, asked for at more than the picture has on one side or both: the
+    // size asked, each quarter where it was (the show itself never asks for more than the picture).
+    QImage quarters(40, 30, QImage::Format_RGB32);
+    const QRgb colours[4] = {qRgb(220, 30, 30), qRgb(30, 200, 30), qRgb(30, 30, 220), qRgb(230, 230, 40)};
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x) quarters.setPixel(x, y, colours[(y >= 15) * 2 + (x >= 20)]);
+    const QByteArray bytes = JpegOf(quarters, false, 95);
+    for (const QSize asked : {QSize(80, 60), QSize(80, 20), QSize(10, 90)}) {
+        const QImage image = DecodeJpeg(reinterpret_cast<const unsigned char*>(bytes.constData()), std::size_t(bytes.size()), asked, "q");
+        ASSERT_EQ(image.size(), asked);
+        for (int q = 0; q < 4; ++q) {
+            const QPoint at(asked.width() / 4 + (q % 2) * asked.width() / 2, asked.height() / 4 + (q / 2) * asked.height() / 2);
+            const QRgb seen = image.pixel(at);
+            EXPECT_LT(std::abs(qRed(seen) - qRed(colours[q])) + std::abs(qGreen(seen) - qGreen(colours[q])) +
+                          std::abs(qBlue(seen) - qBlue(colours[q])),
+                      40)
+                << asked.width() << "x" << asked.height() << " quarter " << q;
+        }
+    }
 }
 
 TEST_F(PictureTest, BuiltInPictures) {
