@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace Files {
@@ -48,7 +49,7 @@ qint64 CopyThroughBuffer(int in, qint64 inOffset, int out, qint64 outOffset, qin
 
 }  // namespace
 
-qint64 CopyBytes(QFileDevice& from, qint64 fromOffset, QFileDevice& to, qint64 length) {
+qint64 CopyBytes(QFileDevice& from, qint64 fromOffset, QFileDevice& to, qint64 length, bool flushedAfter) {
     if (!to.flush()) throw PlatformError(QStringLiteral("Cannot write %1: %2").arg(to.fileName(), to.errorString()));
     const int in = from.handle(), out = to.handle();
     if (in < 0 || out < 0) throw PlatformError(QStringLiteral("Cannot copy %1: the file is not open").arg(from.fileName()));
@@ -59,6 +60,9 @@ qint64 CopyBytes(QFileDevice& from, qint64 fromOffset, QFileDevice& to, qint64 l
         off64_t inAt = fromOffset + copied, outAt = start + copied;
         const ssize_t got = ::copy_file_range(in, &inAt, out, &outAt, size_t(length - copied), 0);
         if (got > 0) {
+            // Only a start: the writes are not waited for here, and where the file system cannot
+            // take the hint the flush afterwards does all of it as before.
+            if (flushedAfter) ::sync_file_range(out, outAt - got, got, SYNC_FILE_RANGE_WRITE);
             copied += got;
         } else if (got == 0) {
             break;  // the source ends here

@@ -8,6 +8,9 @@ namespace Files {
 // inside the kernel where the file systems allow it, otherwise through a large buffer; to's
 // position moves past what was copied. Returns the number of bytes copied, fewer than length only
 // where from ends. Throws PlatformError with the system's reason ("No space left on device").
-qint64 CopyBytes(QFileDevice& from, qint64 fromOffset, QFileDevice& to, qint64 length);
+// Where the caller flushes to to the disk once it is complete (flushedAfter: a show being saved),
+// the disk is started on each piece as soon as it is copied, so that the flush waits only for the
+// last of it; a temporary file is left to the system.
+qint64 CopyBytes(QFileDevice& from, qint64 fromOffset, QFileDevice& to, qint64 length, bool flushedAfter = false);
 
 }  // namespace Files

@@ -45,7 +45,7 @@ public:
         }
         qint64 length = 0;
         for (;;) {
-            const qint64 copied = Files::CopyBytes(source, length, File, CopyChunk);
+            const qint64 copied = Files::CopyBytes(source, length, File, CopyChunk, true);
             Written += copied;
             length += copied;
             if (progress) {
