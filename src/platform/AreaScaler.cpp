@@ -34,32 +34,32 @@ void Accumulate(std::uint16_t* __restrict sums, const std::uint8_t* __restrict r
 
 }  // namespace
 
+std::vector<AreaScaler::Spread> AreaScaler::SpreadOf(int source, int output) {
+    std::vector<Spread> spreads(static_cast<std::size_t>(source));
+    for (int i = 0; i < source; ++i) {
+        const int begin = At(i, source, output), end = At(i + 1, source, output);
+        const int index = begin / Unit, border = (index + 1) * Unit;
+        spreads[std::size_t(i)] = {index, std::uint16_t(std::min(end, border) - begin), std::uint16_t(std::max(0, end - border)),
+                                   end >= border};
+    }
+    return spreads;
+}
+
 AreaScaler::AreaScaler(int sourceWidth, int sourceHeight, int width, int height, std::uint8_t* destination,
                        std::ptrdiff_t destinationStride)
     : SourceWidth(sourceWidth), SourceHeight(sourceHeight), Width(width), Destination(destination),
-      DestinationStride(destinationStride), Rows(std::size_t(sourceHeight)) {
+      DestinationStride(destinationStride), Rows(SpreadOf(sourceHeight, height)) {
     assert(width >= 1 && height >= 1 && width <= sourceWidth && height <= sourceHeight);
-    for (int i = 0; i < sourceHeight; ++i) {
-        const int begin = At(i, sourceHeight, height), end = At(i + 1, sourceHeight, height);
-        const int index = begin / Unit, border = (index + 1) * Unit;
-        Rows[std::size_t(i)] = {index, std::uint16_t(std::min(end, border) - begin), std::uint16_t(std::max(0, end - border)),
-                                end >= border};
-    }
 
-    // Across, each output pixel's share of every source pixel it touches; then the same number of
-    // taps for all, so the inner loop has no branch.
+    // Across, the source pixels each output pixel touches; then the same number of taps for all,
+    // so the inner loop has no branch.
+    const std::vector<Spread> columns = SpreadOf(sourceWidth, width);
     std::vector<int> first(std::size_t(width), sourceWidth), last(std::size_t(width), 0);
-    std::vector<std::uint16_t> share(std::size_t(sourceWidth) * 2);
     for (int i = 0; i < sourceWidth; ++i) {
-        const int begin = At(i, sourceWidth, width), end = At(i + 1, sourceWidth, width);
-        const int index = begin / Unit, border = (index + 1) * Unit;
-        share[std::size_t(i) * 2] = std::uint16_t(std::min(end, border) - begin);
-        share[std::size_t(i) * 2 + 1] = std::uint16_t(std::max(0, end - border));
-        first[std::size_t(index)] = std::min(first[std::size_t(index)], i);
-        last[std::size_t(index)] = std::max(last[std::size_t(index)], i);
-        if (end > border) {
-            first[std::size_t(index) + 1] = std::min(first[std::size_t(index) + 1], i);
-            last[std::size_t(index) + 1] = std::max(last[std::size_t(index) + 1], i);
+        const Spread& column = columns[std::size_t(i)];
+        for (int x = column.Index; x <= column.Index + (column.Second != 0 ? 1 : 0); ++x) {
+            first[std::size_t(x)] = std::min(first[std::size_t(x)], i);
+            last[std::size_t(x)] = std::max(last[std::size_t(x)], i);
         }
     }
     for (int x = 0; x < width; ++x) Taps = std::max(Taps, last[std::size_t(x)] - first[std::size_t(x)] + 1);
@@ -68,15 +68,14 @@ AreaScaler::AreaScaler(int sourceWidth, int sourceHeight, int width, int height,
     // so the last output pixels read as far as the others.
     Current.assign(std::size_t(sourceWidth + Taps) * 4, 0);
     Next.assign(Current.size(), 0);
-    TapStart.resize(std::size_t(width));
+    TapStart = first;
     TapWeights.assign(std::size_t(width) * std::size_t(Taps) * 4, 0);
     for (int x = 0; x < width; ++x) {
-        const int start = first[std::size_t(x)];
-        TapStart[std::size_t(x)] = start;
         for (int i = first[std::size_t(x)]; i <= last[std::size_t(x)]; ++i) {
-            const int index = At(i, sourceWidth, width) / Unit;
-            const std::uint16_t weight = share[std::size_t(i) * 2 + (index == x ? 0 : 1)];
-            std::uint16_t* into = TapWeights.data() + (std::size_t(x) * std::size_t(Taps) + std::size_t(i - start)) * 4;
+            const Spread& column = columns[std::size_t(i)];
+            const std::uint16_t weight = column.Index == x ? column.First : column.Second;
+            std::uint16_t* into =
+                TapWeights.data() + (std::size_t(x) * std::size_t(Taps) + std::size_t(i - first[std::size_t(x)])) * 4;
             std::fill(into, into + 4, weight);
         }
     }

@@ -32,15 +32,16 @@ private:
     std::uint8_t* Destination;
     std::ptrdiff_t DestinationStride;
 
-    // Down: how each source row spreads over the output rows, into Index with weight First and
-    // into Index + 1 with weight Second (0 when it lies inside one output row); Completes when no
-    // later source row reaches output row Index.
+    // How one source row (or column) spreads over the output rows (or columns): into Index with
+    // weight First and into Index + 1 with weight Second (0 when it lies inside one of them);
+    // Completes when nothing after it reaches Index.
     struct Spread {
         int Index;
         std::uint16_t First, Second;
         bool Completes;
     };
-    std::vector<Spread> Rows;
+    static std::vector<Spread> SpreadOf(int source, int output);
+    std::vector<Spread> Rows;  // down
     // Across: every output pixel reads the same number of source pixels (Taps, even), from
     // TapStart[x] on, with a weight for each (0 for those beyond what it covers), each weight four
     // times over, once for each byte of the pixel.
