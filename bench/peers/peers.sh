@@ -29,9 +29,11 @@ else
 fi
 files=("$photos"/*.jpg)
 
-# The floor: djpeg decoding each photo in full, three times over, in the same run.
-djpeg_cpu=$( { /usr/bin/time -f '%U %S' bash -c 'for r in 1 2 3; do for f in "$@"; do djpeg -outfile /dev/null "$f"; done; done' _ "${files[@]}"; } 2>&1 | tail -n 1 | awk '{print $1 + $2}')
-djpeg_each=$(awk -v c="$djpeg_cpu" -v n="${#files[@]}" 'BEGIN {printf "%.4f", c / (3 * n)}')
+# The floors, in the same run: djpeg decoding each photo in full (what a slide's CPU is divided by),
+# and djpeg asked for the scale and shortcuts the show asks libjpeg-turbo for at this screen size:
+# the decoder's own share of a slide, which no work around the decoder can go below.
+floors=$("$build/bench/decoder_floor" 1920 1080 3 "${files[@]}")
+read -r djpeg_each floor_each <<< "$floors"
 
 export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
@@ -67,7 +69,7 @@ read -r feh_n feh_period feh_cpu feh_cores feh_peak < <(summary "$work/feh")
 [ "$ours_n" -gt 0 ] && [ "$feh_n" -gt 0 ] || { echo "peers: a program showed no slides (ours $ours_n, feh $feh_n)"; exit 1; }
 
 awk -v on="$ours_n" -v op="$ours_period" -v oc="$ours_cpu" -v ol="$ours_cores" -v ok="$ours_peak" \
-    -v fn="$feh_n" -v fp="$feh_period" -v fc="$feh_cpu" -v fl="$feh_cores" -v fk="$feh_peak" -v d="$djpeg_each" \
+    -v fn="$feh_n" -v fp="$feh_period" -v fc="$feh_cpu" -v fl="$feh_cores" -v fk="$feh_peak" -v d="$djpeg_each" -v fl0="$floor_each" \
     -v rounds="$rounds" -v secs="$seconds" 'BEGIN {
   printf "side by side with feh, %d rounds of %d s, 1920 x 1080; slides seen: ours %d, feh %d; djpeg %.1f ms a photo\n", rounds, secs, on, fn, d * 1000
   printf "  %-36s %14s %14s %10s  %s\n", "figure", "Glimmerhaven", "feh", "ours/feh", "goal"
@@ -79,6 +81,7 @@ awk -v on="$ours_n" -v op="$ours_period" -v oc="$ours_cpu" -v ol="$ours_cores" -
   peak = ""; if (ok > fk) peak = "  over goal"
   printf "  %-36s %+13.1f%% %+13.1f%% %10s  within 3 %%%s\n", "slide period drift", (op - 1) * 100, (fp - 1) * 100, "", drift
   printf "  %-36s %13.2fx %13.2fx %9.2fx  at most 0.9x djpeg%s\n", "CPU per slide, as a multiple of djpeg", oc / d, fc / d, oc / fc, cpu
+  printf "  %-36s %13.2fx %14s %10s  (djpeg at the scales the show decodes at)\n", "  of it libjpeg-turbo, at the least", fl0 / d, "", ""
   printf "  %-36s %9.3f core %9.3f core %9.2fx  at most 0.5x feh%s\n", "CPU of the looping show", ol, fl, ol / fl, loop
   printf "  %-36s %11.1f MB %11.1f MB %9.2fx  at most 1x feh (stretch 0.75x)%s\n", "peak RSS", ok / 1024, fk / 1024, ok / fk, peak
 }'

@@ -177,6 +177,31 @@ std::optional<JpegFrame> ReadJpegFrame(const unsigned char* data, std::size_t si
     return std::nullopt;
 }
 
+JpegDecodePlan PlanJpegDecode(QSize stored, QSize decodeSize) {
+    const int width = stored.width(), height = stored.height();
+    if (decodeSize.isEmpty()) decodeSize = stored;
+    JpegDecodePlan plan;
+    for (int d : {8, 4, 2}) {
+        if ((width + d - 1) / d >= decodeSize.width() && (height + d - 1) / d >= decodeSize.height()) {
+            plan.Denominator = d;
+            break;
+        }
+    }
+    plan.Decoded = QSize((width + plan.Denominator - 1) / plan.Denominator, (height + plan.Denominator - 1) / plan.Denominator);
+    // Asked for more than the picture holds on a side (the show never asks that), it is decoded
+    // whole and then enlarged: the area scaler only ever reduces.
+    plan.Drawn = plan.Decoded.width() < decodeSize.width() || plan.Decoded.height() < decodeSize.height() ? plan.Decoded : decodeSize;
+    // Decoded at a reduced scale, the colour is already averaged over 2 × 2 pixels or more: the
+    // plain chroma upsampling's small differences (and the fast inverse DCT's, for a picture reduced
+    // further by the area scaler) do not show. A picture shown at the size it is decoded keeps
+    // the exact ones.
+    const bool reducedFurther =
+        plan.Decoded.width() * 4 >= plan.Drawn.width() * 5 && plan.Decoded.height() * 4 >= plan.Drawn.height() * 5;
+    plan.PlainUpsampling = plan.Denominator > 1 || reducedFurther;
+    plan.FastDct = reducedFurther;
+    return plan;
+}
+
 QImage DecodeJpeg(const JpegSource& input, QSize decodeSize, const QString& name) {
     const auto damaged = [&](const char* reason) {
         return PlatformError(QStringLiteral("Picture file is damaged: %1 (%2)").arg(name, QString::fromUtf8(reason)));
@@ -210,26 +235,17 @@ QImage DecodeJpeg(const JpegSource& input, QSize decodeSize, const QString& name
     const int width = int(decoder.image_width), height = int(decoder.image_height);
     if (decodeSize.isEmpty()) decodeSize = QSize(width, height);
 
-    // The smallest of the SIMD scales whose picture still covers what is drawn.
-    int denominator = 1;
-    for (int d : {8, 4, 2}) {
-        if ((width + d - 1) / d >= decodeSize.width() && (height + d - 1) / d >= decodeSize.height()) {
-            denominator = d;
-            break;
-        }
-    }
-    const int outWidth = (width + denominator - 1) / denominator, outHeight = (height + denominator - 1) / denominator;
+    const JpegDecodePlan plan = PlanJpegDecode(QSize(width, height), decodeSize);
+    const int outWidth = plan.Decoded.width(), outHeight = plan.Decoded.height();
     // The same bound as every other decoded picture: Qt's allocation limit for one image.
     if (double(outWidth) * outHeight * 4 > 256.0 * 1024 * 1024)
         throw PlatformError(QStringLiteral("Picture is too large: %1 × %2 pixels").arg(width).arg(height));
     // Decoded at the size drawn, the rows go straight into the picture; otherwise they pass through
     // a strip of a few rows into the area scaler, which writes the picture at the size drawn: no
     // buffer of the whole decoded scale is made (it was up to 48 MB of fresh pages a slide).
-    // Asked for more than the picture holds on a side (the show never asks that), it is decoded
-    // whole and then enlarged: the area scaler only ever reduces.
     const QSize asked = decodeSize;
-    if (outWidth < decodeSize.width() || outHeight < decodeSize.height()) decodeSize = QSize(outWidth, outHeight);
-    const bool scaled = QSize(outWidth, outHeight) != decodeSize;
+    decodeSize = plan.Drawn;
+    const bool scaled = plan.Decoded != decodeSize;
     QImage image = RecycledImage(decodeSize);
     if (image.isNull()) throw PlatformError(QStringLiteral("Picture is too large: %1 × %2 pixels").arg(width).arg(height));
     constexpr int StripRows = 16;
@@ -244,16 +260,11 @@ QImage DecodeJpeg(const JpegSource& input, QSize decodeSize, const QString& name
         for (int y = 0; y < outHeight; ++y) rows[std::size_t(y)] = image.scanLine(y);
     }
 
-    // Decoded at a reduced scale, the colour is already averaged over 2 × 2 pixels or more: the
-    // plain chroma upsampling's small differences (and the fast inverse DCT's, for a picture reduced
-    // further by the smooth scale) do not show. A picture shown at the size it is decoded keeps
-    // the exact ones.
-    const bool reducedFurther = outWidth * 4 >= decodeSize.width() * 5 && outHeight * 4 >= decodeSize.height() * 5;
     decoder.scale_num = 1;
-    decoder.scale_denom = unsigned(denominator);
+    decoder.scale_denom = unsigned(plan.Denominator);
     decoder.out_color_space = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? JCS_EXT_BGRX : JCS_EXT_XRGB;
-    if (denominator > 1 || reducedFurther) decoder.do_fancy_upsampling = FALSE;
-    if (reducedFurther) decoder.dct_method = JDCT_IFAST;
+    if (plan.PlainUpsampling) decoder.do_fancy_upsampling = FALSE;
+    if (plan.FastDct) decoder.dct_method = JDCT_IFAST;
     const bool decoded = Guarded(errors, [&] {
         jpeg_start_decompress(&decoder);
         // libjpeg's own sizes for the scale asked: what the rows were laid out for.

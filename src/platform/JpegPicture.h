@@ -34,6 +34,18 @@ struct JpegSource {
     QIODevice* Device = nullptr;  // read from its start when set; Data is then unused
 };
 
+// How libjpeg-turbo is asked to decode a JPEG stored at this size for drawing at decodeSize (both
+// in stored orientation): the smallest of the scales 1/8, 1/4, 1/2 and 1 (those with SIMD code)
+// whose picture still covers decodeSize, and the shortcuts that do not show at the size drawn.
+struct JpegDecodePlan {
+    int Denominator = 1;  // the scale, 1/Denominator
+    QSize Decoded;        // libjpeg's output at that scale
+    QSize Drawn;          // what the rows are averaged down to: decodeSize, at most Decoded
+    bool PlainUpsampling = false;
+    bool FastDct = false;
+};
+JpegDecodePlan PlanJpegDecode(QSize stored, QSize decodeSize);
+
 // Decodes a JPEG with libjpeg-turbo for drawing at decodeSize (already upright-oriented sizes are
 // the caller's: decodeSize is in stored orientation here). It picks the smallest of the scales
 // 1/8, 1/4, 1/2 and 1 (those with SIMD code) that still covers decodeSize, decodes straight into

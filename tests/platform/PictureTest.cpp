@@ -43,6 +43,43 @@ TEST(DecodeSize, EachSideAtTheBoxsSideWithoutEnlarging) {
     for (const auto& [natural, draw, expected] : cases) EXPECT_EQ(DecodeSize(natural, draw), expected);
 }
 
+TEST(PlanJpegDecode, TheSmallestSimdScaleThatCoversAndOnlyShortcutsThatDoNotShow) {
+    struct Case {
+        QSize Stored, Asked;
+        int Denominator;
+        QSize Decoded, Drawn;
+        bool Plain, Fast;
+    };
+    const Case cases[] = {
+        // 12 MP into 1440 × 1080: half covers it, a quarter does not; reduced further by a fifth or more
+        {{4000, 3000}, {1440, 1080}, 2, {2000, 1500}, {1440, 1080}, true, true},
+        // exactly half: drawn as decoded, so the exact inverse DCT is kept
+        {{3840, 2160}, {1920, 1080}, 2, {1920, 1080}, {1920, 1080}, true, false},
+        // odd sides round up as libjpeg's do
+        {{4001, 3001}, {2001, 1501}, 2, {2001, 1501}, {2001, 1501}, true, false},
+        // half would not cover: decoded whole, and reduced by more than a fifth
+        {{2048, 1536}, {1440, 1080}, 1, {2048, 1536}, {1440, 1080}, true, true},
+        // whole and hardly reduced: nothing that could show is taken
+        {{1600, 1200}, {1440, 1080}, 1, {1600, 1200}, {1440, 1080}, false, false},
+        // an eighth, then reduced by less than a fifth
+        {{8000, 6000}, {900, 700}, 8, {1000, 750}, {900, 700}, true, false},
+        // asked for more than it holds: decoded whole, to be enlarged afterwards
+        {{500, 400}, {1000, 800}, 1, {500, 400}, {500, 400}, false, false},
+        // nothing asked: whole
+        {{640, 480}, {}, 1, {640, 480}, {640, 480}, false, false},
+    };
+    for (const Case& c : cases) {
+        const JpegDecodePlan plan = PlanJpegDecode(c.Stored, c.Asked);
+        SCOPED_TRACE(testing::Message() << c.Stored.width() << "x" << c.Stored.height() << " for " << c.Asked.width() << "x"
+                                        << c.Asked.height());
+        EXPECT_EQ(plan.Denominator, c.Denominator);
+        EXPECT_EQ(plan.Decoded, c.Decoded);
+        EXPECT_EQ(plan.Drawn, c.Drawn);
+        EXPECT_EQ(plan.PlainUpsampling, c.Plain);
+        EXPECT_EQ(plan.FastDct, c.Fast);
+    }
+}
+
 TEST_F(PictureTest, EveryQtFormatLoadsAtItsNaturalSize) {
     const QImage source = FourQuarters(40, 30);
     // Qt writes no GIF; the GIF reader is proven on the real files of the conformance test.
