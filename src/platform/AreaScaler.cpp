@@ -1,11 +1,15 @@
 #include "platform/AreaScaler.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
 #endif
 
 namespace {
@@ -17,20 +21,99 @@ constexpr int Unit = 256;  // one output pixel's worth of weight along one side
 // narrower than a source pixel, so a source pixel reaches into at most two of them.
 int At(std::int64_t i, int source, int output) { return int((i * output * Unit + source / 2) / source); }
 
-// sums[i] += weight × row[i] for count bytes (count a multiple of 4).
-void Accumulate(std::uint16_t* __restrict sums, const std::uint8_t* __restrict row, std::size_t count, std::uint16_t weight) {
+// sums[i] = weight × row[i] for count bytes (count a multiple of 4), or += when the sums already
+// hold rows: the first row of an output row is written, not added to zeros written before it.
+void Accumulate(std::uint16_t* __restrict sums, const std::uint8_t* __restrict row, std::size_t count, std::uint16_t weight,
+                bool add) {
     std::size_t i = 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128(), w = _mm_set1_epi16(short(weight));
+    const __m128i keep = add ? _mm_set1_epi16(-1) : zero;
     for (; i + 16 <= count; i += 16) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
         auto* at = reinterpret_cast<__m128i*>(sums + i);
-        _mm_storeu_si128(at, _mm_add_epi16(_mm_loadu_si128(at), _mm_mullo_epi16(_mm_unpacklo_epi8(bytes, zero), w)));
-        _mm_storeu_si128(at + 1, _mm_add_epi16(_mm_loadu_si128(at + 1), _mm_mullo_epi16(_mm_unpackhi_epi8(bytes, zero), w)));
+        _mm_storeu_si128(at, _mm_add_epi16(_mm_and_si128(_mm_loadu_si128(at), keep), _mm_mullo_epi16(_mm_unpacklo_epi8(bytes, zero), w)));
+        _mm_storeu_si128(at + 1,
+                         _mm_add_epi16(_mm_and_si128(_mm_loadu_si128(at + 1), keep), _mm_mullo_epi16(_mm_unpackhi_epi8(bytes, zero), w)));
     }
 #endif
-    for (; i < count; ++i) sums[i] = std::uint16_t(sums[i] + weight * row[i]);
+    for (; i < count; ++i) sums[i] = std::uint16_t((add ? sums[i] : 0) + weight * row[i]);
 }
+
+// Output pixels [x, width) of one row: each the sum of its taps' sums times their weights.
+void EmitPixels(std::uint8_t* out, const std::uint16_t* sums, const int* tapStart, const std::uint16_t* weights, int x,
+                int width, int taps) {
+    weights += std::size_t(x) * std::size_t(taps) * 4;
+    for (; x < width; ++x) {
+        const std::uint16_t* from = sums + std::size_t(tapStart[x]) * 4;
+#if defined(__SSE2__)
+        // Two source pixels a step: their sums (8 × 16 bits) times their weights, widened to 32 bits.
+        __m128i total = _mm_setzero_si128();
+        for (int t = 0; t < taps; t += 2, from += 8, weights += 8) {
+            const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+            const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights));
+            const __m128i low = _mm_mullo_epi16(s, w), high = _mm_mulhi_epu16(s, w);
+            total = _mm_add_epi32(total, _mm_add_epi32(_mm_unpacklo_epi16(low, high), _mm_unpackhi_epi16(low, high)));
+        }
+        total = _mm_srli_epi32(_mm_add_epi32(total, _mm_set1_epi32(Unit * Unit / 2)), 16);
+        const __m128i packed = _mm_packus_epi16(_mm_packs_epi32(total, total), total);
+        const int pixel = _mm_cvtsi128_si32(packed);
+        std::copy_n(reinterpret_cast<const std::uint8_t*>(&pixel), 4, out + std::size_t(x) * 4);
+#else
+        std::uint32_t total[4] = {};
+        for (int t = 0; t < taps; ++t, from += 4, weights += 4)
+            for (int c = 0; c < 4; ++c) total[c] += std::uint32_t(weights[c]) * from[c];
+        for (int c = 0; c < 4; ++c) out[std::size_t(x) * 4 + std::size_t(c)] = std::uint8_t((total[c] + Unit * Unit / 2) >> 16);
+#endif
+    }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define GH_AREA_SCALER_AVX2 1
+// Asked once, as the program starts: the processor does not change under it.
+const bool HasAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2") != 0);
+std::atomic<bool> WideSteps{true};
+
+// Accumulate, 32 bytes a step.
+__attribute__((target("avx2"))) void AccumulateAvx2(std::uint16_t* __restrict sums, const std::uint8_t* __restrict row,
+                                                     std::size_t count, std::uint16_t weight, bool add) {
+    std::size_t i = 0;
+    const __m256i w = _mm256_set1_epi16(short(weight)), keep = add ? _mm256_set1_epi16(-1) : _mm256_setzero_si256();
+    for (; i + 16 <= count; i += 16) {
+        const __m256i wide = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i)));
+        auto* at = reinterpret_cast<__m256i*>(sums + i);
+        _mm256_storeu_si256(at, _mm256_add_epi16(_mm256_and_si256(_mm256_loadu_si256(at), keep), _mm256_mullo_epi16(wide, w)));
+    }
+    Accumulate(sums + i, row + i, count - i, weight, add);
+}
+
+// The same arithmetic as EmitPixels for two output pixels at once, one in each half of a 256-bit
+// register, so the same bytes.
+__attribute__((target("avx2"))) void EmitPixelsAvx2(std::uint8_t* out, const std::uint16_t* sums, const int* tapStart,
+                                                     const std::uint16_t* weights, int width, int taps) {
+    const std::size_t stride = std::size_t(taps) * 4;  // one output pixel's weights
+    const __m256i round = _mm256_set1_epi32(Unit * Unit / 2);
+    int x = 0;
+    for (; x + 2 <= width; x += 2) {
+        const std::uint16_t* a = sums + std::size_t(tapStart[x]) * 4;
+        const std::uint16_t* b = sums + std::size_t(tapStart[x + 1]) * 4;
+        const std::uint16_t* w = weights + std::size_t(x) * stride;
+        __m256i total = _mm256_setzero_si256();
+        for (int t = 0; t < taps; t += 2, a += 8, b += 8, w += 8) {
+            const __m256i s = _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a))),
+                                                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(b)), 1);
+            const __m256i v = _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(w))),
+                                                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + stride)), 1);
+            const __m256i low = _mm256_mullo_epi16(s, v), high = _mm256_mulhi_epu16(s, v);
+            total = _mm256_add_epi32(total, _mm256_add_epi32(_mm256_unpacklo_epi16(low, high), _mm256_unpackhi_epi16(low, high)));
+        }
+        total = _mm256_srli_epi32(_mm256_add_epi32(total, round), 16);
+        const __m128i pair = _mm_packs_epi32(_mm256_castsi256_si128(total), _mm256_extracti128_si256(total, 1));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + std::size_t(x) * 4), _mm_packus_epi16(pair, pair));
+    }
+    EmitPixels(out, sums, tapStart, weights, x, width, taps);
+}
+#endif
 
 }  // namespace
 
@@ -81,41 +164,46 @@ AreaScaler::AreaScaler(int sourceWidth, int sourceHeight, int width, int height,
     }
 }
 
+namespace {
+
+void AddWeighted(std::uint16_t* sums, const std::uint8_t* row, std::size_t count, std::uint16_t weight, bool add) {
+#if defined(GH_AREA_SCALER_AVX2)
+    if (HasAvx2 && WideSteps.load(std::memory_order_relaxed)) return AccumulateAvx2(sums, row, count, weight, add);
+#endif
+    Accumulate(sums, row, count, weight, add);
+}
+
+}  // namespace
+
+bool AreaScaler::UseWideSteps(bool use) {
+#if defined(GH_AREA_SCALER_AVX2)
+    return WideSteps.exchange(use);
+#else
+    (void)use;
+    return false;
+#endif
+}
+
 void AreaScaler::AddRow(const std::uint8_t* row) {
     if (SourceRow >= SourceHeight) return;
     const Spread spread = Rows[std::size_t(SourceRow++)];
     const std::size_t bytes = std::size_t(SourceWidth) * 4;
-    Accumulate(Current.data(), row, bytes, spread.First);
-    if (spread.Second != 0) Accumulate(Next.data(), row, bytes, spread.Second);
+    AddWeighted(Current.data(), row, bytes, spread.First, CurrentHoldsRows);
+    CurrentHoldsRows = true;
+    if (spread.Second != 0) {
+        AddWeighted(Next.data(), row, bytes, spread.Second, NextHoldsRows);
+        NextHoldsRows = true;
+    }
     if (!spread.Completes) return;
     EmitRow(spread.Index, Current.data());
     std::swap(Current, Next);
-    std::fill(Next.begin(), Next.end(), std::uint16_t(0));
+    CurrentHoldsRows = std::exchange(NextHoldsRows, false);
 }
 
 void AreaScaler::EmitRow(int y, const std::uint16_t* sums) {
     std::uint8_t* out = Destination + std::ptrdiff_t(y) * DestinationStride;
-    const std::uint16_t* weights = TapWeights.data();
-    for (int x = 0; x < Width; ++x) {
-        const std::uint16_t* from = sums + std::size_t(TapStart[std::size_t(x)]) * 4;
-#if defined(__SSE2__)
-        // Two source pixels a step: their sums (8 × 16 bits) times their weights, widened to 32 bits.
-        __m128i total = _mm_setzero_si128();
-        for (int t = 0; t < Taps; t += 2, from += 8, weights += 8) {
-            const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-            const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights));
-            const __m128i low = _mm_mullo_epi16(s, w), high = _mm_mulhi_epu16(s, w);
-            total = _mm_add_epi32(total, _mm_add_epi32(_mm_unpacklo_epi16(low, high), _mm_unpackhi_epi16(low, high)));
-        }
-        total = _mm_srli_epi32(_mm_add_epi32(total, _mm_set1_epi32(Unit * Unit / 2)), 16);
-        const __m128i packed = _mm_packus_epi16(_mm_packs_epi32(total, total), total);
-        const int pixel = _mm_cvtsi128_si32(packed);
-        std::copy_n(reinterpret_cast<const std::uint8_t*>(&pixel), 4, out + std::size_t(x) * 4);
-#else
-        std::uint32_t total[4] = {};
-        for (int t = 0; t < Taps; ++t, from += 4, weights += 4)
-            for (int c = 0; c < 4; ++c) total[c] += std::uint32_t(weights[c]) * from[c];
-        for (int c = 0; c < 4; ++c) out[std::size_t(x) * 4 + std::size_t(c)] = std::uint8_t((total[c] + Unit * Unit / 2) >> 16);
+#if defined(GH_AREA_SCALER_AVX2)
+    if (HasAvx2 && WideSteps.load(std::memory_order_relaxed)) return EmitPixelsAvx2(out, sums, TapStart.data(), TapWeights.data(), Width, Taps);
 #endif
-    }
+    EmitPixels(out, sums, TapStart.data(), TapWeights.data(), 0, Width, Taps);
 }

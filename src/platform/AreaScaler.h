@@ -25,6 +25,10 @@ public:
 
     int RowsAdded() const { return SourceRow; }
 
+    // Whether the sums are worked out 256 bits a step where the processor has AVX2 (the default);
+    // the 128-bit steps give the same bytes. Returns the choice before.
+    static bool UseWideSteps(bool use);
+
 private:
     void EmitRow(int y, const std::uint16_t* sums);
 
@@ -51,6 +55,8 @@ private:
 
     // The weighted sums of the source rows so far for the output row in progress and the next one
     // (a source row on their border counts towards both): 4 bytes a source pixel, at most 255 × 256.
+    // Past the row's end they stay zero. Each holds nothing to add to until a row is written into it.
     std::vector<std::uint16_t> Current, Next;
+    bool CurrentHoldsRows = false, NextHoldsRows = false;
     int SourceRow = 0;
 };

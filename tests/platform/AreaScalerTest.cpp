@@ -100,4 +100,21 @@ TEST(AreaScaler, PhotoSizesLookAsQtScalesThem) {
     }
 }
 
+TEST(AreaScaler, WideAndNarrowStepsGiveTheSameBytes) {
+    // Where the processor has AVX2 the sums go 256 bits a step; the odd last pixel of a row, and
+    // every pixel elsewhere, go 128 bits a step. Both must make the same picture.
+    QImage source(1003, 701, QImage::Format_RGB32);
+    std::srand(11);
+    for (int y = 0; y < source.height(); ++y)
+        for (int x = 0; x < source.width(); ++x) source.setPixel(x, y, qRgb(std::rand() & 255, std::rand() & 255, std::rand() & 255));
+    for (const QSize size : {QSize(720, 540), QSize(641, 333), QSize(1003, 700), QSize(1, 701), QSize(3, 2)}) {
+        const bool before = AreaScaler::UseWideSteps(false);
+        const QImage narrow = ScaledByArea(source, size.width(), size.height());
+        AreaScaler::UseWideSteps(true);
+        const QImage wide = ScaledByArea(source, size.width(), size.height());
+        AreaScaler::UseWideSteps(before);
+        EXPECT_EQ(wide, narrow) << size.width() << "x" << size.height();
+    }
+}
+
 }  // namespace
