@@ -121,9 +121,11 @@ std::vector<AreaScaler::Spread> AreaScaler::SpreadOf(int source, int output) {
     std::vector<Spread> spreads(static_cast<std::size_t>(source));
     for (int i = 0; i < source; ++i) {
         const int begin = At(i, source, output), end = At(i + 1, source, output);
-        const int index = begin / Unit, border = (index + 1) * Unit;
+        // Reduced 512 times or more, the last source pixels round to nothing at the far end: they
+        // belong to the last output pixel, with no weight, and complete nothing a second time.
+        const int index = std::min(begin / Unit, output - 1), border = (index + 1) * Unit;
         spreads[std::size_t(i)] = {index, std::uint16_t(std::min(end, border) - begin), std::uint16_t(std::max(0, end - border)),
-                                   end >= border};
+                                   end >= border && end > begin};
     }
     return spreads;
 }

@@ -100,6 +100,36 @@ TEST(AreaScaler, PhotoSizesLookAsQtScalesThem) {
     }
 }
 
+TEST(AreaScaler, ReducedFiveHundredfoldOrMoreTheLastPixelsStayInside) {
+    // Reduced 512 times or more, the last source pixels round to nothing at the far end of the
+    // output: they must neither land past its last pixel (a stray write the sanitized build sees
+    // even where it misses the picture) nor write its last row again.
+    QImage source(1100, 1100, QImage::Format_RGB32);
+    for (int y = 0; y < source.height(); ++y)
+        for (int x = 0; x < source.width(); ++x) source.setPixel(x, y, qRgb(x * 255 / 1099, y * 255 / 1099, 200));
+    for (const QSize size : {QSize(1, 1), QSize(2, 1), QSize(1, 2)}) {
+        // Room for one more row and column, which must stay as they were.
+        QImage out(size.width() + 1, size.height() + 1, QImage::Format_RGB32);
+        out.fill(Qt::magenta);
+        AreaScaler scaler(source.width(), source.height(), size.width(), size.height(), out.bits(), out.bytesPerLine());
+        for (int y = 0; y < source.height(); ++y) scaler.AddRow(source.constScanLine(y));
+        for (int y = 0; y < out.height(); ++y)
+            for (int x = 0; x < out.width(); ++x) {
+                const QRgb pixel = out.pixel(x, y);
+                if (x == size.width() || y == size.height()) {
+                    EXPECT_EQ(pixel, QColor(Qt::magenta).rgb()) << size.width() << "x" << size.height() << " at " << x << "," << y;
+                    continue;
+                }
+                // The mean of a gradient over each output pixel's share of the source.
+                const double red = 127.5 + (x - (size.width() - 1) / 2.0) * 255.0 / size.width();
+                const double green = 127.5 + (y - (size.height() - 1) / 2.0) * 255.0 / size.height();
+                EXPECT_NEAR(qRed(pixel), red, 2) << size.width() << "x" << size.height() << " at " << x << "," << y;
+                EXPECT_NEAR(qGreen(pixel), green, 2) << size.width() << "x" << size.height() << " at " << x << "," << y;
+                EXPECT_EQ(qBlue(pixel), 200);
+            }
+    }
+}
+
 TEST(AreaScaler, WideAndNarrowStepsGiveTheSameBytes) {
     // Where the processor has AVX2 the sums go 256 bits a step; the odd last pixel of a row, and
     // every pixel elsewhere, go 128 bits a step. Both must make the same picture.
