@@ -140,20 +140,21 @@ QSize MainForm::WindowTwips() const {
     return QSize(width() * Show.Startup.TwipsPerPixelX, height() * Show.Startup.TwipsPerPixelY);
 }
 
-void MainForm::SetPicture1Twips(const QRect& twips, bool slide) {
+void MainForm::SetPicture1Twips(const QRect& twips, bool slide, bool coversAtOnce) {
     const double tppX = Show.Startup.TwipsPerPixelX, tppY = Show.Startup.TwipsPerPixelY;
     const QRect box(int(std::lround(twips.x() / tppX)), int(std::lround(twips.y() / tppY)),
                     std::max(1, int(std::lround(twips.width() / tppX))), std::max(1, int(std::lround(twips.height() / tppY))));
     // The new picture comes in over what the screen shows now (the previous slide's comment goes
     // with it): a slide over the whole screen on the window's own picture, the other transitions
-    // over Picture1 at its new place, with the window around it emptied.
-    if (slide || Picture1->isHidden() || Picture1->geometry() != box) Picture1->PaintOnto(FormImage);
+    // over Picture1 at its new place, with the window around it emptied. A picture that covers all
+    // of Picture1 in its first step leaves nothing of that to be seen, so it is not copied there.
+    if (!coversAtOnce && (slide || Picture1->isHidden() || Picture1->geometry() != box)) Picture1->PaintOnto(FormImage);
     if (slide) {
         Picture1->hide();
         Picture1->setGeometry(box);
         return;
     }
-    Picture1->MoveOver(box, FormImage);
+    Picture1->MoveOver(box, coversAtOnce ? nullptr : &FormImage);
     FormImage.fill(Qt::black);
     update();
 }
@@ -216,8 +217,12 @@ void MainForm::ShowSlide() {
         // Shown at natural size, a picture larger than the window is measured by its box from here
         // on: the grid, the slides and the plain copies all see it at that size.
         const QSize source = place.Source(stretched);
+        // The plain cut of an opaque raster picture draws over every pixel of Picture1 at once (a
+        // metafile draws while the show handles events, and a picture with transparency is drawn
+        // over what is there).
+        const bool coversAtOnce = DrawsWholeAtOnce(name) && !Image1.IsMetafile() && !Image1.Pixels().hasAlphaChannel();
         SetPicture1Twips(place.Picture1(stretched, settings.KeepProportions != 0, settings.ImagePositionRandom != 0, rx, ry),
-                         SlidesOnTheWindow(name, source, window));
+                         SlidesOnTheWindow(name, source, window), coversAtOnce);
         const QSize sourcePixels(int(std::lround(source.width() / tppX)), int(std::lround(source.height() / tppY)));
         if (source != Image1.NaturalTwips()) Image1 = Image1.ShownAt(source, sourcePixels);
         Geometry.SetSource(source, settings.Blocks);
@@ -257,7 +262,7 @@ void MainForm::ShowFailure(const QString& description) {
     const QSize picture = Image2.NaturalTwips();
     SetPicture1Twips(QRect((window.width() - picture.width()) / 2, (window.height() - picture.height()) / 2,
                            picture.width(), picture.height()),
-                     false);
+                     false, false);
     QString temporary;
     Skippable([&] { temporary = TempPictureFile(); });
     Label2->setText(Show.Slides.ImageNames.value(Show.Slides.CurrentImage) + QStringLiteral(" / ") + temporary);

@@ -133,7 +133,7 @@ private:
     void ShowFailure(const QString& description);
     void PreloadNextSlide();
     QSize WindowTwips() const;
-    void SetPicture1Twips(const QRect& twips, bool slide);
+    void SetPicture1Twips(const QRect& twips, bool slide, bool coversAtOnce);
     void MouseMoved();
     void AskToClose();
     void Form_Unload();

@@ -21,7 +21,7 @@ void PictureBox::PaintOnto(QImage& windowPicture) const {
     painter.drawImage(pos(), Image, QRect(QPoint(0, 0), size()));
 }
 
-void PictureBox::MoveOver(const QRect& geometry, const QImage& screen) {
+void PictureBox::MoveOver(const QRect& geometry, const QImage* screen) {
     // Shown at the same place, the box already holds what the screen shows there.
     if (!isHidden() && this->geometry() == geometry && Image.size() == geometry.size()) return;
     if (Image.size() != geometry.size()) {
@@ -32,10 +32,11 @@ void PictureBox::MoveOver(const QRect& geometry, const QImage& screen) {
     }
     setGeometry(geometry);
     Image.fill(Background);
-    QPainter painter(&Image);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(QPoint(0, 0), screen, geometry);
-    painter.end();
+    if (screen) {
+        QPainter painter(&Image);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(QPoint(0, 0), *screen, geometry);
+    }
     show();
     update();
 }

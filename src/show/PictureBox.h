@@ -23,9 +23,10 @@ public:
     // A new slide comes in over what the screen shows. PaintOnto puts what the box shows into the
     // show window's own picture, which lies under it: that picture then holds the whole screen.
     // MoveOver then takes the box to its place for the new slide, starting from what that screen
-    // shows there, so whatever a transition has not drawn yet still shows the previous slide.
+    // shows there, so whatever a transition has not drawn yet still shows the previous slide; with
+    // no screen (a slide that covers all of the box at once), from the background alone.
     void PaintOnto(QImage& windowPicture) const;
-    void MoveOver(const QRect& geometry, const QImage& screen);
+    void MoveOver(const QRect& geometry, const QImage* screen);
 
     // Where MoveOver takes a persistent picture of a new size from (32-bit; its pixels are set here).
     void SetPictureStore(std::function<QImage(QSize)> store) { Store = std::move(store); }

@@ -9,6 +9,7 @@
 #include "config/Settings.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 
 namespace {
@@ -166,6 +167,55 @@ TEST_F(PreviousPictureTest, UndrawnCellsShowThePreviousScreen) {
         }
     }
 }
+
+// The plain cut brings an opaque picture in whole: its box holds nothing but the picture, the window
+// around it is black. Through the clear half of a picture with transparency the previous screen
+// shows, the previous picture where it was and the black around it.
+class PlainCutTest : public PreviousPictureTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(PlainCutTest, ShowsThePreviousScreenOnlyThroughTransparency) {
+    const bool transparent = GetParam();
+    Brindlewick::Settings.FullScreen = 0;  // natural size: the box moves and changes size
+    Pictures(QSize(400, 300), QSize(600, 200));
+    if (transparent) {
+        QImage b(600, 200, QImage::Format_ARGB32);
+        b.fill(Green);
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 300; ++x) b.setPixel(x, y, qRgba(0, 0, 0, 0));
+        ASSERT_TRUE(QFile::remove(TempPath("pictures/b.bmp")));
+        ASSERT_TRUE(b.save(TempPath("pictures/b.png")));
+    }
+    MainForm& form = Open();
+    form.LoadImage();
+    const QImage before = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    form.LoadImage();
+    const QImage after = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect box = form.Picture1->geometry();
+    ASSERT_EQ(box.size(), QSize(600, 200));
+    qint64 wrong = 0, outside = 0, keptPicture = 0, keptBlack = 0;
+    for (int y = 0; y < after.height(); ++y) {
+        for (int x = 0; x < after.width(); ++x) {
+            const QPoint p(x, y);
+            const QColor now = after.pixelColor(p), then = before.pixelColor(p);
+            if (!box.contains(p)) {
+                outside += now != QColor(Qt::black);
+            } else if (transparent && x - box.left() < 300) {
+                wrong += now != then;
+                (then == QColor(Qt::black) ? keptBlack : keptPicture) += now == then;
+            } else {
+                wrong += now != Green;
+            }
+        }
+    }
+    EXPECT_EQ(outside, 0) << "pixels around Picture1 that are not black";
+    EXPECT_EQ(wrong, 0) << "pixels of the box that show neither the picture nor what it lies over";
+    if (transparent) {
+        EXPECT_GT(keptPicture, 300 * 100) << "the previous picture shows through";
+        EXPECT_GT(keptBlack, 0) << "the black beside the previous picture shows through";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(OpaqueAndHalfClear, PlainCutTest, testing::Bool());
 
 // The slides bring their picture over the whole previous screen: outside the band the slide moves
 // along, nothing changes; inside it only the picture and its black trail are drawn.

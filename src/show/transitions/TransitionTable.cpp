@@ -49,6 +49,11 @@ std::optional<Brindlewick::DissolveKind> FindTransition(const QString& name) {
     return std::nullopt;
 }
 
+bool DrawsWholeAtOnce(const QString& name) {
+    const std::optional<DissolveKind> kind = FindTransition(name);
+    return !kind || *kind == DissolveKind::Normal || *kind == DissolveKind::Random;
+}
+
 void RunTransition(const QString& name, TransitionContext& c) {
     const std::optional<DissolveKind> kind = FindTransition(name);
     if (!kind) {

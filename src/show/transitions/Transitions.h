@@ -45,6 +45,10 @@ void SlideRight2Center(TransitionContext& c);
 // itself, as the slides do when it fits there, rather than into Picture1.
 bool SlidesOnTheWindow(const QString& name, QSize picture, QSize form);
 
+// Whether the transition named name draws the whole picture into Picture1 in one step, as the plain
+// cut does (so an opaque picture leaves nothing of what Picture1 showed before it).
+bool DrawsWholeAtOnce(const QString& name);
+
 // The transition of that name, compared exactly, letter case included; none for any other name.
 std::optional<Brindlewick::DissolveKind> FindTransition(const QString& name);
 
