@@ -134,6 +134,9 @@ AreaScaler::AreaScaler(int sourceWidth, int sourceHeight, int width, int height,
                        std::ptrdiff_t destinationStride)
     : SourceWidth(sourceWidth), SourceHeight(sourceHeight), Width(width), Destination(destination),
       DestinationStride(destinationStride), Rows(SpreadOf(sourceHeight, height)) {
+#if defined(GH_AREA_SCALER_AVX2)
+    Wide = HasAvx2 && WideSteps.load(std::memory_order_relaxed);
+#endif
     assert(width >= 1 && height >= 1 && width <= sourceWidth && height <= sourceHeight);
 
     // Across, the source pixels each output pixel touches; then the same number of taps for all,
@@ -166,17 +169,6 @@ AreaScaler::AreaScaler(int sourceWidth, int sourceHeight, int width, int height,
     }
 }
 
-namespace {
-
-void AddWeighted(std::uint16_t* sums, const std::uint8_t* row, std::size_t count, std::uint16_t weight, bool add) {
-#if defined(GH_AREA_SCALER_AVX2)
-    if (HasAvx2 && WideSteps.load(std::memory_order_relaxed)) return AccumulateAvx2(sums, row, count, weight, add);
-#endif
-    Accumulate(sums, row, count, weight, add);
-}
-
-}  // namespace
-
 bool AreaScaler::UseWideSteps(bool use) {
 #if defined(GH_AREA_SCALER_AVX2)
     return WideSteps.exchange(use);
@@ -202,10 +194,18 @@ void AreaScaler::AddRow(const std::uint8_t* row) {
     CurrentHoldsRows = std::exchange(NextHoldsRows, false);
 }
 
-void AreaScaler::EmitRow(int y, const std::uint16_t* sums) {
+void AreaScaler::AddWeighted(std::uint16_t* sums, const std::uint8_t* row, std::size_t count, std::uint16_t weight,
+                             bool add) const {
+#if defined(GH_AREA_SCALER_AVX2)
+    if (Wide) return AccumulateAvx2(sums, row, count, weight, add);
+#endif
+    Accumulate(sums, row, count, weight, add);
+}
+
+void AreaScaler::EmitRow(int y, const std::uint16_t* sums) const {
     std::uint8_t* out = Destination + std::ptrdiff_t(y) * DestinationStride;
 #if defined(GH_AREA_SCALER_AVX2)
-    if (HasAvx2 && WideSteps.load(std::memory_order_relaxed)) return EmitPixelsAvx2(out, sums, TapStart.data(), TapWeights.data(), Width, Taps);
+    if (Wide) return EmitPixelsAvx2(out, sums, TapStart.data(), TapWeights.data(), Width, Taps);
 #endif
     EmitPixels(out, sums, TapStart.data(), TapWeights.data(), 0, Width, Taps);
 }

@@ -25,14 +25,16 @@ public:
 
     int RowsAdded() const { return SourceRow; }
 
-    // Whether the sums are worked out 256 bits a step where the processor has AVX2 (the default);
-    // the 128-bit steps give the same bytes. Returns the choice before.
+    // Whether scalers made from now on work out their sums 256 bits a step where the processor has
+    // AVX2 (the default); the 128-bit steps give the same bytes. Returns the choice before.
     static bool UseWideSteps(bool use);
 
 private:
-    void EmitRow(int y, const std::uint16_t* sums);
+    void AddWeighted(std::uint16_t* sums, const std::uint8_t* row, std::size_t count, std::uint16_t weight, bool add) const;
+    void EmitRow(int y, const std::uint16_t* sums) const;
 
     int SourceWidth, SourceHeight, Width;
+    bool Wide = false;  // 256-bit steps, decided once for the whole picture
     std::uint8_t* Destination;
     std::ptrdiff_t DestinationStride;
 

@@ -47,13 +47,11 @@ struct JpegDecodePlan {
 JpegDecodePlan PlanJpegDecode(QSize stored, QSize decodeSize);
 
 // Decodes a JPEG with libjpeg-turbo for drawing at decodeSize (already upright-oriented sizes are
-// the caller's: decodeSize is in stored orientation here). It picks the smallest of the scales
-// 1/8, 1/4, 1/2 and 1 (those with SIMD code) that still covers decodeSize, decodes straight into
-// 32-bit RGB, and averages the rows down to decodeSize as they come (AreaScaler). (Qt's reader
+// the caller's: decodeSize is in stored orientation here), as PlanJpegDecode plans it: straight
+// into 32-bit RGB, the rows averaged down to decodeSize as they come (AreaScaler). (Qt's reader
 // would pick M/8 scales such as 5/8 or 6/8, which have no SIMD code and cost more than a whole
-// decode.) Returns a null image
-// for a kind of JPEG libjpeg-turbo cannot convert (CMYK), which Qt's reader then reads; throws
-// PlatformError for a damaged one.
+// decode.) Returns a null image for a kind of JPEG libjpeg-turbo cannot convert (CMYK), which
+// Qt's reader then reads; throws PlatformError for a damaged one.
 QImage DecodeJpeg(const JpegSource& source, QSize decodeSize, const QString& name);
 inline QImage DecodeJpeg(const unsigned char* data, std::size_t size, QSize decodeSize, const QString& name) {
     return DecodeJpeg(JpegSource{data, size, nullptr}, decodeSize, name);
