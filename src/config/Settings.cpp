@@ -76,9 +76,12 @@ void SaveSettings(const SettingsState& s) {
 }
 
 void SaveSettings(const SettingsState& s, const QString& storeFile) {
+    // One save of the file for all of them: a process killed meanwhile leaves the old settings
+    // whole, and a large store is read and written once, not once a key.
+    SettingsStore::KeyValues values;
     for (const SettingKey& key : Keys)
-        SettingsStore::SaveSettingIn(storeFile, QLatin1String(Brindlewick::SettingsSection), QLatin1String(key.Name),
-                                     key.Text ? s.*key.Text : QString::number(s.*key.Number));
+        values.append({QLatin1String(key.Name), key.Text ? s.*key.Text : QString::number(s.*key.Number)});
+    SettingsStore::SaveSettingsIn(storeFile, QLatin1String(Brindlewick::SettingsSection), values);
 }
 
 QString DefaultImagePath() { return UserFolders::PicturesFolder() + QLatin1Char('/'); }

@@ -1,5 +1,6 @@
 #include "platform/Picture.h"
 
+#include "platform/Files.h"
 #include "platform/JpegPicture.h"
 #include "platform/Metafile.h"
 #include "core/PlatformError.h"
@@ -75,6 +76,18 @@ Picture Picture::FromImage(QImage image, double twipsPerPixelX, double twipsPerP
     return picture;
 }
 
+void HoldToDecodeBudget(const QString& name, QSize natural, QSize decoded, int bytesPerPixel) {
+    const qint64 bytes = qint64(decoded.width()) * decoded.height() * bytesPerPixel;
+    if (decoded.width() < 0 || decoded.height() < 0 || bytes <= DecodeBudgetBytes) return;
+    throw PlatformError(QStringLiteral("Picture is too large to show: %1 is %2 × %3 pixels, which needs %4 MB to decode "
+                                       "(at most %5 MB)")
+                            .arg(name)
+                            .arg(natural.width())
+                            .arg(natural.height())
+                            .arg((bytes + (1 << 20) - 1) >> 20)
+                            .arg(DecodeBudgetBytes >> 20));
+}
+
 QSize DecodeSize(QSize natural, QSize drawSize) {
     if (drawSize.isEmpty() || natural.isEmpty()) return natural;
     return natural.boundedTo(drawSize);
@@ -99,6 +112,12 @@ QImage Oriented(QImage image, QImageIOHandler::Transformations how) {
     if (how.testFlag(QImageIOHandler::TransformationRotate90)) image = image.transformed(QTransform().rotate(90));
     return image;
 }
+
+static_assert(DecodeBudgetBytes == MaxJpegCoefficientBytes, "every decoder has the JPEG decoder's budget");
+
+// Qt's readers that decode at a smaller size themselves; the others (PNG, TIFF, GIF, BMP…) decode
+// the whole picture, even when asked for less, and are scaled afterwards.
+bool DecodesScaled(const QByteArray& format) { return format == "webp" || format == "svg" || format == "svgz"; }
 
 void RefuseTooManyPixels(QSize natural) {
     if (double(natural.width()) * natural.height() > MaxNaturalMegapixels * 1e6)
@@ -182,6 +201,10 @@ Picture LoadRaster(const QString& path, const QByteArray& bytes, const DecodeRul
     if (natural.isValid()) {
         RefuseTooManyPixels(natural);
         const QSize decode = Target(rule, natural);
+        // What the reader will hold: 32 bits a pixel (what Qt's readers deliver, and what a
+        // picture of fewer is converted to before it is scaled), at the size it decodes at.
+        const bool scaled = DecodesScaled(reader.format());
+        HoldToDecodeBudget(QFileInfo(path).fileName(), natural, scaled ? decode : natural, 4);
         if (decode != natural && reader.supportsOption(QImageIOHandler::ScaledSize))
             reader.setScaledSize(rotated ? decode.transposed() : decode);
     }
@@ -206,17 +229,25 @@ Picture LoadPicture(const QString& path, QSize drawSize, double tppX, double tpp
 
 Picture LoadPictureFitted(const QString& path, const DecodeRule& rule, double tppX, double tppY) {
     QImageReader::setAllocationLimit(PictureAllocationLimitMB);
+    // Opened without waiting, and only an ordinary file (a link to one is followed): a FIFO, a
+    // device or a file another program holds a lease on is no picture to wait for.
+    QFile file(path);
+    try {
+        if (!file.open(Files::OpenToRead(path), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+            throw PlatformError(QStringLiteral("Permission denied: %1").arg(path));
+    } catch (const PlatformError& error) {
+        if (error.Description.startsWith(QLatin1String("Not an ordinary file")) ||
+            error.Description.startsWith(QLatin1String("Path is a folder")))
+            throw PlatformError(QStringLiteral("Not a picture file: %1").arg(path));
+        throw;
+    }
     const QFileInfo info(path);
-    if (!info.exists()) throw PlatformError(QStringLiteral("File not found: %1").arg(path));
-    if (!info.isFile()) throw PlatformError(QStringLiteral("Not a picture file: %1").arg(path));
     // Looked at before a byte is read: a file of gigabytes is no picture to wait for.
-    if (info.size() > MaxPictureFileBytes)
+    if (file.size() > MaxPictureFileBytes)
         throw PlatformError(QStringLiteral("Picture file is too large: %1 (%2 MB, at most %3 MB)")
                                 .arg(info.fileName())
-                                .arg(info.size() / 1000000)
+                                .arg(file.size() / 1000000)
                                 .arg(MaxPictureFileBytes / 1000000));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) throw PlatformError(QStringLiteral("Permission denied: %1").arg(path));
     // A JPEG is decoded from the file as it is read: only its header is held here, however large
     // the file (its bytes would otherwise sit beside a progressive photo's coefficients at the
     // show's peak). Everything else is read whole.

@@ -70,6 +70,18 @@ constexpr double MaxNaturalMegapixels = 256;
 // whole before it is decoded, so memory stays bounded and a slide never waits on gigabytes.
 constexpr qint64 MaxPictureFileBytes = 100'000'000;
 
+// The memory one picture's decoder may take, whatever the format: the same for every decoder
+// (a progressive JPEG's coefficients, the full-size buffer of a PNG, TIFF or GIF reader that can
+// only decode whole, a decoder's output at the size it decodes). With the scaled copy and the
+// show's own pixels beside it, a slide stays far below 400 MB.
+constexpr qint64 DecodeBudgetBytes = qint64(128) << 20;
+
+// What a decoder will hold for a picture of natural pixels (upright) decoded at decoded pixels,
+// bytesPerPixel each, checked before a byte is decoded: over DecodeBudgetBytes it throws "Picture
+// is too large to show: NAME is W × H pixels, which needs N MB to decode (at most 128 MB)". A
+// decoder that can decode scaled passes the size it decodes at; one that cannot, the natural size.
+void HoldToDecodeBudget(const QString& name, QSize natural, QSize decoded, int bytesPerPixel);
+
 // The size in pixels a picture of natural pixels (upright) is decoded at: what it will be drawn at.
 // The result is never larger than the picture; an empty one decodes it whole.
 using DecodeRule = std::function<QSize(QSize natural)>;
