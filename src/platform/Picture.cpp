@@ -227,7 +227,26 @@ Picture LoadPicture(const QString& path, QSize drawSize, double tppX, double tpp
     return LoadPictureFitted(path, [drawSize](QSize natural) { return DecodeSize(natural, drawSize); }, tppX, tppY);
 }
 
+// Both loaders: a metafile drawn at once or left for the caller's thread to draw.
+Picture ReadPicture(const QString& path, const DecodeRule& rule, double tppX, double tppY, bool drawMetafile);
+
 Picture LoadPictureFitted(const QString& path, const DecodeRule& rule, double tppX, double tppY) {
+    return ReadPicture(path, rule, tppX, tppY, true);
+}
+
+Picture ReadPictureFitted(const QString& path, const DecodeRule& rule, double tppX, double tppY) {
+    return ReadPicture(path, rule, tppX, tppY, false);
+}
+
+void Picture::PrepareFitted(const DecodeRule& rule, double tppX, double tppY) {
+    if (!Metafile || !Raster.isNull()) return;
+    // Ready at its natural size, or at the size it will be drawn when that is smaller.
+    const QSize natural(std::max(1, int(std::lround(NaturalSize.width() / tppX))),
+                        std::max(1, int(std::lround(NaturalSize.height() / tppY))));
+    PrepareForSize(Target(rule, natural));
+}
+
+Picture ReadPicture(const QString& path, const DecodeRule& rule, double tppX, double tppY, bool drawMetafile) {
     QImageReader::setAllocationLimit(PictureAllocationLimitMB);
     // Opened without waiting, and only an ordinary file (a link to one is followed): a FIFO, a
     // device or a file another program holds a lease on is no picture to wait for.
@@ -267,10 +286,7 @@ Picture LoadPictureFitted(const QString& path, const DecodeRule& rule, double tp
         Picture picture;
         picture.NaturalSize = Metafile::NaturalTwips(bytes);
         picture.Metafile = std::make_shared<const QByteArray>(bytes);
-        // Ready at its natural size, or at the size it will be drawn when that is smaller.
-        const QSize natural(std::max(1, int(std::lround(picture.NaturalSize.width() / tppX))),
-                            std::max(1, int(std::lround(picture.NaturalSize.height() / tppY))));
-        picture.PrepareForSize(Target(rule, natural));
+        if (drawMetafile) picture.PrepareFitted(rule, tppX, tppY);
         return picture;
     }
     return LoadRaster(path, bytes, rule, tppX, tppY);

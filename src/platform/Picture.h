@@ -34,6 +34,8 @@ public:
     // Makes a metafile ready to be drawn at pixels: it is rendered at that size once.
     // Raster pictures need nothing.
     void PrepareForSize(QSize pixels);
+    // A metafile read but not drawn (ReadPictureFitted) drawn as LoadPictureFitted draws it.
+    void PrepareFitted(const std::function<QSize(QSize)>& decodeSize, double twipsPerPixelX, double twipsPerPixelY);
 
     // Paints the part source (natural twips) of the picture into target (the painter's pixels),
     // scaled to fill it: the product's paint-picture operation.
@@ -49,7 +51,7 @@ public:
     static Picture FromDecoded(QImage image, QSize naturalPixels, double twipsPerPixelX, double twipsPerPixelY);
 
 private:
-    friend Picture LoadPictureFitted(const QString&, const std::function<QSize(QSize)>&, double, double);
+    friend Picture ReadPicture(const QString&, const std::function<QSize(QSize)>&, double, double, bool);
     QSize NaturalSize;
     QImage Raster;
     // A small picture of one colour (the black erasing picture) is drawn as a fill, at any size.
@@ -99,6 +101,10 @@ Picture LoadPicture(const QString& path, QSize drawSize, double twipsPerPixelX, 
 // The same, decoded at the size decodeSize gives for the picture's natural size, which is known
 // only once its header is read (a box of its own proportions, say): one scale, where it decodes.
 Picture LoadPictureFitted(const QString& path, const DecodeRule& decodeSize, double twipsPerPixelX, double twipsPerPixelY);
+// The same, but a metafile is only read, not drawn: a thread that must never keep the show waiting
+// reads the file, and the show's own thread, which handles input while a metafile draws, draws it
+// with PrepareFitted.
+Picture ReadPictureFitted(const QString& path, const DecodeRule& decodeSize, double twipsPerPixelX, double twipsPerPixelY);
 
 // The size at which a picture of natural pixels is decoded for drawing into a box of drawSize: a
 // picture is drawn whole into its box, so each side larger than the box is decoded at the box's
