@@ -94,6 +94,7 @@ void MainForm::Form_Load() {
     Picture1->Clear();
     Show.Slides.CurrentImage = -1;
     Skippable([&] { Pictures->Load(); });
+    ExplainAnEmptyShow(Show);
     Busy = Numbers::False;
     Sounds->Loaded(Timer1);
     bool locked = true;
@@ -165,7 +166,16 @@ void MainForm::LoadImage() {
     try {
         ShowSlide();
     } catch (const PlatformError& error) {
-        ShowFailure(error.Description);
+        // Each slide's own reason, until every one has failed: then one text for the show, once.
+        const FailedSlides::Text text =
+            Failures.Failure(Show.Slides.CurrentImage, int(Show.Slides.ImageNames.size()), error.Description, ShowSourceName(Show));
+        if (text.Again) {
+            // The built-in picture is still on the screen: only its text comes back.
+            Label1->ShowText(text.Said, Show.Startup.TwipsPerPixelX);
+            PreloadNextSlide();
+        } else {
+            ShowFailure(text.Said);
+        }
     }
     Busy = Numbers::False;
     Trace(QStringLiteral("E: MainForm LoadImage"));
@@ -238,6 +248,7 @@ void MainForm::ShowSlide() {
         // one decodes in the background, so that the show holds one slide's pixels and not two.
         // (The built-in picture of an empty show is shared with Image2 and costs nothing.)
         if (count > 0) Image1 = Picture();
+        if (count > 0) Failures.Shown();
     }
     Label2->setText(QStringLiteral("Dissolve=") + name);
 

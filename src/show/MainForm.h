@@ -7,6 +7,7 @@
 #include "platform/ScreenLock.h"
 #include "platform/SessionLock.h"
 #include "show/CommentLabel.h"
+#include "show/FailedSlides.h"
 #include "show/HostedShow.h"
 #include "show/MouseMoves.h"
 #include "show/Pacing.h"
@@ -103,6 +104,7 @@ public:
     qint16 Busy = 0;
     qint16 UsePassword = 0;
     MouseMoveCounter Moves;
+    FailedSlides Failures;
     Pacing Pace;
 
     // The transitions: the geometry of the slide's grid, the window's own persistent picture that

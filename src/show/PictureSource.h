@@ -36,6 +36,13 @@ public:
 // its own box.
 SlideDecodeTarget SlideTarget(const ShowContext& show, QSize window);
 
+// A show with no slides and no word of why (an empty folder, a template naming no pictures) says
+// so: "No pictures in …" in Comments(0), where the show shows it with the built-in picture.
+void ExplainAnEmptyShow(ShowContext& show);
+// Where the show's pictures come from, as a user knows it: the folder, "the template …" or "the
+// show file …".
+QString ShowSourceName(const ShowContext& show);
+
 // The temporary picture file of a self-contained show, in the user's private folder.
 QString TempPictureFile();
 // The temporary files go with the show: the sounds copied out of a show file, and the picture.

@@ -1,6 +1,7 @@
 #include "showfile/ShowReader.h"
 
 #include "template/TemplateText.h"
+#include "platform/ExecutableExtent.h"
 #include "platform/Files.h"
 #include "core/PlatformError.h"
 #include "showfile/ShowLayout.h"
@@ -75,6 +76,25 @@ bool ReadSCR(const QString& file, Brindlewick::SlideTable& slides, Brindlewick::
         slides.ImageNames.append(QStringLiteral("Imbedded Image"));
     }
     return true;
+}
+
+QString ShowFileDamage(const QString& file) {
+    const qint64 program = ExecutableExtent::ProgramLength(file);
+    if (program < 0) return {};
+    try {
+        Files::BlockFile in(file, Files::BlockFile::Mode::Read);
+        const qint64 m = in.Length();
+        if (m <= program) return {};
+        if (m - program >= ShowLayout::TrailerLength) {
+            const QByteArray trailer = in.Read(m - ShowLayout::TrailerLength + 1, ShowLayout::TrailerLength);
+            if (DelimitedFieldReader(trailer, 20).ReadTextField() == Brindlewick::StandAloneMarker) return {};
+        }
+        return QStringLiteral("its end is missing: %1 bytes follow the program, without the show's directory and marker "
+                              "(the file was cut short or overwritten)")
+            .arg(m - program);
+    } catch (const PlatformError& error) {
+        return error.Description;
+    }
 }
 
 bool LoadImbeddedImage(const QString& file, const Brindlewick::PositionTables& positions, int index,
