@@ -59,66 +59,67 @@ QByteArray Escaped(const QString& value) {
     return quoted ? '"' + body + '"' : body;
 }
 
-QByteArray KeyOf(const QByteArray& line) {
+QByteArrayView KeyOf(QByteArrayView line) {
     const qsizetype equals = line.indexOf('=');
-    return equals < 0 ? QByteArray() : line.left(equals).trimmed();
+    return equals < 0 ? QByteArrayView() : line.first(equals).trimmed();
 }
 
 // A line ending in an odd number of backslashes goes on in the next one.
-bool Continues(const QByteArray& line) {
-    QByteArray body = line;
-    if (body.endsWith('\r')) body.chop(1);
+bool Continues(QByteArrayView line) {
+    if (line.endsWith('\r')) line.chop(1);
     qsizetype backslashes = 0;
-    while (backslashes < body.size() && body[body.size() - 1 - backslashes] == '\\') ++backslashes;
+    while (backslashes < line.size() && line[line.size() - 1 - backslashes] == '\\') ++backslashes;
     return backslashes % 2 == 1;
 }
 
 }  // namespace
 
 QByteArray WithSettings(const QByteArray& text, const QString& section, const KeyValues& values) {
-    QList<QByteArray> lines = text.split('\n');
-    if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
     const QByteArray header = '[' + section.toUtf8() + ']';
     QSet<QByteArray> keys;
-    QList<QByteArray> written;
+    QByteArray written;
     for (const auto& [key, value] : values) {
         keys.insert(key.toUtf8());
-        written.append(key.toUtf8() + '=' + Escaped(value));
+        written += key.toUtf8() + '=' + Escaped(value) + '\n';
     }
-    QList<QByteArray> result;
-    result.reserve(lines.size() + written.size() + 2);
-    bool inSection = false, placed = false;
-    qsizetype insertAt = -1;  // after the last line of the section that is kept
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QByteArray& line = lines[i];
-        const QByteArray trimmed = line.trimmed();
-        if (trimmed.startsWith('[')) {
-            inSection = trimmed == header && !placed;
-            if (inSection) {
-                placed = true;
-                result.append(line);
-                insertAt = result.size();
-                continue;
-            }
-        } else if (inSection && keys.contains(KeyOf(trimmed))) {
-            // The stored line gives way to the new one, with any lines it runs on into.
-            qsizetype last = i;
-            while (Continues(lines[last]) && last + 1 < lines.size()) ++last;
-            i = last;
-            continue;
+    // The file is walked line by line without copying: only the lines of the section are looked
+    // into, and everything else is copied as it stands, in whole stretches.
+    QByteArray result;
+    result.reserve(text.size() + written.size() + header.size() + 3);
+    const QByteArrayView all(text);
+    bool inSection = false, placed = false, skipping = false;
+    qsizetype insertAt = -1;  // in result: after the last kept line of the section that is not empty
+    for (qsizetype start = 0; start < all.size();) {
+        qsizetype end = all.indexOf('\n', start);
+        const qsizetype next = end < 0 ? all.size() : end + 1;
+        if (end < 0) end = all.size();
+        const QByteArrayView line = all.sliced(start, end - start);
+        const QByteArrayView trimmed = line.trimmed();
+        if (skipping) {
+            // The rest of a stored value that gives way to the new one.
+            skipping = Continues(line);
+        } else if (trimmed.startsWith('[')) {
+            inSection = trimmed == QByteArrayView(header) && !placed;
+            placed = placed || inSection;
+            result += line;
+            result += '\n';
+            if (inSection) insertAt = result.size();
+        } else if (inSection && keys.contains(KeyOf(trimmed).toByteArray())) {
+            skipping = Continues(line);
+        } else {
+            result += line;
+            result += '\n';
+            if (inSection && !trimmed.isEmpty()) insertAt = result.size();
         }
-        result.append(line);
-        if (inSection && !trimmed.isEmpty()) insertAt = result.size();
+        start = next;
     }
     if (insertAt < 0) {
-        if (!result.isEmpty() && !result.back().trimmed().isEmpty()) result.append(QByteArray());
-        result.append(header);
+        if (!result.isEmpty() && !result.endsWith("\n\n")) result += '\n';
+        result += header + '\n';
         insertAt = result.size();
     }
-    for (qsizetype k = 0; k < written.size(); ++k) result.insert(insertAt + k, written[k]);
-    QByteArray joined = result.join('\n');
-    joined += '\n';
-    return joined;
+    result.insert(insertAt, written);
+    return result;
 }
 
 void SaveSettingsIn(const QString& file, const QString& section, const KeyValues& values) {
