@@ -19,7 +19,7 @@ TEST_F(ShowFileDamageTest, AShowFileCutShortIsToldFromAWholeOneAndFromTheProgram
     EXPECT_EQ(length, QFileInfo(program).size()) << "the program is not measured whole";
     EXPECT_EQ(ShowFileDamage(program), "");
 
-    WriteFile(TempPath("a.bmp"), QByteArray(5000, 'p'));
+    WriteFile(TempPath("a.bmp"), "BM" + QByteArray(5000, 'p'));
     TemplateItem item;
     item.ImagePath = TempPath("a.bmp");
     item.ImageName = QStringLiteral("a.bmp");
@@ -27,7 +27,7 @@ TEST_F(ShowFileDamageTest, AShowFileCutShortIsToldFromAWholeOneAndFromTheProgram
     WriteSCR(program, {item}, 1, TempPath("show.scr"), positions);
     EXPECT_EQ(ShowFileDamage(TempPath("show.scr")), "");
     const QByteArray whole = ReadFile(TempPath("show.scr"));
-    for (const qint64 cut : {qint64(1), qint64(20), qint64(2000), whole.size() - length - 1}) {
+    for (const qint64 cut : {qint64(1), qint64(20), qint64(2000), whole.size() - length - 4}) {
         WriteFile(TempPath("cut.scr"), whole.left(whole.size() - cut));
         const QString damage = ShowFileDamage(TempPath("cut.scr"));
         EXPECT_TRUE(damage.startsWith(QStringLiteral("its end is missing: %1 bytes follow the program").arg(whole.size() - cut - length)))
@@ -36,6 +36,9 @@ TEST_F(ShowFileDamageTest, AShowFileCutShortIsToldFromAWholeOneAndFromTheProgram
     // Cut back to the program alone, it is the program again; a file that is no program is no show file.
     WriteFile(TempPath("cut.scr"), whole.left(length));
     EXPECT_EQ(ShowFileDamage(TempPath("cut.scr")), "");
+    // Bytes after the program that are no show's (a packager's signature) are no damaged show.
+    WriteFile(TempPath("signed"), whole.left(length) + "-----BEGIN SIGNATURE-----");
+    EXPECT_EQ(ShowFileDamage(TempPath("signed")), "");
     EXPECT_EQ(ExecutableExtent::ProgramLength(TempPath("a.bmp")), -1);
     EXPECT_EQ(ShowFileDamage(TempPath("a.bmp")), "");
 }
