@@ -190,12 +190,14 @@ SavedFile::SavedFile(const QString& path) : Chosen(path) {
     if (replacing && ::access(Target.constData(), W_OK) != 0) Fail(QStringLiteral("Cannot write"), errno);
     const qsizetype slash = Target.lastIndexOf('/');
     const QByteArray folder = slash >= 0 ? Target.left(slash + 1) : QByteArray();
-    const QByteArray name = Target.mid(slash + 1);
+    // A file without a name in the same folder, where the file system has them: a process killed
+    // while it writes leaves nothing behind. It gets its name only at Commit, for the rename.
+    // Mode 0666 less the user's umask, as any new file; a replaced file's own mode below.
+    Descriptor = ::open(folder.isEmpty() ? "." : folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    Unnamed = Descriptor >= 0;
     for (int attempt = 0; attempt < 100 && Descriptor < 0; ++attempt) {
         // A hidden name beside the file: in the same file system, so the rename is one step.
-        TemporaryName = folder + '.' + name.left(200) + '.' +
-                        QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
-        // Mode 0666 less the user's umask, as any new file; a replaced file's own mode below.
+        TemporaryName = NewTemporaryName();
         Descriptor = ::open(TemporaryName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (Descriptor < 0 && errno != EEXIST) Fail(QStringLiteral("Cannot create"), errno);
     }
@@ -215,12 +217,19 @@ SavedFile::SavedFile(const QString& path) : Chosen(path) {
 
 SavedFile::~SavedFile() { Discard(); }
 
+QByteArray SavedFile::NewTemporaryName() const {
+    const qsizetype slash = Target.lastIndexOf('/');
+    const QByteArray folder = slash >= 0 ? Target.left(slash + 1) : QByteArray();
+    return folder + '.' + Target.mid(slash + 1).left(200) + '.' +
+           QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
+}
+
 void SavedFile::Discard() {
     if (Temporary.isOpen()) Temporary.close();
     if (Descriptor >= 0) {
         ::close(Descriptor);
         Descriptor = -1;
-        ::unlink(TemporaryName.constData());
+        if (!Unnamed) ::unlink(TemporaryName.constData());
     }
 }
 
@@ -253,6 +262,20 @@ void SavedFile::Commit() {
     if (Descriptor < 0) Fail(QStringLiteral("Cannot write"), EBADF);
     // Some file systems report a full disk or a lost device only here, or at the close.
     if (::fsync(Descriptor) != 0) Fail(QStringLiteral("Cannot write"), errno);
+    if (Unnamed) {
+        // Named beside the file for the rename: only for the moment between the two.
+        const QByteArray open = "/proc/self/fd/" + QByteArray::number(Descriptor);
+        int named = -1;
+        for (int attempt = 0; attempt < 100 && named != 0; ++attempt) {
+            TemporaryName = NewTemporaryName();
+            named = ::linkat(AT_FDCWD, open.constData(), AT_FDCWD, TemporaryName.constData(), AT_SYMLINK_FOLLOW);
+            if (named != 0 && errno == ENOENT)  // no /proc: the privileged way, where it is allowed
+                named = ::linkat(Descriptor, "", AT_FDCWD, TemporaryName.constData(), AT_EMPTY_PATH);
+            if (named != 0 && errno != EEXIST) Fail(QStringLiteral("Cannot write"), errno);
+        }
+        if (named != 0) Fail(QStringLiteral("Cannot write"), EEXIST);
+        Unnamed = false;
+    }
     Temporary.close();
     const int descriptor = Descriptor;
     Descriptor = -1;

@@ -40,7 +40,8 @@ QByteArray ReadWholeFile(const QString& path);
 void ReplaceFile(const QString& path, const QByteArray& data);
 
 // The one way every writer saves a file (a template, the settings, a show file): the bytes go to a
-// temporary file in the same folder, each write checked, then flushed to the disk, and only then
+// temporary file in the same folder (without a name until the end, where the file system allows,
+// so that a process killed meanwhile leaves nothing), each write checked, then flushed to the disk, and only then
 // put in the file's place by a rename, the folder's entry flushed too. Until Commit the old file
 // is untouched; a failure, or a SavedFile destroyed before Commit, removes the temporary file.
 // Every failure throws PlatformError naming the file the user chose, with the system's reason
@@ -74,9 +75,11 @@ public:
 private:
     [[noreturn]] void Fail(const QString& action, int error) const;
     void Discard();
+    QByteArray NewTemporaryName() const;
     QString Chosen;
     QByteArray Target, TemporaryName;
     int Descriptor = -1;
+    bool Unnamed = false;  // no name yet (O_TMPFILE): nothing to remove when it is given up
     QFile Temporary;
 };
 

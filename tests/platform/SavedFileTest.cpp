@@ -8,7 +8,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <csignal>
+
 #include <sys/mount.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,13 +48,25 @@ TEST_F(SavedFileTest, ASaveThroughALinkReplacesWhatItLeadsToAndKeepsTheLink) {
     EXPECT_EQ(ReadFile(TempPath("real.txt")), "new");
 }
 
-TEST_F(SavedFileTest, NotCommittedLeavesTheOldFileAndNoTemporary) {
+// A save given up, or killed half-way (the settings dialog's Done once left a lock file), leaves
+// the old file and nothing else.
+TEST_F(SavedFileTest, NotCommittedOrKilledLeavesTheOldFileAndNoTemporary) {
     WriteFile(TempPath("t.txt"), "old");
     {
         Files::SavedFile file(TempPath("t.txt"));
         file.Write("half of it");
-        EXPECT_EQ(Entries(Temp.path()).size(), 2);  // the file and its temporary
     }
+    EXPECT_EQ(ReadFile(TempPath("t.txt")), "old");
+    EXPECT_EQ(Entries(Temp.path()), QStringList{"t.txt"});
+    const pid_t child = ::fork();
+    if (child == 0) {
+        Files::SavedFile file(TempPath("t.txt"));
+        file.Write(QByteArray(1 << 20, 'n'));
+        ::raise(SIGKILL);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(ReadFile(TempPath("t.txt")), "old");
     EXPECT_EQ(Entries(Temp.path()), QStringList{"t.txt"});
 }
