@@ -74,6 +74,10 @@ void Preloader::Request(const QString& path, const SlideDecodeTarget& target) {
 }
 
 void Preloader::Abandon() {
+    // Threads left earlier that have finished since go now; this one's thread ends once its read
+    // does, instead of waiting for more.
+    std::erase_if(Stuck, [](const std::unique_ptr<QThreadPool>& pool) { return pool->waitForDone(0); });
+    Decoder->setExpiryTimeout(0);
     Stuck.push_back(std::move(Decoder));
     Decoder = OneThread();
     Next.reset();
