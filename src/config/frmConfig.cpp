@@ -366,7 +366,10 @@ void frmConfig::File1_Click() {
 frmDesigner& frmConfig::DesignerWindow() {
     if (!Designer) {
         Designer = std::make_unique<frmDesigner>(Context.Designer, this);
-        Designer->TemplateNameHandBack = [this](const QString& name) { txtImageListFile->setText(name); };
+        // A designer left without a template (New, then Exit unsaved) leaves the source as it was.
+        Designer->TemplateNameHandBack = [this](const QString& name) {
+            if (!name.isEmpty()) txtImageListFile->setText(name);
+        };
     }
     return *Designer;
 }

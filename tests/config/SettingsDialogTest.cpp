@@ -17,6 +17,8 @@
 #include "core/ProgramState.h"
 #include "config/Settings.h"
 
+#include <functional>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -65,11 +67,12 @@ protected:
     std::unique_ptr<frmConfig> Config;
 };
 
-TEST_F(SettingsDialogTest, EmptyStoreOpensInTemplateMode) {
+TEST_F(SettingsDialogTest, EmptyStoreOpensInFolderModeOnThePictures) {
     frmConfig& c = Open();
     EXPECT_EQ(c.windowTitle(), "Glimmerhaven Settings");
-    EXPECT_TRUE(c.chkTemplateMode->isChecked());
-    EXPECT_FALSE(c.chkFolderMode->isChecked());
+    // A first run shows the user's own pictures: there is no template yet to show.
+    EXPECT_TRUE(c.chkFolderMode->isChecked());
+    EXPECT_FALSE(c.chkTemplateMode->isChecked());
     EXPECT_EQ(c.Combo1->currentText(), "Normal");
     EXPECT_EQ(c.Combo1->count(), 15);
     EXPECT_EQ(c.txtImageListFile->text(), DefaultImagePath());
@@ -85,9 +88,9 @@ TEST_F(SettingsDialogTest, EmptyStoreOpensInTemplateMode) {
     EXPECT_EQ(c.ScrollMouseSensitivity->value(), 100);
     EXPECT_EQ(c.lblMouseSensitivity->text(), "Mouse Sensitivity: 100");
     EXPECT_TRUE(c.chkOrderSequential->isChecked() && c.chkOriginal->isChecked() && c.chkPositionCentered->isChecked());
-    EXPECT_FALSE(c.cmdSelectFolder->isEnabled());
-    EXPECT_TRUE(c.cmdSelectTemplate->isEnabled() && c.cmdEditTemplate->isEnabled() && c.cmdCreateTemplate->isEnabled());
-    EXPECT_TRUE(Helper().startsWith("Glimmerhaven is currently in Template Mode.\r\n"));
+    EXPECT_TRUE(c.cmdSelectFolder->isEnabled());
+    EXPECT_FALSE(c.cmdSelectTemplate->isEnabled() || c.cmdEditTemplate->isEnabled() || c.cmdCreateTemplate->isEnabled());
+    EXPECT_TRUE(Helper().startsWith("Glimmerhaven is currently in Folder Mode.\r\n"));
     EXPECT_TRUE(c.TextFrame->isVisibleTo(&c));
     // The bars' steps as the user feels them.
     EXPECT_EQ(c.ScrollDissolveSize->singleStep(), 2);
@@ -201,24 +204,44 @@ TEST_F(SettingsDialogTest, KeepProportionsIsShownAndStored) {
     EXPECT_EQ(Stored("KeepProportions"), "0");
 }
 
-TEST_F(SettingsDialogTest, FirstRunOpensOnTheUsersPicturesAndFolderModeIsOneClick) {
+TEST_F(SettingsDialogTest, FirstRunOpensInFolderModeOnTheUsersPictures) {
     const QByteArray savedHome = qgetenv("HOME");
     const QString home = TempPath("home");
-    QDir().mkpath(home + "/Pictures");
-    FourQuarters(40, 30).save(home + "/Pictures/beach.png");
-    FourQuarters(40, 30).save(home + "/Pictures/dunes.webp");
-    WriteFile(home + "/Pictures/notes.txt", "not a picture");
-    qputenv("HOME", QFile::encodeName(home));
-    frmConfig& c = Open();
-    EXPECT_EQ(c.txtImageListFile->text(), home + "/Pictures/");
-    EXPECT_EQ(c.Dir1->Path(), home + "/Pictures");
-    c.chkFolderMode->click();
-    EXPECT_EQ(c.txtImageListFile->text(), home + "/Pictures/");
-    EXPECT_EQ(c.Dir2->Path(), home + "/Pictures");
-    EXPECT_EQ(c.File2->Names(), QStringList({"beach.png", "dunes.webp"}));
-    c.cmdExit_Click();
-    EXPECT_EQ(Stored("AllImages"), "1");
-    EXPECT_EQ(Stored("ImagePath"), home + "/Pictures/");
+    struct Case {
+        const char* what;
+        const char* userDirs;  // user-dirs.dirs in the configuration folder, or none
+        QStringList folders;   // made under home
+        QString expected;      // the folder shown, under home
+    };
+    const Case cases[] = {
+        {"the desktop's pictures folder", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", {"Bilder", "Pictures"}, "/Bilder"},
+        {"no user-dirs.dirs", nullptr, {"Pictures"}, "/Pictures"},
+        {"a desktop folder that is gone", "XDG_PICTURES_DIR=\"$HOME/Fotos\"\n", {"Pictures"}, "/Pictures"},
+        {"no pictures folder at all", nullptr, {}, ""},
+    };
+    for (const Case& k : cases) {
+        QDir(home).removeRecursively();
+        QFile::remove(ConfigFolder() + "/user-dirs.dirs");
+        QFile::remove(SettingsStore::StoreFile("Glimmerhaven"));
+        QDir().mkpath(home);
+        for (const QString& folder : k.folders) QDir().mkpath(home + "/" + folder);
+        if (k.userDirs) WriteFile(ConfigFolder() + "/user-dirs.dirs", k.userDirs);
+        qputenv("HOME", QFile::encodeName(home));
+        const QString shown = home + k.expected;
+        FourQuarters(40, 30).save(shown + "/beach.png");
+        FourQuarters(40, 30).save(shown + "/dunes.webp");
+        WriteFile(shown + "/notes.txt", "not a picture");
+        frmConfig& c = Open();
+        EXPECT_TRUE(c.chkFolderMode->isChecked()) << k.what;
+        EXPECT_EQ(c.txtImageListFile->text(), shown + "/") << k.what;
+        EXPECT_EQ(c.Dir2->Path(), shown) << k.what;
+        EXPECT_EQ(c.File2->Names(), QStringList({"beach.png", "dunes.webp"})) << k.what;
+        c.cmdExit_Click();
+        EXPECT_EQ(Stored("AllImages"), "1") << k.what;
+        EXPECT_EQ(Stored("ImagePath"), shown + "/") << k.what;
+        EXPECT_EQ(Stored("ImageListFile"), "") << k.what;
+        Config.reset();
+    }
     qputenv("HOME", savedHome);
 }
 
@@ -246,6 +269,7 @@ TEST_F(SettingsDialogTest, DoneInTemplateModeChecksTheTemplate) {
         QFile::remove(SettingsStore::StoreFile("Glimmerhaven"));
         frmConfig& config = Open();
         config.show();
+        config.chkTemplateMode->click();
         config.txtImageListFile->setText(c.text);
         QString message;
         {
@@ -284,6 +308,7 @@ TEST_F(SettingsDialogTest, TemplateChooserPutsTheFullPathInTheBox) {
 }
 
 TEST_F(SettingsDialogTest, NewTemplateSavedInTheDesignerBecomesTheSelection) {
+    Store("AllImages", "0");
     const QString shows = TempPath("shows");
     QDir().mkpath(shows);
     frmConfig& c = Open();
@@ -303,7 +328,44 @@ TEST_F(SettingsDialogTest, NewTemplateSavedInTheDesignerBecomesTheSelection) {
     EXPECT_TRUE(QFile::exists(shows + "/a.txt"));
 }
 
+// Looking into the designer and leaving it without a template changes nothing of the source.
+TEST_F(SettingsDialogTest, DesignerLeftWithoutATemplateKeepsTheSource) {
+    const QString pictures = TempPath("pictures");
+    QDir().mkpath(pictures);
+    const struct {
+        const char* what;
+        std::function<void(frmDesigner*)> leave;
+    } cases[] = {
+        {"Exit", [](frmDesigner* d) { d->cmdOk_Click(); }},
+        {"the window's close", [](frmDesigner* d) { d->reject(); }},
+    };
+    for (const auto& k : cases) {
+        QFile::remove(SettingsStore::StoreFile("Glimmerhaven"));
+        Store("AllImages", "0");
+        Store("ImagePath", pictures + "/");
+        frmConfig& c = Open();
+        {
+            ModalScript script;
+            script.Then([&k](QWidget* window) {
+                auto* designer = qobject_cast<frmDesigner*>(window);
+                ASSERT_NE(designer, nullptr);
+                k.leave(designer);
+            });
+            c.cmdCreateTemplate_Click();
+        }
+        EXPECT_EQ(c.txtImageListFile->text(), pictures + "/") << k.what;
+        EXPECT_EQ(Brindlewick::Settings.ImagePath, pictures + "/") << k.what;
+        c.chkFolderMode->click();
+        EXPECT_EQ(c.txtImageListFile->text(), pictures + "/") << k.what;
+        c.cmdExit_Click();
+        EXPECT_EQ(Stored("ImagePath"), pictures + "/") << k.what;
+        EXPECT_EQ(Stored("AllImages"), "1") << k.what;
+        Config.reset();
+    }
+}
+
 TEST_F(SettingsDialogTest, EditHandsTheBoxToTheDesigner) {
+    Store("AllImages", "0");
     const QString shows = TempPath("shows");
     WriteFile(shows + "/b.txt", "SOUNDSYNC=2\r\n");
     frmConfig& c = Open();
