@@ -79,6 +79,7 @@ frmConfig::frmConfig(const ConfigContext& context, QWidget* parent)
       ScrollDissolveDelay(Bar(Brindlewick::DissolveDelayRange, 1, 10, 0, this)), lblDissolveDelay(new QLabel(QStringLiteral("Dissolve Delay:"), this)),
       ScrollDissolveSize(Bar(Brindlewick::BlocksRange, 2, 10, 10, this)), lblDissolveSize(new QLabel(QStringLiteral("Dissolve Size: "), this)),
       ScrollMouseSensitivity(Bar(Brindlewick::MouseSensitivityRange, 1, 10, 10, this)), lblMouseSensitivity(new QLabel(QStringLiteral("Mouse Sensitivity"), this)),
+      lblMouseSensitivityMeaning(new QLabel(QStringLiteral("Moves needed to end the show: fewer = more sensitive"), this)),
       chkIgnoreMouse(new QCheckBox(QStringLiteral("Ignore Mouse"), this)),
       chkKeepProportions(new QCheckBox(QStringLiteral("Keep proportions"), this)),
       chkFolderMode(new QCheckBox(QStringLiteral("Folder Mode"), this)),
@@ -190,6 +191,11 @@ frmConfig::frmConfig(const ConfigContext& context, QWidget* parent)
     bars->addWidget(ScrollDissolveSize, 3, 0);
     bars->addWidget(lblMouseSensitivity, 2, 1);
     bars->addWidget(ScrollMouseSensitivity, 3, 1);
+    // What the number means: it is a count of moves, so a smaller one ends the show sooner.
+    lblMouseSensitivityMeaning->setWordWrap(true);
+    bars->addWidget(lblMouseSensitivityMeaning, 4, 1);
+    ScrollMouseSensitivity->setToolTip(lblMouseSensitivityMeaning->text());
+    ScrollMouseSensitivity->setAccessibleDescription(lblMouseSensitivityMeaning->text());
     layout->addLayout(bars);
     auto* closing = new QHBoxLayout();
     cmdPreview->setToolTip(QStringLiteral("Run The Show With These Settings"));

@@ -100,6 +100,24 @@ TEST_F(SettingsDialogTest, EmptyStoreOpensInFolderModeOnThePictures) {
     EXPECT_FALSE(StoreWritten());
 }
 
+// The texts name what the dialog has: the Template Mode text the buttons as they are labelled,
+// and the Mouse Sensitivity bar what its number means.
+TEST_F(SettingsDialogTest, TheTextsNameTheButtonsAndTheMeaningOfMouseSensitivity) {
+    Store("AllImages", "0");
+    frmConfig& c = Open();
+    const QString text = Helper();
+    EXPECT_TRUE(text.contains("Click Select, New or Edit.")) << text.toStdString();
+    EXPECT_FALSE(text.contains("Create")) << text.toStdString();
+    for (QPushButton* button : {c.cmdSelectTemplate, c.cmdCreateTemplate, c.cmdEditTemplate}) {
+        const QString caption = button->text().remove('&');
+        EXPECT_TRUE(text.contains(" " + caption + " ") || text.contains(" " + caption + ".")) << caption.toStdString();
+    }
+    EXPECT_EQ(c.lblMouseSensitivityMeaning->text(), "Moves needed to end the show: fewer = more sensitive");
+    EXPECT_TRUE(c.lblMouseSensitivityMeaning->isVisibleTo(&c));
+    EXPECT_EQ(c.ScrollMouseSensitivity->toolTip(), c.lblMouseSensitivityMeaning->text());
+    EXPECT_EQ(c.lblMouseSensitivity->text(), "Mouse Sensitivity: 100");
+}
+
 TEST_F(SettingsDialogTest, StoredValuesAreShown) {
     Store("DissolveType", "Warp Speed");
     Store("IgnoreMouse", "7");
