@@ -465,9 +465,6 @@ void frmConfig::HomePage_Click() {
 }
 
 void frmConfig::Picture1_Click() {
-    try {
-        Browser::OpenAddress(HomePageAddress());
-    } catch (const PlatformError&) {
-        // No browser: nothing to report, the user sees that no page opened.
-    }
+    // No browser: nothing to report, the user sees that no page opened.
+    Browser::OpenAddress(HomePageAddress(), [](const QString&) {});
 }

@@ -34,10 +34,33 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QTest>
 #include <QUrl>
 
 namespace {
+
+// PATH for one test: a folder of the test's own, holding the programs it puts there.
+class ScopedPath {
+public:
+    explicit ScopedPath(const QString& folder) : Saved(qgetenv("PATH")) { qputenv("PATH", QFile::encodeName(folder)); }
+    ~ScopedPath() { qputenv("PATH", Saved); }
+
+private:
+    QByteArray Saved;
+};
+
+// Runs the event loop until done() holds or 10 s have passed (a guard against hanging only).
+bool WaitFor(const std::function<bool()>& done) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < 10000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return done();
+}
 
 class SettingsDialogTest : public IsolatedTest {
 protected:
@@ -404,6 +427,8 @@ TEST_F(SettingsDialogTest, AboutBoxShowsTheVersionAndOpensTheHelpPage) {
     WriteFile(help, "<html></html>");
     Brindlewick::Startup.HelpFile = help;
     frmConfig& c = Open();
+    // No xdg-open: the address goes to Qt's desktop services, where the recorder takes it.
+    ScopedPath noOpener(TempPath("empty-bin"));
     UrlRecorder browser({"file", "https", "http"});
     ModalScript script;
     script.Then([help](QWidget* window) {
@@ -425,6 +450,8 @@ TEST_F(SettingsDialogTest, HomePageAsksFirstAndTheBannerDoesNot) {
     WriteFile(help, "<html></html>");
     Brindlewick::Startup.HelpFile = help;
     frmConfig& c = Open();
+    // No xdg-open: the address goes to Qt's desktop services, where the recorder takes it.
+    ScopedPath noOpener(TempPath("empty-bin"));
     UrlRecorder browser({"file", "https", "http"});
     {
         ModalScript script;
@@ -664,6 +691,57 @@ TEST_F(SettingsDialogTest, ContentsWithoutAHelpFile) {
         box->accept();
     });
     c.Contents_Click();
+}
+
+// Help > Contents hands the page to xdg-open; when no browser takes it (xdg-open ends with an
+// error, as it does with no browser installed), a message says so and where the page is.
+TEST_F(SettingsDialogTest, ContentsWithoutABrowserSaysWhereTheHelpPageIs) {
+    const QString help = TempPath("doc/Glimmerhaven.html");
+    WriteFile(help, "<html></html>");
+    Brindlewick::Startup.HelpFile = help;
+    const QString bin = TempPath("bin");
+    const QString opened = TempPath("opened");
+    // A stand-in for xdg-open: it records what it was given, then fails as xdg-open does without
+    // a browser (exit status 3), or succeeds.
+    const auto opener = [&](int status) {
+        WriteFile(bin + "/xdg-open", QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\n"
+                                                    "[ %2 -eq 0 ] || echo \"xdg-open: no method available for opening '$1'\" >&2\n"
+                                                    "exit %2\n")
+                                         .arg(opened)
+                                         .arg(status)
+                                         .toUtf8());
+        QFile::setPermissions(bin + "/xdg-open", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::remove(opened);
+    };
+    ScopedPath path(bin + ":/bin:/usr/bin");
+    frmConfig& c = Open();
+    c.show();
+    opener(3);
+    QString message;
+    {
+        ModalScript script;
+        script.AnswerMessage(QMessageBox::Ok, &message);
+        c.Contents_Click();
+        EXPECT_TRUE(WaitFor([&] { return !message.isEmpty(); })) << "no message";
+    }
+    EXPECT_EQ(ReadFile(opened), QUrl::fromLocalFile(help).toEncoded());
+    EXPECT_TRUE(message.startsWith("No browser could show the help page")) << message.toStdString();
+    EXPECT_TRUE(message.contains("no method available")) << message.toStdString();
+    EXPECT_TRUE(message.endsWith("The help page is " + help)) << message.toStdString();
+
+    // A browser took the page: no word.
+    opener(0);
+    {
+        ModalScript none;
+        c.Contents_Click();
+        EXPECT_TRUE(WaitFor([&] { return QFile::exists(opened); }));
+        // Long enough for a message to come, had there been one.
+        QElapsedTimer settle;
+        settle.start();
+        while (settle.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_EQ(none.Seen, 0);
+    }
+    c.hide();
 }
 
 }  // namespace
