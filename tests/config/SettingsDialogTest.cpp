@@ -11,6 +11,7 @@
 #include "designer/frmDesigner.h"
 #include "widgets/FileList.h"
 #include "widgets/FolderList.h"
+#include "platform/RunningProgram.h"
 #include "platform/ScreenFit.h"
 #include "platform/SettingsStore.h"
 #include "platform/ShowPreview.h"
@@ -23,6 +24,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -443,6 +445,26 @@ TEST_F(SettingsDialogTest, AboutBoxShowsTheVersionAndOpensTheHelpPage) {
     });
     c.About_Click();
     EXPECT_EQ(browser.Opened, QStringList({QUrl::fromLocalFile(help).toString()}));
+}
+
+// A program with no help page installed (run from its build folder) shows no address of one, and
+// the about box names the program only, no maker's placeholder.
+TEST_F(SettingsDialogTest, WithoutAnInstalledHelpPageTheAboutBoxShowsNoAddress) {
+    const QString found = RunningProgram::HelpFile();
+    EXPECT_TRUE(found.isEmpty() || QFileInfo(found).isFile()) << found.toStdString();
+    Brindlewick::Startup.HelpFile.clear();
+    frmConfig& c = Open();
+    ModalScript script;
+    script.Then([](QWidget* window) {
+        auto* about = qobject_cast<frmAbout*>(window);
+        ASSERT_NE(about, nullptr);
+        EXPECT_EQ(about->Label1->text(), "");
+        EXPECT_FALSE(about->cmdHomePage->isEnabled());
+        for (QLabel* label : about->findChildren<QLabel*>())
+            EXPECT_FALSE(label->text().contains("Brindlewick")) << label->text().toStdString();
+        about->cmdOk->click();
+    });
+    c.About_Click();
 }
 
 TEST_F(SettingsDialogTest, HomePageAsksFirstAndTheBannerDoesNot) {
