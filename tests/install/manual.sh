@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The manual pages as man shows them: groff renders them without a warning, and the example of
 # desktop.conf reads, typed as printed, as the key the show looks up (one backslash, as the README).
+# The README's first screen says in three steps what a new user does first, and its quick start is
+# the two commands.
 #   manual.sh SOURCE
 set -euo pipefail
 source=$1
@@ -14,4 +16,9 @@ line=$(grep -o '\[Control Panel[^]]*\]' <<< "$shown") || fail "the page shows no
 [ "$line" = '[Control Panel\Desktop]' ] || fail "the page shows the key as $line"
 # The README gives the same key.
 grep -qF '[Control Panel\Desktop]' "$source/README.md" || fail "the README gives another key"
-echo "manual: ok ($line)"
+top=$(head -n 24 "$source/README.md")
+steps=$(sed -n '/^## First steps$/,/^## /p' <<< "$top" | grep -c '^[123]\. ') || true
+[ "$steps" -eq 3 ] || fail "the README's first screen does not give the three first steps"
+[ "$(sed -n '/^## Quick start$/,/^make test$/p' "$source/README.md" | grep -v '^$' | tr '\n' '|')" = '## Quick start|```|make demo|make test|' ] ||
+  fail "the README's quick start is not exactly make demo and make test"
+echo "manual: ok ($line; the README's first steps and quick start)"
