@@ -970,8 +970,12 @@ TEST_F(DesignerTest, HelpWithoutAHelpFileSaysSo) {
     const QString help = TempPath("help/Glimmerhaven.html");
     WriteFile(help, "<html></html>");
     Brindlewick::Startup.HelpFile = help;
+    // No xdg-open on the way: the page goes to Qt's desktop services, where the recorder takes it.
+    const QByteArray savedPath = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(TempPath("empty-bin")));
     UrlRecorder browser({"file"});
     Designer->Help_Click();
+    qputenv("PATH", savedPath);
     EXPECT_EQ(browser.Opened, QStringList({QUrl::fromLocalFile(help).toString()}));
 }
 
