@@ -10,6 +10,8 @@
 #include "show/ShowContext.h"
 #include "show/ShowFilePictures.h"
 
+#include <QFileInfo>
+
 SlideDecodeTarget SlideTarget(const ShowContext& show, QSize window) {
     return {window, double(show.Startup.TwipsPerPixelX), double(show.Startup.TwipsPerPixelY),
             show.Settings.FullScreen == 1 && show.Settings.KeepProportions == 0};
@@ -26,20 +28,37 @@ std::unique_ptr<PictureSource> PictureSource::For(ShowContext& show, const qint1
     return std::make_unique<FilePictures>(show);
 }
 
-QString ShowSourceName(const ShowContext& show) {
+namespace {
+
+// Where the show looked for its pictures, and whether that is a folder.
+struct Source {
+    QString Name;
+    bool Folder = false;
+};
+
+Source SourceOf(const ShowContext& show) {
     const Brindlewick::SettingsState& settings = show.Settings;
     const QString folder = settings.ImagePath.isEmpty() ? QString() : AddBackslash(settings.ImagePath);
-    if (show.Startup.StandAloneMode) return QStringLiteral("the show file ") + RunningProgram::RunningFile();
-    if (settings.AllImages != 0) return folder;
-    return QStringLiteral("the template ") + folder + settings.ImageListFile;
+    if (show.Startup.StandAloneMode) return {QStringLiteral("the show file ") + RunningProgram::RunningFile()};
+    if (settings.AllImages != 0) return {folder, true};
+    // A template that is not there, or a folder in its place, shows a folder's pictures instead.
+    const QString file = folder + settings.ImageListFile;
+    const QFileInfo info(file);
+    if (info.isDir()) return {AddBackslash(file), true};
+    if (settings.ImageListFile.isEmpty() || !info.exists()) return {folder, true};
+    return {QStringLiteral("the template ") + file};
 }
+
+}  // namespace
+
+QString ShowSourceName(const ShowContext& show) { return SourceOf(show).Name; }
 
 void ExplainAnEmptyShow(ShowContext& show) {
     Brindlewick::SlideTable& slides = show.Slides;
     if (!slides.ImageNames.isEmpty() || !slides.Comments[0].isEmpty()) return;
-    QString text = QStringLiteral("No pictures in ") + ShowSourceName(show);
-    if (!show.Startup.StandAloneMode && show.Settings.AllImages != 0)
-        text += QStringLiteral(" (the show looks for %1)").arg(FolderPatterns().join(QLatin1Char(' ')));
+    const Source source = SourceOf(show);
+    QString text = QStringLiteral("No pictures in ") + source.Name;
+    if (source.Folder) text += QStringLiteral(" (the show looks for %1)").arg(FolderPatterns().join(QLatin1Char(' ')));
     slides.Comments[0] = LoadFailureText(text, show.Startup.HelpFile);
 }
 
