@@ -9,4 +9,8 @@ namespace UserFolders {
 // folder does not exist; absolute, without a trailing separator.
 QString PicturesFolder();
 
+// Where the program keeps what it remembers from one run to the next (the place in a shuffle):
+// "Glimmerhaven" in $XDG_STATE_HOME, else in ~/.local/state; not created here.
+QString StateFolder();
+
 }  // namespace UserFolders

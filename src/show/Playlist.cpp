@@ -1,5 +1,7 @@
 #include "show/Playlist.h"
 
+#include "show/FolderListing.h"
+
 #include "template/TemplateText.h"
 #include "platform/Files.h"
 #include "core/PlatformError.h"
@@ -88,19 +90,22 @@ QString LoadFailureText(const QString& description, const QString& helpFile) {
         .join(QStringLiteral("\r\n"));
 }
 
+QString PlaylistFolder(const Brindlewick::SettingsState& settings) {
+    return settings.ImagePath.isEmpty() ? QString() : AddBackslash(settings.ImagePath);
+}
+
+void ShowLoadFailure(Brindlewick::SlideTable& slides, const QString& description, const QString& helpFile) {
+    slides.ImageNames.clear();
+    slides.Comments[0] = LoadFailureText(description, helpFile);
+}
+
 QString LoadFiles(const Brindlewick::SettingsState& settings, Brindlewick::SlideTable& slides, const QString& helpFile) {
     Trace(QStringLiteral("S: MainForm LoadFiles"));
     slides.LastSoundIndex = -1;
-    const QString folder = settings.ImagePath.isEmpty() ? QString() : AddBackslash(settings.ImagePath);
+    const QString folder = PlaylistFolder(settings);
     try {
         if (settings.AllImages != 0) {
-            for (const QStringList& names : Files::ListFiles(folder, FolderPatterns())) {
-                for (const QString& name : names) slides.ImageNames.append(folder + name);
-            }
-            // Names that cannot be held as text cannot be shown; they are at least counted.
-            if (const int skipped = Files::CountUnlistableNames(folder, FolderPatterns()))
-                std::fprintf(stderr, "glimmerhaven: %d picture file(s) in %s skipped: the name is not valid UTF-8\n",
-                             skipped, QFile::encodeName(folder).constData());
+            ListFolderPictures(folder, settings.IncludeSubfolders != 0, slides.ImageNames);
         } else {
             const QString file = folder + settings.ImageListFile;
             const QByteArray text = Files::ReadWholeFile(file);
@@ -110,8 +115,7 @@ QString LoadFiles(const Brindlewick::SettingsState& settings, Brindlewick::Slide
             ReadShowTemplate(text, folder, slides);
         }
     } catch (const PlatformError& error) {
-        slides.ImageNames.clear();
-        slides.Comments[0] = LoadFailureText(error.Description, helpFile);
+        ShowLoadFailure(slides, error.Description, helpFile);
     }
     Trace(QStringLiteral("E: MainForm LoadFiles"));
     return folder;

@@ -25,7 +25,14 @@ void ReadShowTemplate(const QByteArray& text, const QString& templateFolder, Bri
 // the address of the installed help page and the reason.
 QString LoadFailureText(const QString& description, const QString& helpFile);
 
-// Fills the slide table from the folder or template the settings name, and returns that folder
-// with its trailing separator; the settings stay as they are. On failure the playlist is empty and
-// Comments(0) holds LoadFailureText.
+// The folder the settings name, with its trailing separator ("" for none).
+QString PlaylistFolder(const Brindlewick::SettingsState& settings);
+
+// The playlist that cannot be read: no slides, and Comments(0) holds LoadFailureText.
+void ShowLoadFailure(Brindlewick::SlideTable& slides, const QString& description, const QString& helpFile);
+
+// Fills the slide table from the folder (with its subfolders where IncludeSubfolders is 1) or
+// template the settings name, on this thread, and returns that folder with its trailing
+// separator; the settings stay as they are. On failure the playlist is empty and Comments(0)
+// holds LoadFailureText. (The show lists a folder off its thread instead: FilePictures.)
 QString LoadFiles(const Brindlewick::SettingsState& settings, Brindlewick::SlideTable& slides, const QString& helpFile);

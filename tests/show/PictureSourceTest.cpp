@@ -2,6 +2,7 @@
 #include "show/PictureSource.h"
 
 #include "ShowFileFixture.h"
+#include "WholeListing.h"
 #include "show/FilePictures.h"
 #include "show/ShowContext.h"
 #include "show/ShowFilePictures.h"
@@ -39,8 +40,9 @@ TEST_F(PictureSourceTest, ThePlaylistsFolderStaysWithTheShowNotInTheSettings) {
     Settings.AllImages = 1;
     Settings.ImagePath = TempPath(QStringLiteral("pictures"));
     ShowContext show = Show();
-    FilePictures pictures(show);
+    FilePictures pictures(show, Exiting);
     pictures.Load();
+    ASSERT_TRUE(TakeWholeListing(pictures));
     EXPECT_EQ(pictures.Folder, TempPath(QStringLiteral("pictures/")));
     EXPECT_EQ(Settings.ImagePath, TempPath(QStringLiteral("pictures")));
     ASSERT_EQ(Slides.ImageNames, QStringList{TempPath(QStringLiteral("pictures/a.png"))});
@@ -55,8 +57,9 @@ TEST_F(PictureSourceTest, APicturePreparedAheadIsTakenAndAnUnreadableOneFailsAsI
     Photo(QStringLiteral("pictures/a.png"), 40, 20);
     Bytes(QStringLiteral("pictures/b.png"), "not a picture");
     ShowContext show = Show();
-    FilePictures pictures(show);
+    FilePictures pictures(show, Exiting);
     pictures.Load();
+    ASSERT_TRUE(TakeWholeListing(pictures));
     ASSERT_EQ(Slides.ImageNames.size(), 2);
     pictures.Prepare(0, QSize(400, 200));
     pictures.Wait();

@@ -1,0 +1,180 @@
+#include "platform/PictureTree.h"
+
+#include "core/PlatformError.h"
+
+#include <QCollator>
+#include <QFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <set>
+#include <string>
+#include <utility>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace PictureTree {
+
+namespace {
+
+bool ValidUtf8(std::string_view name) {
+    if (std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) return true;
+    const QByteArray bytes(name.data(), qsizetype(name.size()));
+    return QString::fromUtf8(bytes).toUtf8() == bytes;
+}
+
+// One folder's entries: its picture names and its subfolders' names, in one buffer each.
+struct Names {
+    std::string Bytes;
+    std::vector<std::pair<quint32, quint32>> Spans;  // start and length in Bytes
+
+    void Add(std::string_view name) {
+        Spans.emplace_back(quint32(Bytes.size()), quint32(name.size()));
+        Bytes.append(name);
+    }
+    std::string_view At(size_t i) const { return {Bytes.data() + Spans[i].first, Spans[i].second}; }
+};
+
+class Walker {
+public:
+    explicit Walker(const Walk& walk) : Job(walk) {
+        Order.setNumericMode(true);
+        Order.setCaseSensitivity(Qt::CaseInsensitive);
+        for (const QString& ending : walk.Endings) Endings.push_back(ending.toLower().toStdString());
+    }
+
+    void Folder(int fd, const QString& path, int depth) {
+        if (Job.Stop && Job.Stop->load()) return;
+        struct stat self {};
+        if (::fstat(fd, &self) != 0 || !Visited.insert({self.st_dev, self.st_ino}).second) {
+            ::close(fd);
+            return;
+        }
+        DIR* dir = ::fdopendir(fd);
+        if (dir == nullptr) {
+            ::close(fd);
+            return;
+        }
+        Names pictures, folders;
+        while (const dirent* entry = ::readdir(dir)) {
+            const std::string_view name(entry->d_name);
+            if (name.empty() || name.front() == '.') continue;
+            const bool picture = IsPicture(name);
+            unsigned char type = entry->d_type;
+            if (type == DT_LNK || type == DT_UNKNOWN) {
+                struct stat info {};
+                if ((!picture && !Job.Subfolders) || ::fstatat(::dirfd(dir), entry->d_name, &info, 0) != 0) continue;
+                type = S_ISREG(info.st_mode) ? DT_REG : S_ISDIR(info.st_mode) ? DT_DIR : DT_UNKNOWN;
+            }
+            if (type == DT_REG && picture) {
+                if (!ValidUtf8(name)) {
+                    ++Result.Unlistable;
+                    continue;
+                }
+                pictures.Add(name);
+            } else if (type == DT_DIR && Job.Subfolders && ValidUtf8(name)) {
+                folders.Add(name);
+            }
+        }
+        Give(path, pictures);
+        pictures = Names();
+        for (const size_t i : Sorted(folders)) {
+            const std::string_view name = folders.At(i);
+            if (depth >= Job.MaxDepth) {
+                ++Result.TooDeep;
+                continue;
+            }
+            const std::string own(name);
+            const int child = ::openat(::dirfd(dir), own.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
+            if (child < 0) continue;
+            Folder(child, path + QString::fromUtf8(name.data(), qsizetype(name.size())) + QLatin1Char('/'), depth + 1);
+        }
+        ::closedir(dir);
+    }
+
+    Outcome Result;
+
+private:
+    bool IsPicture(std::string_view name) const {
+        for (const std::string& ending : Endings) {
+            if (name.size() <= ending.size()) continue;
+            const std::string_view tail = name.substr(name.size() - ending.size());
+            if (std::equal(tail.begin(), tail.end(), ending.begin(),
+                           [](char a, char b) { return (a >= 'A' && a <= 'Z' ? char(a + 32) : a) == b; }))
+                return true;
+        }
+        return false;
+    }
+
+    // The entries' indices in the locale's order: by collation keys, made once a name.
+    std::vector<size_t> Sorted(const Names& names) const {
+        std::vector<size_t> order(names.Spans.size());
+        for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+        if (order.size() < 2) return order;
+        std::vector<QCollatorSortKey> keys;
+        keys.reserve(order.size());
+        for (size_t i = 0; i < order.size(); ++i) {
+            const std::string_view name = names.At(i);
+            keys.push_back(Order.sortKey(QString::fromUtf8(name.data(), qsizetype(name.size()))));
+        }
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+            const int c = keys[a].compare(keys[b]);
+            // Names the locale holds equal ("a.jpg", "A.jpg") keep one order: by their bytes.
+            return c != 0 ? c < 0 : names.At(a) < names.At(b);
+        });
+        return order;
+    }
+
+    void Give(const QString& path, const Names& pictures) {
+        if (pictures.Spans.empty()) return;
+        std::vector<QByteArrayView> given;
+        for (const size_t i : Sorted(pictures)) {
+            if (Result.Given >= Job.MaxPictures) {
+                ++Result.LeftOut;
+                continue;
+            }
+            const std::string_view name = pictures.At(i);
+            given.emplace_back(name.data(), qsizetype(name.size()));
+            ++Result.Given;
+        }
+        if (!given.empty() && Job.Found) Job.Found(path, given);
+    }
+
+    const Walk& Job;
+    QCollator Order;
+    std::vector<std::string> Endings;
+    std::set<std::pair<dev_t, ino_t>> Visited;
+};
+
+}  // namespace
+
+void CheckListable(const QString& folder) {
+    const QByteArray path = QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder);
+    struct stat info {};
+    if (::stat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode))
+        throw PlatformError(QStringLiteral("Path not found: %1").arg(folder));
+    if (::access(path.constData(), R_OK | X_OK) != 0) throw PlatformError(QStringLiteral("Permission denied: %1").arg(folder));
+}
+
+Outcome List(const Walk& walk) {
+    CheckListable(walk.Folder);
+    const QByteArray path = QFile::encodeName(walk.Folder.isEmpty() ? QStringLiteral(".") : walk.Folder);
+    const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) throw PlatformError(QStringLiteral("Permission denied: %1").arg(walk.Folder));
+    Walker walker(walk);
+    walker.Folder(fd, walk.Folder, 0);
+    return walker.Result;
+}
+
+QStringList EndingsOf(const QStringList& patterns) {
+    QStringList endings;
+    for (const QString& pattern : patterns)
+        if (pattern.startsWith(QLatin1Char('*'))) endings.append(pattern.mid(1));
+    return endings;
+}
+
+}  // namespace PictureTree
