@@ -39,9 +39,17 @@ struct Names {
     std::string_view At(size_t i) const { return {Bytes.data() + Spans[i].first, Spans[i].second}; }
 };
 
+// The user's language orders names. The C locale (no language chosen, as in many a service's
+// environment) would order by code points, numbers digit by digit and capitals first, which no
+// file manager does: it gets Unicode's own order for all languages, the one English uses.
+QLocale Collation() {
+    const QLocale system;
+    return system.language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates) : system;
+}
+
 class Walker {
 public:
-    explicit Walker(const Walk& walk) : Job(walk) {
+    explicit Walker(const Walk& walk) : Job(walk), Order(Collation()) {
         Order.setNumericMode(true);
         Order.setCaseSensitivity(Qt::CaseInsensitive);
         for (const QString& ending : walk.Endings) Endings.push_back(ending.toLower().toStdString());

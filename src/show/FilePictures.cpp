@@ -23,7 +23,7 @@ void FilePictures::Load() {
         // A folder that cannot be read says so at once, as it always has; the reading goes on
         // on a thread of its own.
         PictureTree::CheckListable(Folder);
-        Listing = std::make_unique<FolderListing>(Folder, settings.IncludeSubfolders != 0, [] {
+        Listing = std::make_unique<FolderListing>(ListerFor(Folder, settings.IncludeSubfolders != 0), [] {
             // Wakes the show where it waits for the first picture (TakeListed).
             if (QCoreApplication* application = QCoreApplication::instance())
                 QMetaObject::invokeMethod(application, [] {}, Qt::QueuedConnection);
@@ -32,6 +32,12 @@ void FilePictures::Load() {
         ShowLoadFailure(Show.Slides, error.Description, Show.Startup.HelpFile);
     }
     Trace(QStringLiteral("E: MainForm LoadFiles"));
+}
+
+FolderListing::Lister FilePictures::DefaultLister(const QString& folder, bool subfolders) {
+    return [folder, subfolders](const FolderListing::Sink& found, const std::atomic<bool>& stop) {
+        ListFolderPictures(folder, subfolders, found, &stop);
+    };
 }
 
 bool FilePictures::TakeListed() {

@@ -27,6 +27,10 @@ public:
 
     // The folder the playlist was read from, with its trailing separator.
     QString Folder;
+    // How Load lists a folder (its pictures, with or without its subfolders): set before Load, a
+    // test's own listing in its place.
+    std::function<FolderListing::Lister(const QString& folder, bool subfolders)> ListerFor = DefaultLister;
+    static FolderListing::Lister DefaultLister(const QString& folder, bool subfolders);
 
 private:
     ShowContext& Show;

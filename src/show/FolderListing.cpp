@@ -67,11 +67,10 @@ void ListFolderPictures(const QString& folder, bool subfolders, NameList& names)
     names.Squeeze();
 }
 
-FolderListing::FolderListing(QString folder, bool subfolders, std::function<void()> arrived) : Arrived(std::move(arrived)) {
-    Worker = std::thread([this, folder = std::move(folder), subfolders] {
+FolderListing::FolderListing(Lister list, std::function<void()> arrived) : Arrived(std::move(arrived)) {
+    Worker = std::thread([this, list = std::move(list)] {
         try {
-            ListFolderPictures(
-                folder, subfolders,
+            list(
                 [this](const QString& in, const std::vector<QByteArrayView>& found) {
                     bool first;
                     {
@@ -82,7 +81,7 @@ FolderListing::FolderListing(QString folder, bool subfolders, std::function<void
                     // One call while the show has not taken what waits: it is there to wake it.
                     if (first && Arrived) Arrived();
                 },
-                &Stop);
+                Stop);
         } catch (const PlatformError& error) {
             // The folder was readable when the show began (FilePictures checks it); one that goes
             // away meanwhile lists what was found.

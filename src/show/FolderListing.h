@@ -16,9 +16,14 @@
 // the beginning of the whole list.
 class FolderListing {
 public:
-    // Starts listing folder (with its trailing "/"); arrived is called, from the listing's thread,
-    // when pictures wait to be taken or the listing has ended.
-    FolderListing(QString folder, bool subfolders, std::function<void()> arrived);
+    // Each folder's pictures, as the listing finds them.
+    using Sink = std::function<void(const QString& folder, const std::vector<QByteArrayView>& names)>;
+    // How a folder is listed: ListFolderPictures of the folder, or what a test puts in its place.
+    using Lister = std::function<void(const Sink& found, const std::atomic<bool>& stop)>;
+
+    // Starts listing on a thread of its own; arrived is called, from that thread, when pictures
+    // wait to be taken or the listing has ended.
+    FolderListing(Lister list, std::function<void()> arrived);
     // Stops the listing where it is.
     ~FolderListing();
     FolderListing(const FolderListing&) = delete;

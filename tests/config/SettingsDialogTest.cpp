@@ -172,7 +172,7 @@ TEST_F(SettingsDialogTest, DoneInFolderModeWritesTheFolder) {
     EXPECT_EQ(Stored("DissolveType"), "Normal");
     QSettings file(SettingsStore::StoreFile("Glimmerhaven"), QSettings::IniFormat);
     file.beginGroup("Settings");
-    EXPECT_EQ(file.childKeys().size(), 13);
+    EXPECT_EQ(file.childKeys().size(), 14);
 }
 
 TEST_F(SettingsDialogTest, KeepProportionsIsShownAndStored) {
