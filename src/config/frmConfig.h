@@ -80,6 +80,8 @@ public:
     QLabel* lblMouseSensitivity;
     QCheckBox* chkIgnoreMouse;
     QCheckBox* chkKeepProportions;  // "Keep proportions": KeepProportions, for both sizes
+    QCheckBox* chkIncludeSubfolders;  // "Include subfolders": IncludeSubfolders, Folder Mode's tree
+    QLabel* lblPictureCount;          // under the folder's file list: how many pictures the show would have
     QCheckBox* chkFolderMode;
     QCheckBox* chkTemplateMode;
     QLineEdit* txtImageListFile;
@@ -118,9 +120,14 @@ private:
     void ShowChooser(QWidget* frame);
     void Dir2_Change();
     void File1_Click();
+    // Counts the chosen folder's pictures (with its subfolders where the box says so) off the
+    // user-interface thread, and shows the count under the file list when it is known.
+    void CountPictures();
 
     ConfigContext Context;
     PathParser Parser;
     std::unique_ptr<frmDesigner> Designer;
     std::unique_ptr<frmAbout> AboutBox;
+    struct PictureCount;
+    std::unique_ptr<PictureCount> Counting;
 };

@@ -67,6 +67,24 @@ void ListFolderPictures(const QString& folder, bool subfolders, NameList& names)
     names.Squeeze();
 }
 
+qint64 CountFolderPictures(const QString& folder, bool subfolders, const std::atomic<bool>* stop) {
+    try {
+        if (!subfolders) {
+            qint64 count = 0;
+            for (const QStringList& names : Files::ListFiles(folder, FolderPatterns())) count += names.size();
+            return count;
+        }
+        PictureTree::Walk walk;
+        walk.Folder = folder;
+        walk.Endings = PictureTree::EndingsOf(FolderPatterns());
+        walk.Stop = stop;
+        const PictureTree::Outcome outcome = PictureTree::List(walk);
+        return outcome.Given + outcome.LeftOut;
+    } catch (const PlatformError&) {
+        return -1;
+    }
+}
+
 FolderListing::FolderListing(Lister list, std::function<void()> arrived) : Arrived(std::move(arrived)) {
     Worker = std::thread([this, list = std::move(list)] {
         try {

@@ -52,3 +52,8 @@ PictureTree::Outcome ListFolderPictures(const QString& folder, bool subfolders,
                                         const std::atomic<bool>* stop = nullptr);
 // The same into a list.
 void ListFolderPictures(const QString& folder, bool subfolders, NameList& names);
+
+// How many pictures ListFolderPictures would find in folder, beyond the million included, without
+// keeping their names and without a word on stderr; -1 when the folder cannot be listed. stop
+// set: the count ends early, its value then meaningless.
+qint64 CountFolderPictures(const QString& folder, bool subfolders, const std::atomic<bool>* stop = nullptr);
