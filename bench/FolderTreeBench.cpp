@@ -204,9 +204,9 @@ std::string ShowFigures() {
 
 const RegisterBenchmark FlatFolder({"Folder Mode, 100 000 pictures in one folder, against a bare walk",
                                     [] { return Listing(Data().Flat); },
-                                    [] { return BareWalk(QFile::encodeName(Data().Flat)); }, 6.0, {}, {}});
+                                    [] { return BareWalk(QFile::encodeName(Data().Flat)); }, 3.0, {}, {}});
 const RegisterBenchmark TreeFolder({"Folder Mode, 100 000 pictures in a tree, against a bare walk",
                                     [] { return Listing(Data().Tree); },
-                                    [] { return BareWalk(QFile::encodeName(Data().Tree)); }, 6.0, ShowFigures, {}});
+                                    [] { return BareWalk(QFile::encodeName(Data().Tree)); }, 3.0, ShowFigures, {}});
 
 }  // namespace

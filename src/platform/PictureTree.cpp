@@ -2,8 +2,10 @@
 
 #include "core/PlatformError.h"
 
-#include <QCollator>
 #include <QFile>
+#include <QLocale>
+
+#include <unicode/ucol.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -49,11 +51,26 @@ QLocale Collation() {
 
 class Walker {
 public:
-    explicit Walker(const Walk& walk) : Job(walk), Order(Collation()) {
-        Order.setNumericMode(true);
-        Order.setCaseSensitivity(Qt::CaseInsensitive);
+    explicit Walker(const Walk& walk) : Job(walk) {
+        // Numbers by their value, and letters without regard to case (the secondary strength
+        // tells accents apart, not capitals), as a file manager orders names.
+        UErrorCode status = U_ZERO_ERROR;
+        Order = ucol_open(Collation().name().toLatin1().constData(), &status);
+        if (U_FAILURE(status)) {
+            status = U_ZERO_ERROR;
+            Order = ucol_open("", &status);
+        }
+        if (Order) {
+            ucol_setAttribute(Order, UCOL_NUMERIC_COLLATION, UCOL_ON, &status);
+            ucol_setAttribute(Order, UCOL_STRENGTH, UCOL_SECONDARY, &status);
+        }
         for (const QString& ending : walk.Endings) Endings.push_back(ending.toLower().toStdString());
     }
+    ~Walker() {
+        if (Order) ucol_close(Order);
+    }
+    Walker(const Walker&) = delete;
+    Walker& operator=(const Walker&) = delete;
 
     void Folder(int fd, const QString& path, int depth) {
         if (Job.Stop && Job.Stop->load()) return;
@@ -118,22 +135,50 @@ private:
         return false;
     }
 
-    // The entries' indices in the locale's order: by collation keys, made once a name.
-    std::vector<size_t> Sorted(const Names& names) const {
-        std::vector<size_t> order(names.Spans.size());
-        for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-        if (order.size() < 2) return order;
-        std::vector<QCollatorSortKey> keys;
-        keys.reserve(order.size());
-        for (size_t i = 0; i < order.size(); ++i) {
+    // The entries' indices in the locale's order. Each name's collation key is made once, into
+    // one buffer; the sort compares the keys' first eight bytes as a number and goes to the rest
+    // only when those are equal, so that 100 000 names sort in a few tens of milliseconds.
+    std::vector<size_t> Sorted(const Names& names) {
+        const size_t count = names.Spans.size();
+        std::vector<size_t> order(count);
+        for (size_t i = 0; i < count; ++i) order[i] = i;
+        if (count < 2 || !Order) return order;
+        struct Key {
+            quint64 Head;
+            quint32 Start, Length;
+        };
+        std::vector<Key> keys(count);
+        Keys.clear();
+        for (size_t i = 0; i < count; ++i) {
             const std::string_view name = names.At(i);
-            keys.push_back(Order.sortKey(QString::fromUtf8(name.data(), qsizetype(name.size()))));
+            const QString text = QString::fromUtf8(name.data(), qsizetype(name.size()));
+            const size_t start = Keys.size();
+            size_t room = size_t(text.size()) * 4 + 16;
+            for (;;) {
+                Keys.resize(start + room);
+                const int32_t length = ucol_getSortKey(Order, reinterpret_cast<const UChar*>(text.utf16()), int32_t(text.size()),
+                                                       reinterpret_cast<uint8_t*>(Keys.data() + start), int32_t(room));
+                if (size_t(length) <= room) {
+                    Keys.resize(start + size_t(length));
+                    break;
+                }
+                room = size_t(length);
+            }
+            quint64 head = 0;
+            for (size_t b = 0; b < 8; ++b)
+                head = head << 8 | (start + b < Keys.size() ? static_cast<unsigned char>(Keys[start + b]) : 0u);
+            keys[i] = {head, quint32(start), quint32(Keys.size() - start)};
         }
         std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-            const int c = keys[a].compare(keys[b]);
+            const Key& x = keys[a];
+            const Key& y = keys[b];
+            if (x.Head != y.Head) return x.Head < y.Head;
+            const int c = std::string_view(Keys.data() + x.Start, x.Length).compare(std::string_view(Keys.data() + y.Start, y.Length));
             // Names the locale holds equal ("a.jpg", "A.jpg") keep one order: by their bytes.
             return c != 0 ? c < 0 : names.At(a) < names.At(b);
         });
+        Keys.clear();
+        Keys.shrink_to_fit();
         return order;
     }
 
@@ -153,7 +198,8 @@ private:
     }
 
     const Walk& Job;
-    QCollator Order;
+    UCollator* Order = nullptr;
+    std::string Keys;  // the collation keys of the folder being sorted
     std::vector<std::string> Endings;
     std::set<std::pair<dev_t, ino_t>> Visited;
 };
