@@ -18,6 +18,7 @@
 #include "core/SettingRanges.h"
 #include "config/Settings.h"
 #include "core/SharedRoutines.h"
+#include "platform/PictureTree.h"
 #include "show/FolderListing.h"
 
 #include <QCheckBox>
@@ -294,12 +295,16 @@ void frmConfig::CountPictures() {
         const qint64 count = Counting->Watcher.result();
         const QString number = QLocale().toString(count);
         const QString pictures = count == 1 ? QStringLiteral("picture") : QStringLiteral("pictures");
-        if (count < 0)
+        if (count < 0) {
             lblPictureCount->clear();
-        else if (subfolders)
-            lblPictureCount->setText(QStringLiteral("%1 %2 in this folder and its subfolders").arg(number, pictures));
-        else
-            lblPictureCount->setText(QStringLiteral("%1 %2 in this folder").arg(number, pictures));
+            return;
+        }
+        QString text = (subfolders ? QStringLiteral("%1 %2 in this folder and its subfolders") : QStringLiteral("%1 %2 in this folder"))
+                           .arg(number, pictures);
+        // The one limit a folder meets: said here, before a show leaves pictures out.
+        const qint64 limit = PictureTree::Walk().MaxPictures;
+        if (count > limit) text += QStringLiteral("; the show takes the first %1").arg(QLocale().toString(limit));
+        lblPictureCount->setText(text);
     });
     Counting->Watcher.setFuture(QtConcurrent::run(
         [folder, subfolders, stop = Counting->Stop] { return CountFolderPictures(folder, subfolders, stop.get()); }));
