@@ -50,6 +50,12 @@ qint32 SlideOrder::Choose(qint32 count) {
 
 qint32 SlideOrder::Next(qint32 count) {
     if (count <= 0) return 0;
+    if (Back > 0 && Shown[size_t(Cursor - Back)] < count) {
+        Cursor -= Back;
+        Back = 0;
+        return Shown[size_t(Cursor)];
+    }
+    Back = 0;
     if (Cursor + 1 < qsizetype(Shown.size()) && Shown[size_t(Cursor + 1)] < count) return Shown[size_t(++Cursor)];
     // Going on from a place back in the history forgets what came after it.
     Shown.erase(Shown.begin() + (Cursor + 1), Shown.end());
@@ -59,13 +65,15 @@ qint32 SlideOrder::Next(qint32 count) {
     return Shown.back();
 }
 
-std::optional<qint32> SlideOrder::Previous() {
-    if (Cursor <= 0) return std::nullopt;
-    return Shown[size_t(--Cursor)];
+bool SlideOrder::StepBack() {
+    if (Cursor - Back <= 0) return false;
+    ++Back;
+    return true;
 }
 
 std::optional<qint32> SlideOrder::Upcoming(qint32 count) const {
     if (count <= 0) return std::nullopt;
+    if (Back > 0) return Shown[size_t(Cursor - Back)];
     if (Cursor + 1 < qsizetype(Shown.size())) return Shown[size_t(Cursor + 1)];
     if (!Random) return Sequencing::NextSlide(count, Current(), false, {});
     if (count == 1) return 0;

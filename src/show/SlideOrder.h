@@ -16,7 +16,7 @@ class ShuffleStore;
 // Which slide the show goes to: the next in list order, or in random order the next of a shuffle
 // that shows every slide once a round and goes on, from one show to the next, where the last one
 // stopped (ShuffleStore). It remembers the last HistoryLength slides shown, so that the show can go
-// back through them and forward again (Previous, then Next) in either order.
+// back through them and forward again (StepBack, then Next) in either order.
 class SlideOrder {
 public:
     static constexpr int HistoryLength = 100;
@@ -31,12 +31,14 @@ public:
     void Listed(const QString& key, const NameList& names);
     bool IsListed() const { return Complete; }
 
-    // The slide to show next of count slides, which becomes the current one: after Previous the
-    // next one of the history, else a new one (recorded in the history).
+    // The slide to show next of count slides, which becomes the current one: after StepBack the
+    // one before the current slide, else the next one of the history where the show went back in
+    // it, else a new one (recorded in the history).
     qint32 Next(qint32 count);
-    // The slide before the current one in the history, which becomes the current one; nothing
-    // when the history goes back no further.
-    std::optional<qint32> Previous();
+    // Makes the next Next give the slide shown before the current one (a key that goes back calls
+    // this, then shows a slide as every tick does); false, and nothing changed, when the history
+    // goes back no further. Going forward from there replays the history before new slides come.
+    bool StepBack();
     // What Next(count) will give, where that is known now (for preparing its picture).
     std::optional<qint32> Upcoming(qint32 count) const;
     // The slide shown last, -1 before the first.
@@ -62,5 +64,6 @@ private:
     QByteArray Hash;
     std::unique_ptr<Shuffle> Round;
     std::deque<qint32> Shown;
-    qsizetype Cursor = -1;
+    qsizetype Cursor = -1;  // the current slide's place in Shown
+    qsizetype Back = 0;     // steps back the next Next takes
 };

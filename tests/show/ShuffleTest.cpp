@@ -102,25 +102,32 @@ TEST(ShuffleTest, TheHistoryGoesBackAHundredSlidesAndForwardAgain) {
     SlideOrder order(true, Seeded(2), nullptr);
     order.Listed(QString(), Pictures(500));
     EXPECT_EQ(order.Current(), -1);
-    EXPECT_FALSE(order.Previous());
+    EXPECT_FALSE(order.StepBack());
     std::vector<qint32> shown;
     for (int i = 0; i < 150; ++i) shown.push_back(order.Next(500));
     EXPECT_EQ(order.History().size(), 100u);
-    // Back through the last hundred, then no further.
-    for (int i = 1; i < 100; ++i) ASSERT_EQ(order.Previous(), shown[size_t(149 - i)]) << i;
-    EXPECT_FALSE(order.Previous());
+    // Back through the last hundred, one slide a step, then no further.
+    for (int i = 1; i < 100; ++i) {
+        ASSERT_TRUE(order.StepBack()) << i;
+        ASSERT_EQ(order.Upcoming(500), shown[size_t(149 - i)]) << i;
+        ASSERT_EQ(order.Next(500), shown[size_t(149 - i)]) << i;
+        ASSERT_EQ(order.Current(), shown[size_t(149 - i)]) << i;
+    }
+    EXPECT_FALSE(order.StepBack());
     EXPECT_EQ(order.Current(), shown[50]);
     // Forward again through the same slides, and the shuffle goes on where it was.
     EXPECT_EQ(order.Upcoming(500), shown[51]);
     for (int i = 51; i < 150; ++i) ASSERT_EQ(order.Next(500), shown[size_t(i)]);
     const std::set<qint32> before(shown.begin(), shown.end());
     for (int i = 0; i < 350; ++i) ASSERT_EQ(before.count(order.Next(500)), 0u) << "repeated within the round";
-    // In list order the history works the same way.
+    // Two steps back before the next slide: two slides back. In list order the history works the same way.
     SlideOrder inOrder(false, {}, nullptr);
     for (int i = 0; i < 5; ++i) inOrder.Next(3);
     EXPECT_EQ(inOrder.Current(), 1);
-    EXPECT_EQ(inOrder.Previous(), 0);
-    EXPECT_EQ(inOrder.Previous(), 2);
+    EXPECT_TRUE(inOrder.StepBack());
+    EXPECT_TRUE(inOrder.StepBack());
+    EXPECT_EQ(inOrder.Current(), 1);
+    EXPECT_EQ(inOrder.Next(3), 2);
     EXPECT_EQ(inOrder.Next(3), 0);
     EXPECT_EQ(inOrder.Next(3), 1);
     EXPECT_EQ(inOrder.Next(3), 2);
