@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QTest>
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <set>
@@ -91,7 +92,9 @@ TEST_F(FolderShowTest, TheFirstSlideComesAtTheEndOfItsIntervalWhileTheTreeIsStil
         return [&held, folder](const FolderListing::Sink& found, const std::atomic<bool>& stop) {
             found(folder, {QByteArrayView("a.bmp")});
             std::unique_lock<std::mutex> hold(held.Lock);
-            held.Changed.wait(hold, [&] { return held.Released || stop.load(); });
+            // The stop is a flag, not a notification: looked at every few milliseconds.
+            while (!held.Changed.wait_for(hold, std::chrono::milliseconds(5), [&] { return held.Released || stop.load(); })) {
+            }
             hold.unlock();
             if (!stop.load()) found(folder + "later/", {QByteArrayView("b.bmp")});
         };

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 
@@ -148,7 +149,9 @@ struct HeldListing {
             };
             give(First);
             std::unique_lock<std::mutex> hold(Lock);
-            Changed.wait(hold, [&] { return Released || stop.load(); });
+            // The stop is a flag, not a notification: looked at every few milliseconds.
+            while (!Changed.wait_for(hold, std::chrono::milliseconds(5), [&] { return Released || stop.load(); })) {
+            }
             hold.unlock();
             if (!stop.load()) give(Rest);
         };
