@@ -12,18 +12,24 @@ FilePictures::FilePictures(ShowContext& show, const qint16& exiting) : Show(show
 
 void FilePictures::Load() {
     const Brindlewick::SettingsState& settings = Show.Settings;
+    Folder = PlaylistFolder(settings);
     if (settings.AllImages == 0) {
-        Folder = LoadFiles(settings, Show.Slides, Show.Startup.HelpFile);
-        return;
+        // A template that is not there, or a folder chosen as the template, still shows pictures:
+        // those of that folder, with a note on the first slide saying why.
+        Note = TemplateFallback(settings, Folder);
+        if (Note.isEmpty()) {
+            Folder = LoadFiles(settings, Show.Slides, Show.Startup.HelpFile);
+            return;
+        }
+        ShowsFolder = true;
     }
     Trace(QStringLiteral("S: MainForm LoadFiles"));
     Show.Slides.LastSoundIndex = -1;
-    Folder = PlaylistFolder(settings);
     try {
         // A folder that cannot be read says so at once, as it always has; the reading goes on
         // on a thread of its own.
         PictureTree::CheckListable(Folder);
-        Listing = std::make_unique<FolderListing>(ListerFor(Folder, settings.IncludeSubfolders != 0), [] {
+        Listing = std::make_unique<FolderListing>(ListerFor(Folder, !ShowsFolder && settings.IncludeSubfolders != 0), [] {
             // Wakes the show where it waits for the first picture (TakeListed).
             if (QCoreApplication* application = QCoreApplication::instance())
                 QMetaObject::invokeMethod(application, [] {}, Qt::QueuedConnection);
@@ -47,14 +53,18 @@ bool FilePictures::TakeListed() {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         complete = Listing->TakeInto(Show.Slides.ImageNames);
     }
+    if (!Note.isEmpty() && !Show.Slides.ImageNames.isEmpty()) {
+        Show.Slides.Comments[0] = Note;
+        Note.clear();
+    }
     if (complete) Listing.reset();
     return complete;
 }
 
 QString FilePictures::ListKey() const {
     const Brindlewick::SettingsState& settings = Show.Settings;
-    if (settings.AllImages == 0) return QStringLiteral("template\n") + Folder + settings.ImageListFile;
-    return QStringLiteral("folder\n") + Folder + (settings.IncludeSubfolders != 0 ? QStringLiteral("\nsubfolders") : QString());
+    if (settings.AllImages == 0 && !ShowsFolder) return QStringLiteral("template\n") + Folder + settings.ImageListFile;
+    return QStringLiteral("folder\n") + Folder + (!ShowsFolder && settings.IncludeSubfolders != 0 ? QStringLiteral("\nsubfolders") : QString());
 }
 
 std::optional<Picture> FilePictures::Take(int index, QSize drawSize) {

@@ -36,5 +36,7 @@ private:
     ShowContext& Show;
     const qint16& Exiting;
     std::unique_ptr<FolderListing> Listing;  // while a folder is being listed
+    bool ShowsFolder = false;  // Template Mode without its template: the folder's pictures instead
+    QString Note;              // why, on the first slide, once it has a picture
     Preloader NextPicture;  // the next slide's picture, decoded while this one is on screen
 };
