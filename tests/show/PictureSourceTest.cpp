@@ -92,3 +92,30 @@ TEST_F(PictureSourceTest, AShowFilesPicturesComeOutOneAtATimeAndASlideWithoutOne
 }
 
 }  // namespace
+
+namespace {
+
+class TemplateGoneTest : public PictureSourceTest {};
+
+// The show's own listing, off its thread: a template that is gone shows its folder alone (not its
+// subfolders), with the note on the first slide, and the place of its shuffle is the folder's.
+TEST_F(TemplateGoneTest, TheShowListsTheFolderAloneWithTheNoteOnTheFirstSlide) {
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QDir().mkpath(TempPath(QStringLiteral("pictures/album")));
+    ASSERT_TRUE(picture.save(TempPath(QStringLiteral("pictures/a.png"))));
+    ASSERT_TRUE(picture.save(TempPath(QStringLiteral("pictures/album/b.png"))));
+    Settings.AllImages = 0;
+    Settings.ImagePath = TempPath(QStringLiteral("pictures"));
+    Settings.ImageListFile = QStringLiteral("trip.txt");
+    ShowContext show = Show();
+    FilePictures pictures(show, Exiting);
+    pictures.Load();
+    ASSERT_TRUE(TakeWholeListing(pictures));
+    EXPECT_EQ(Slides.ImageNames, QStringList{TempPath(QStringLiteral("pictures/a.png"))});
+    EXPECT_EQ(Slides.Comments[0], "Template not found: " + TempPath("pictures/trip.txt") + ". Showing the pictures of " +
+                                      TempPath("pictures/"));
+    EXPECT_EQ(pictures.ListKey(), "folder\n" + TempPath("pictures/"));
+}
+
+}  // namespace
