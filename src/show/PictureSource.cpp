@@ -25,7 +25,7 @@ std::unique_ptr<PictureSource> PictureSource::For(ShowContext& show, const qint1
     const QString running = RunningProgram::RunningFile();
     if (show.Startup.StandAloneMode || !ShowFileDamage(running).isEmpty())
         return std::make_unique<ShowFilePictures>(show, running, exiting);
-    return std::make_unique<FilePictures>(show);
+    return std::make_unique<FilePictures>(show, exiting);
 }
 
 namespace {

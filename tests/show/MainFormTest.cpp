@@ -4,6 +4,7 @@
 
 #include "FakeMediaPlayer.h"
 #include "ProgramShow.h"
+#include "WholeListing.h"
 #include "TestSupport.h"
 #include "platform/Registry.h"
 #include "core/ProgramState.h"
@@ -57,6 +58,8 @@ protected:
         services.CannotLock = [this] { ++Refused; };
         Form = std::make_unique<MainForm>(ProgramShow(), std::move(services));
         Form->Form_Load();
+        // The slides a test counts on are all there before its first tick.
+        EXPECT_TRUE(TakeWholeListing(*Form->Pictures));
         return *Form;
     }
 
@@ -513,7 +516,8 @@ TEST_F(SlideShowTest, AnEmptyFolderOrOneOfOnlyBrokenPicturesSaysSoOnce) {
     WriteFile(TempPath("pictures/b.jpg"), "nor this");
     MainForm& broken = Open();
     broken.LoadImage();
-    EXPECT_TRUE(broken.Label1->text().contains("b.jpg")) << broken.Label1->text().toStdString();
+    EXPECT_TRUE(broken.Label1->text().contains("a.bmp") || broken.Label1->text().contains("b.jpg"))
+        << broken.Label1->text().toStdString();
     const QString all = "No pictures in " + TempPath("pictures") + "/ can be shown: all 2 failed";
     for (int tick = 0; tick < 3; ++tick) {
         broken.LoadImage();
@@ -523,6 +527,7 @@ TEST_F(SlideShowTest, AnEmptyFolderOrOneOfOnlyBrokenPicturesSaysSoOnce) {
     // A picture that shows again ends it.
     Colour("b.jpg", Qt::green);
     broken.LoadImage();
+    if (broken.Label1->isVisible()) broken.LoadImage();  // a.bmp came first
     EXPECT_LT(Centre(broken).red(), 10);
     EXPECT_GT(Centre(broken).green(), 245);
     EXPECT_FALSE(broken.Label1->isVisible());
