@@ -12,8 +12,8 @@ public:
     // A picture was shown: the show works again.
     void Shown() { Failed.clear(), Said = false; }
 
-    // Slide index of count failed with reason; where names the folder, template or show file. The
-    // text to show, and whether it is the one text for the whole show, already on the screen.
+    // Slide index of count failed with reason (count 0: the count is not known yet); where names
+    // the folder, template or show file. The text to show, and whether it is the one text for the whole show, already on the screen.
     struct Text {
         QString Said;
         bool Again = false;

@@ -170,8 +170,9 @@ void MainForm::LoadImage() {
         ShowSlide();
     } catch (const PlatformError& error) {
         // Each slide's own reason, until every one has failed: then one text for the show, once.
-        const FailedSlides::Text text =
-            Failures.Failure(Show.Slides.CurrentImage, int(Show.Slides.ImageNames.size()), error.Description, ShowSourceName(Show));
+        // Every slide has failed only once every slide is known: a folder still being listed has more.
+        const int count = Pictures->ListComplete() ? int(Show.Slides.ImageNames.size()) : 0;
+        const FailedSlides::Text text = Failures.Failure(Show.Slides.CurrentImage, count, error.Description, ShowSourceName(Show));
         if (text.Again) {
             // The built-in picture is still on the screen: only its text comes back.
             Label1->ShowText(text.Said, Show.Startup.TwipsPerPixelX);

@@ -35,6 +35,8 @@ public:
     // (in the event loop, so input is handled) or for the listing's end. True once the table is
     // complete.
     virtual bool TakeListed() { return true; }
+    // True when the slide table holds every slide there will be (the listing has ended).
+    virtual bool ListComplete() const { return true; }
     // What the slide list is read from, by which the place in its shuffle is kept ("" keeps none).
     virtual QString ListKey() const { return {}; }
 };

@@ -22,6 +22,10 @@ TEST(FailedSlidesTest, EverySlideFailedIsSaidOnceUntilOneShows) {
     EXPECT_EQ(failures.Failure(0, 3, "a is damaged", "/p/"), (Text{all, true}));
     failures.Shown();
     EXPECT_EQ(failures.Failure(1, 3, "b is damaged", "/p/"), (Text{"b is damaged", false}));
+    // While the folder is still being listed the count is not known: each slide says its own.
+    FailedSlides listing;
+    EXPECT_EQ(listing.Failure(0, 0, "a is damaged", "/p/"), (Text{"a is damaged", false}));
+    EXPECT_EQ(listing.Failure(1, 0, "b is damaged", "/p/"), (Text{"b is damaged", false}));
     // A show of one slide says its own reason each time.
     FailedSlides one;
     EXPECT_EQ(one.Failure(0, 1, "a is damaged", "/p/"), (Text{"a is damaged", false}));
