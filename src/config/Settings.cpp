@@ -41,6 +41,7 @@ constexpr SettingKey Keys[] = {
     {"MouseSensitivity", nullptr, &SettingsState::MouseSensitivity},
     {"IgnoreMouse", nullptr, &SettingsState::IgnoreMouse},
     {"KeepProportions", nullptr, &SettingsState::KeepProportions},
+    {"ShowKeys", nullptr, &SettingsState::ShowKeys},
 };
 
 // What a key missing from the store reads as.
@@ -69,6 +70,7 @@ void LoadSettings(SettingsState& s) {
     clamp(s.DissolveDelay, DissolveDelayRange);
     clamp(s.MouseSensitivity, MouseSensitivityRange);
     clamp(s.KeepProportions, KeepProportionsRange);
+    clamp(s.ShowKeys, ShowKeysRange);
 }
 
 void SaveSettings(const SettingsState& s) {

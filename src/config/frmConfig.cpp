@@ -6,6 +6,7 @@
 #include "widgets/Messages.h"
 #include "designer/frmDesigner.h"
 #include "platform/Browser.h"
+#include "platform/PictureFormats.h"
 #include "widgets/CommandButton.h"
 #include "widgets/FileList.h"
 #include "widgets/FocusScrollBar.h"
@@ -81,6 +82,7 @@ frmConfig::frmConfig(const ConfigContext& context, QWidget* parent)
       ScrollMouseSensitivity(Bar(Brindlewick::MouseSensitivityRange, 1, 10, 10, this)), lblMouseSensitivity(new QLabel(QStringLiteral("Mouse Sensitivity"), this)),
       chkIgnoreMouse(new QCheckBox(QStringLiteral("Ignore Mouse"), this)),
       chkKeepProportions(new QCheckBox(QStringLiteral("Keep proportions"), this)),
+      chkShowKeys(new QCheckBox(QStringLiteral("Arrow keys and Pause move through the show"), this)),
       chkFolderMode(new QCheckBox(QStringLiteral("Folder Mode"), this)),
       chkTemplateMode(new QCheckBox(QStringLiteral("Template Mode"), this)),
       txtImageListFile(new QLineEdit(QStringLiteral("(no template or folder selected)"), this)),
@@ -178,6 +180,7 @@ frmConfig::frmConfig(const ConfigContext& context, QWidget* parent)
     dissolve->addWidget(label8);
     dissolve->addWidget(Combo1);
     dissolve->addWidget(chkIgnoreMouse);
+    dissolve->addWidget(chkShowKeys);
     dissolve->addStretch();
     pairs->addLayout(dissolve);
     layout->addLayout(pairs);
@@ -210,11 +213,11 @@ frmConfig::frmConfig(const ConfigContext& context, QWidget* parent)
     const QList<QWidget*> order{chkFolderMode, cmdSelectFolder, chkTemplateMode, cmdSelectTemplate, cmdEditTemplate,
                                 cmdCreateTemplate, Dir2, File2, Dir1, File1, chkOrderSequential, chkOrderRandom,
                                 chkOriginal, chkFullScreen, chkKeepProportions, chkPositionCentered, chkPositionRandom,
-                                Combo1, chkIgnoreMouse, ScrollInterval, ScrollDissolveDelay, ScrollDissolveSize,
+                                Combo1, chkIgnoreMouse, chkShowKeys, ScrollInterval, ScrollDissolveDelay, ScrollDissolveSize,
                                 ScrollMouseSensitivity, cmdPreview, cmdExit, cmdCancel};
     for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 
-    File2->SetPattern(QStringLiteral("*.jpg;*.jpeg;*.bmp;*.gif; *.jpe; *.wmf;*.png;*.webp;*.tif;*.tiff"));
+    File2->SetPattern(PicturePatternList());
     File2->SetPath(Dir2->Path());
     File1->SetPath(Dir1->Path());
 
@@ -273,6 +276,7 @@ void frmConfig::Form_Load() {
     // A stored value other than 0 or 1 cannot be shown by a check box: it shows clear.
     chkIgnoreMouse->setChecked(settings.IgnoreMouse == 1);
     chkKeepProportions->setChecked(settings.KeepProportions != 0);
+    chkShowKeys->setChecked(settings.ShowKeys != 0);
     Combo1->clear();
     const auto& names = Context.Designer.Names;
     for (int i = 0; i <= names.DissolveNameCount; ++i) Combo1->addItem(names.DissolveNames[size_t(i)]);
@@ -422,6 +426,7 @@ void frmConfig::TakeControls(Brindlewick::SettingsState& settings) const {
     settings.DissolveType = Combo1->currentText();
     settings.IgnoreMouse = chkIgnoreMouse->isChecked() ? 1 : 0;
     settings.KeepProportions = chkKeepProportions->isChecked() ? 1 : 0;
+    settings.ShowKeys = chkShowKeys->isChecked() ? 1 : 0;
 }
 
 void frmConfig::cmdCancel_Click() { done(Rejected); }

@@ -80,6 +80,7 @@ public:
     QLabel* lblMouseSensitivity;
     QCheckBox* chkIgnoreMouse;
     QCheckBox* chkKeepProportions;  // "Keep proportions": KeepProportions, for both sizes
+    QCheckBox* chkShowKeys;         // "Arrow keys and Pause move through the show": ShowKeys
     QCheckBox* chkFolderMode;
     QCheckBox* chkTemplateMode;
     QLineEdit* txtImageListFile;

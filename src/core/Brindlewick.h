@@ -34,7 +34,7 @@ constexpr int VersionRevision = GH_VERSION_REVISION;
 // Slides and sounds a show holds at most: indices 0 to 500.
 constexpr int TableSize = 501;
 
-// The thirteen user settings, named like their keys; numbers and switches are 16-bit.
+// The fourteen user settings, named like their keys; numbers and switches are 16-bit.
 struct SettingsState {
     QString ImagePath;
     qint16 ImageInterval = 10;
@@ -49,6 +49,7 @@ struct SettingsState {
     qint16 MouseSensitivity = 100;
     qint16 IgnoreMouse = 0;
     qint16 KeepProportions = 1;  // 1: full screen fills the window without distorting the picture
+    qint16 ShowKeys = 1;         // 1: arrow keys, Page Up/Down and Pause move through the show
 };
 
 // Index 0 "Random", 1 "Normal", 2 to 14 the named transitions; DissolveNameCount is the highest index.

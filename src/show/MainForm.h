@@ -14,6 +14,8 @@
 #include "show/PictureSource.h"
 #include "show/ScreenCover.h"
 #include "show/ShowContext.h"
+#include "show/ShowKeys.h"
+#include "show/SlideHistory.h"
 #include "show/SlideSounds.h"
 #include "show/transitions/ImageSurface.h"
 #include "show/transitions/Transitions.h"
@@ -116,6 +118,9 @@ public:
 
     std::unique_ptr<PictureSource> Pictures;  // the files with their preloader, or the running file
     std::unique_ptr<SlideSounds> Sounds;
+    // The keys that move through the show, and the slides shown, which going back walks through.
+    std::unique_ptr<ShowKeys> Keys;
+    SlideHistory History;
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -129,7 +134,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void ShowSlide();
+    // How a slide comes: its interval ended, or a key asked for the next or the previous one.
+    enum class SlideStep { Timed, Next, Previous };
+    void ShowStep(SlideStep step);
+    void StepTo(ShowKeys::Action action);
+    void ShowSlide(SlideStep step);
     void ShowFailure(const QString& description);
     void PreloadNextSlide();
     QSize WindowTwips() const;
