@@ -1,6 +1,8 @@
 #include "platform/HeifPicture.h"
 
 #include "core/PlatformError.h"
+#include "platform/HeifCodedSize.h"
+#include "platform/Picture.h"
 
 #include <libheif/heif.h>
 
@@ -62,13 +64,20 @@ HeifDecoded DecodeHeif(const QByteArray& bytes, const std::function<QSize(QSize)
     const bool alpha = heif_image_handle_has_alpha_channel(handle.get()) != 0;
     const int luma = heif_image_handle_get_luma_bits_per_pixel(handle.get());
     const int chroma = heif_image_handle_get_chroma_bits_per_pixel(handle.get());
-    const std::int64_t needed = HeifDecodeBytes(natural, luma, chroma, alpha);
+    // What the decoder will really make: the coded pictures' own size where it is larger than the
+    // size the file claims (a crop, or a claim that lies).
+    QSize measured = natural;
+    if (const std::optional<QSize> coded = HeifLargestCodedSize(bytes))
+        if (qint64(coded->width()) * coded->height() > qint64(natural.width()) * natural.height()) measured = *coded;
+    if (double(measured.width()) * measured.height() > MaxNaturalMegapixels * 1e6)
+        throw PlatformError(QStringLiteral("Picture is too large: %1 × %2 pixels").arg(measured.width()).arg(measured.height()));
+    const std::int64_t needed = HeifDecodeBytes(measured, luma, chroma, alpha);
     if (needed > MaxHeifDecodeBytes)
         throw PlatformError(QStringLiteral("Picture is too large to show: %1 is a picture of %2 × %3 pixels, which needs "
                                            "%4 MB to decode (at most %5 MB)")
                                 .arg(name)
-                                .arg(natural.width())
-                                .arg(natural.height())
+                                .arg(measured.width())
+                                .arg(measured.height())
                                 .arg(needed >> 20)
                                 .arg(MaxHeifDecodeBytes >> 20));
 

@@ -1,5 +1,6 @@
 // HEIC and AVIF pictures through libheif: upright after the file's rotation, held no larger than
 // they are drawn, and refused before decoding when they claim too much.
+#include "platform/HeifCodedSize.h"
 #include "platform/HeifPicture.h"
 #include "platform/Picture.h"
 
@@ -169,6 +170,113 @@ TEST_F(HeifPictureTest, HeadersClaimingTooMuchAreRefusedBeforeDecoding) {
         WriteFile(TempPath("short.heic"), tiny.left(tiny.size() / 2));
         const QString cut = ErrorOf(TempPath("short.heic"));
         EXPECT_TRUE(cut.startsWith("Picture file is damaged: short.heic")) << cut.toStdString();
+    }
+}
+
+// The decoder makes what the bitstream says, whatever the file's 'ispe' claims: the budget counts
+// the coded size read from the decoder configuration, and the picture measures what was decoded.
+TEST_F(HeifPictureTest, ASizeClaimSmallerThanTheBitstreamIsSeenThrough) {
+    QImage picture(1024, 768, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    for (const heif_compression_format format : {heif_compression_HEVC, heif_compression_AV1}) {
+        SCOPED_TRACE(int(format));
+        const QByteArray honest = Encode(picture, format, heif_orientation_normal);
+        const std::optional<QSize> coded = HeifLargestCodedSize(honest);
+        // An HEVC configuration always carries its parameter sets; libheif's AVIF files keep the
+        // sequence header in the picture's data only, where it is not looked for.
+        if (format == heif_compression_HEVC) {
+            ASSERT_TRUE(coded);
+            // HEVC codes whole blocks of 8 and crops the rest.
+            EXPECT_GE(coded->width(), 1024);
+            EXPECT_LT(coded->width(), 1024 + 8);
+            EXPECT_GE(coded->height(), 768);
+            EXPECT_LT(coded->height(), 768 + 8);
+        }
+        const QByteArray lying = Claiming(honest, 40, 30);
+        EXPECT_EQ(HeifLargestCodedSize(lying), coded);
+        WriteFile(TempPath("lying.heif"), lying);
+        try {
+            const Picture loaded = LoadPicture(TempPath("lying.heif"), QSize(320, 240), 15, 15);
+            EXPECT_EQ(loaded.NaturalTwips(), QSize(1024 * 15, 768 * 15));
+            EXPECT_LE(loaded.Pixels().width(), 320);
+            EXPECT_LE(loaded.Pixels().height(), 240);
+        } catch (const PlatformError& error) {
+            // libheif may refuse the contradiction itself: an error, never a picture of the claim.
+            EXPECT_TRUE(error.Description.startsWith("Picture file is damaged: lying.heif")) << error.Description.toStdString();
+        }
+    }
+    // The kept fixture: one coded block of 64 × 64, cropped to 40 × 30.
+    EXPECT_EQ(HeifLargestCodedSize(ReadFile(Formats + "/quarters.heic")), QSize(64, 64));
+    EXPECT_FALSE(HeifLargestCodedSize(ReadFile(Formats + "/quarters.png")));
+    EXPECT_FALSE(HeifLargestCodedSize(ReadFile(Formats + "/quarters.heic").left(200)));
+}
+
+// A box of type with body.
+QByteArray Box(const char* type, const QByteArray& body) {
+    QByteArray box(4, '\0');
+    qToBigEndian<quint32>(quint32(8 + body.size()), box.data());
+    return box + QByteArray(type, 4) + body;
+}
+
+// An HEVC sequence parameter set of width × height, written bit by bit, with the emulation
+// prevention bytes an encoder inserts.
+QByteArray SpsOf(quint32 width, quint32 height) {
+    std::vector<bool> bits;
+    const auto put = [&bits](quint64 value, int count) {
+        for (int i = count - 1; i >= 0; --i) bits.push_back((value >> i) & 1);
+    };
+    const auto golomb = [&put](quint32 value) {
+        const quint64 coded = quint64(value) + 1;
+        int length = 0;
+        while ((coded >> length) > 1) ++length;
+        put(0, length);
+        put(coded, length + 1);
+    };
+    put(0, 4);         // sps_video_parameter_set_id
+    put(0, 3);         // one sub-layer
+    put(1, 1);
+    put(0, 88 + 8);    // profile and level, all zeros: emulation prevention needed
+    golomb(0);         // sps_seq_parameter_set_id
+    golomb(1);         // 4:2:0
+    golomb(width);
+    golomb(height);
+    put(1, 1);         // the rest does not matter here
+    while (bits.size() % 8) bits.push_back(false);
+    QByteArray rbsp;
+    for (size_t i = 0; i < bits.size(); i += 8) {
+        int byte = 0;
+        for (int k = 0; k < 8; ++k) byte = byte << 1 | bits[i + size_t(k)];
+        rbsp.append(char(byte));
+    }
+    QByteArray nal("\x42\x01", 2);  // NAL type 33
+    int zeros = 0;
+    for (const char byte : rbsp) {
+        if (zeros == 2 && quint8(byte) <= 3) {
+            nal.append('\x03');
+            zeros = 0;
+        }
+        nal.append(byte);
+        zeros = byte == 0 ? zeros + 1 : 0;
+    }
+    return nal;
+}
+
+TEST(HeifLargestCodedSize, ReadsTheSequenceParameterSetsSize) {
+    for (const QSize size : {QSize(12000, 9000), QSize(64, 64), QSize(1, 65535)}) {
+        const QByteArray sps = SpsOf(quint32(size.width()), quint32(size.height()));
+        QByteArray hvcc(22, '\0');
+        hvcc[0] = 1;
+        hvcc += char(1);                        // one array
+        hvcc += char(33) + QByteArray("\0\1", 2);  // of SPS, with one NAL unit
+        QByteArray length(2, '\0');
+        qToBigEndian<quint16>(quint16(sps.size()), length.data());
+        hvcc += length + sps;
+        const QByteArray file = Box("ftyp", "heic\0\0\0\0mif1heic") +
+                                Box("meta", QByteArray(4, '\0') + Box("hdlr", QByteArray(24, '\0')) +
+                                                Box("iprp", Box("ipco", Box("ispe", QByteArray(12, '\0')) + Box("hvcC", hvcc))));
+        EXPECT_EQ(HeifLargestCodedSize(file), size);
+        // Cut inside the parameter set: no size rather than a wrong one.
+        EXPECT_FALSE(HeifLargestCodedSize(file.left(file.size() - sps.size() + 4))) << size.width();
     }
 }
 
