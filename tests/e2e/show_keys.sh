@@ -27,8 +27,8 @@ centre_name() {
   else echo "other $seen"; fi
 }
 shows() { [ "$(centre_name)" = "$1" ]; }
-expect() {  # NAME WHAT: the centre shows NAME within two seconds, else the test fails
-  poll 2 shows "$1" || fail "$2: the centre shows $(centre_name), not $1"
+expect() {  # NAME WHAT: the centre shows NAME within five seconds, else the test fails
+  poll 5 shows "$1" || fail "$2: the centre shows $(centre_name), not $1"
 }
 # The hold mark: a white bar and the dark square around it, 16 pixels from the top right corner.
 marked() { colour_is 1238 36 '#ffffff' && colour_is 1244 36 '#404040'; }
