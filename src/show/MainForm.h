@@ -13,9 +13,10 @@
 #include "show/PictureBox.h"
 #include "show/PictureSource.h"
 #include "show/ScreenCover.h"
+#include "show/ShuffleStore.h"
+#include "show/SlideOrder.h"
 #include "show/ShowContext.h"
 #include "show/ShowKeys.h"
-#include "show/SlideHistory.h"
 #include "show/SlideSounds.h"
 #include "show/transitions/ImageSurface.h"
 #include "show/transitions/Transitions.h"
@@ -117,10 +118,13 @@ public:
     Picture Blank;  // pctBlank as a picture, drawn stretched
 
     std::unique_ptr<PictureSource> Pictures;  // the files with their preloader, or the running file
+    // Which slide comes next, in list order or shuffled, with the history of the slides shown; the
+    // place in the shuffle is kept in Places from one show to the next.
+    std::unique_ptr<ShuffleStore> Places;
+    std::unique_ptr<SlideOrder> Order;
     std::unique_ptr<SlideSounds> Sounds;
-    // The keys that move through the show, and the slides shown, which going back walks through.
+    // The keys that move through the show.
     std::unique_ptr<ShowKeys> Keys;
-    SlideHistory History;
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -134,8 +138,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // How a slide comes: its interval ended, or a key asked for the next or the previous one.
-    enum class SlideStep { Timed, Next, Previous };
+    // How a slide comes: its interval ended, or a key asked for the next or the previous one
+    // (which the slide order then gives).
+    enum class SlideStep { Timed, Key };
     void ShowStep(SlideStep step);
     void StepTo(ShowKeys::Action action);
     void ShowSlide(SlideStep step);

@@ -34,7 +34,7 @@ TEST_F(SettingsTest, EmptyStoreGivesTheDefaults) {
     EXPECT_EQ(s.FullScreen, 0);
     EXPECT_EQ(s.ImagePositionRandom, 0);
     EXPECT_EQ(s.ImageOrderRandom, 0);
-    EXPECT_EQ(s.AllImages, 0);
+    EXPECT_EQ(s.AllImages, 1);  // Folder Mode: a first run shows the user's pictures
     EXPECT_EQ(s.Blocks, 10);
     EXPECT_EQ(s.DissolveType, "Normal");
     EXPECT_EQ(s.DissolveDelay, 0);
@@ -42,6 +42,7 @@ TEST_F(SettingsTest, EmptyStoreGivesTheDefaults) {
     EXPECT_EQ(s.IgnoreMouse, 0);
     EXPECT_EQ(s.KeepProportions, 1);
     EXPECT_EQ(s.ShowKeys, 1);
+    EXPECT_EQ(s.IncludeSubfolders, 1);
     // Loading writes nothing.
     EXPECT_FALSE(QFile::exists(SettingsStore::StoreFile(QStringLiteral("Glimmerhaven"))));
 }
@@ -66,6 +67,8 @@ TEST_F(SettingsTest, NumbersAreReadLenientlyRoundedAndClamped) {
         {"KeepProportions", "-3", 0},     {"KeepProportions", "junk", 0},
         {"ShowKeys", "0", 0},             {"ShowKeys", "1", 1},           {"ShowKeys", "9", 1},
         {"ShowKeys", "-1", 0},            {"ShowKeys", "junk", 0},
+        {"IncludeSubfolders", "0", 0},    {"IncludeSubfolders", "1", 1},  {"IncludeSubfolders", "5", 1},
+        {"IncludeSubfolders", "-3", 0},   {"IncludeSubfolders", "junk", 0},
     };
     for (const auto& c : cases) {
         Store(c.Key, QString::fromLatin1(c.Stored));
@@ -80,12 +83,13 @@ TEST_F(SettingsTest, NumbersAreReadLenientlyRoundedAndClamped) {
                            : key == "IgnoreMouse"      ? s.IgnoreMouse
                            : key == "KeepProportions"  ? s.KeepProportions
                            : key == "ShowKeys"         ? s.ShowKeys
+                           : key == "IncludeSubfolders" ? s.IncludeSubfolders
                                                        : s.ImagePositionRandom;
         EXPECT_EQ(got, c.Expected) << c.Key << "=" << c.Stored;
     }
 }
 
-TEST_F(SettingsTest, SaveWritesAllFourteenAsTextAndLoadReadsThemBack) {
+TEST_F(SettingsTest, SaveWritesEveryKeyAsTextAndLoadReadsThemBack) {
     Brindlewick::SettingsState s;
     s.ImagePath = QStringLiteral("/home/ann/Pictures, 2020/");
     s.ImageInterval = 42;
@@ -101,13 +105,15 @@ TEST_F(SettingsTest, SaveWritesAllFourteenAsTextAndLoadReadsThemBack) {
     s.IgnoreMouse = 1;
     s.KeepProportions = 0;
     s.ShowKeys = 0;
+    s.IncludeSubfolders = 0;
     SaveSettings(s);
 
     QSettings store(SettingsStore::StoreFile(QStringLiteral("Glimmerhaven")), QSettings::IniFormat);
     store.beginGroup(QStringLiteral("Settings"));
-    EXPECT_EQ(store.childKeys().size(), 14);
+    EXPECT_EQ(store.childKeys().size(), 15);
     EXPECT_EQ(store.value("ShowKeys").toString(), "0");
     EXPECT_EQ(store.value("KeepProportions").toString(), "0");
+    EXPECT_EQ(store.value("IncludeSubfolders").toString(), "0");
     EXPECT_EQ(store.value("Blocks").toString(), "33");
     EXPECT_EQ(store.value("IgnoreMouse").toString(), "1");
 
@@ -126,6 +132,7 @@ TEST_F(SettingsTest, SaveWritesAllFourteenAsTextAndLoadReadsThemBack) {
     EXPECT_EQ(back.IgnoreMouse, 1);
     EXPECT_EQ(back.KeepProportions, 0);
     EXPECT_EQ(back.ShowKeys, 0);
+    EXPECT_EQ(back.IncludeSubfolders, 0);
 }
 
 TEST_F(SettingsTest, DefaultFolderIsTheUsersPicturesOrTheHomeFolder) {

@@ -2,7 +2,6 @@
 // ending the show, the setting that turns them off, and the password prompt's keys.
 #include "show/MainForm.h"
 #include "show/ShowKeys.h"
-#include "show/SlideHistory.h"
 
 #include "FakeMediaPlayer.h"
 #include "ProgramShow.h"
@@ -17,42 +16,6 @@
 #include <QTest>
 
 namespace {
-
-TEST(SlideHistory, BackThroughTheShownAndOnAgainBeforeANewChoice) {
-    SlideHistory history;
-    int chosen = 10;
-    const auto choose = [&chosen] { return chosen++; };
-    EXPECT_FALSE(history.Previous());
-    EXPECT_EQ(history.Next(100, choose), 10);
-    EXPECT_FALSE(history.HasPrevious());
-    EXPECT_EQ(history.Next(100, choose), 11);
-    EXPECT_EQ(history.Next(100, choose), 12);
-    EXPECT_EQ(history.Previous(), 11);
-    EXPECT_EQ(history.Previous(), 10);
-    EXPECT_FALSE(history.Previous());  // nothing before the first
-    EXPECT_EQ(history.Next(100, choose), 11);
-    EXPECT_EQ(history.Next(100, choose), 12);
-    EXPECT_EQ(history.Next(100, choose), 13);  // past the history: a new choice
-    // A playlist that became shorter: entries beyond it are left, and the show chooses afresh.
-    history.Previous();
-    history.Previous();
-    EXPECT_EQ(history.Next(12, [] { return 3; }), 3);
-}
-
-TEST(SlideHistory, KeepsTheLastHundred) {
-    SlideHistory history;
-    int chosen = 0;
-    for (int i = 0; i < 250; ++i) history.Next(1000, [&chosen] { return chosen++; });
-    EXPECT_EQ(history.Size(), SlideHistory::Capacity);
-    int back = 0;
-    std::optional<int> last;
-    while (std::optional<int> previous = history.Previous()) {
-        last = previous;
-        ++back;
-    }
-    EXPECT_EQ(back, 99);
-    EXPECT_EQ(last, 150);
-}
 
 TEST(ShowKeysFor, WhatEachKeyDoes) {
     using A = ShowKeys::Action;
