@@ -2,6 +2,7 @@
 
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -148,8 +149,9 @@ std::optional<QSize> Av1SequenceHeaderSize(const std::vector<uint8_t>& payload) 
     return QSize(int(width), int(height));
 }
 
-std::optional<QSize> Av1cSize(const uint8_t* data, size_t size) {
-    size_t at = 4;  // marker, version, profile and level bytes
+// The first sequence header among AV1 OBUs from data[at]: an 'av1C' box's configuration OBUs, or
+// an AVIF item's data.
+std::optional<QSize> Av1ObusSize(const uint8_t* data, size_t size, size_t at) {
     while (at < size) {
         const uint8_t header = data[at++];
         const int type = (header >> 3) & 0x0f;
@@ -168,6 +170,76 @@ std::optional<QSize> Av1cSize(const uint8_t* data, size_t size) {
         at += size_t(length);
     }
     return std::nullopt;
+}
+
+std::optional<QSize> Av1cSize(const uint8_t* data, size_t size) {
+    return Av1ObusSize(data, size, 4);  // after the marker, version, profile and level bytes
+}
+
+// A big-endian number of bytes bytes (0 to 8) at data[at], moving at on.
+bool ReadNumber(const uint8_t* data, size_t size, size_t& at, int bytes, uint64_t& value) {
+    if (bytes > 8 || at + size_t(bytes) > size) return false;
+    value = 0;
+    for (int i = 0; i < bytes; ++i) value = value << 8 | data[at++];
+    return true;
+}
+
+// The items of type 'av01' ('iinf', a full box of 'infe' entries of version 2 or 3).
+std::vector<uint32_t> Av1Items(const uint8_t* data, size_t size) {
+    std::vector<uint32_t> items;
+    if (size < 4) return items;
+    size_t at = 4;
+    uint64_t count = 0;
+    if (!ReadNumber(data, size, at, data[0] == 0 ? 2 : 4, count)) return items;
+    for (uint64_t i = 0; i < count && at + 8 <= size; ++i) {
+        const uint64_t length = qFromBigEndian<quint32>(data + at);
+        if (length < 8 || length > size - at || qFromBigEndian<quint32>(data + at + 4) != qFromBigEndian<quint32>("infe")) break;
+        const uint8_t* infe = data + at + 8;
+        const size_t infeSize = size_t(length) - 8;
+        at += size_t(length);
+        if (infeSize < 4 || infe[0] < 2) continue;
+        size_t p = 4;
+        uint64_t id = 0, protection = 0, type = 0;
+        if (!ReadNumber(infe, infeSize, p, infe[0] == 2 ? 2 : 4, id) || !ReadNumber(infe, infeSize, p, 2, protection) ||
+            !ReadNumber(infe, infeSize, p, 4, type))
+            continue;
+        if (type == qFromBigEndian<quint32>("av01")) items.push_back(uint32_t(id));
+    }
+    return items;
+}
+
+// Where in the file each item's data begins and how long its first piece is ('iloc', pieces in
+// the file itself only).
+struct ItemPlace {
+    uint32_t Id;
+    uint64_t Offset;
+    uint64_t Length;
+};
+std::vector<ItemPlace> ItemPlaces(const uint8_t* data, size_t size) {
+    std::vector<ItemPlace> places;
+    if (size < 6) return places;
+    const int version = data[0];
+    const int offsetSize = data[4] >> 4, lengthSize = data[4] & 15, baseSize = data[5] >> 4;
+    const int indexSize = version == 1 || version == 2 ? data[5] & 15 : 0;
+    size_t at = 6;
+    uint64_t count = 0;
+    if (!ReadNumber(data, size, at, version < 2 ? 2 : 4, count)) return places;
+    for (uint64_t i = 0; i < count; ++i) {
+        uint64_t id = 0, method = 0, reference = 0, base = 0, extents = 0;
+        if (!ReadNumber(data, size, at, version < 2 ? 2 : 4, id)) return places;
+        if ((version == 1 || version == 2) && !ReadNumber(data, size, at, 2, method)) return places;
+        if (!ReadNumber(data, size, at, 2, reference) || !ReadNumber(data, size, at, baseSize, base) ||
+            !ReadNumber(data, size, at, 2, extents))
+            return places;
+        for (uint64_t e = 0; e < extents; ++e) {
+            uint64_t index = 0, offset = 0, length = 0;
+            if (!ReadNumber(data, size, at, indexSize, index) || !ReadNumber(data, size, at, offsetSize, offset) ||
+                !ReadNumber(data, size, at, lengthSize, length))
+                return places;
+            if (e == 0 && (method & 15) == 0 && reference == 0) places.push_back({uint32_t(id), base + offset, length});
+        }
+    }
+    return places;
 }
 
 // Calls found(type, payload, size) for each box in data, descending into the boxes that hold
@@ -203,15 +275,27 @@ void WalkBoxes(const uint8_t* data, size_t size, int depth, Found&& found) {
 }  // namespace
 
 std::optional<QSize> HeifLargestCodedSize(const QByteArray& file) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(file.constData());
+    const size_t fileSize = size_t(file.size());
     std::optional<QSize> largest;
-    WalkBoxes(reinterpret_cast<const uint8_t*>(file.constData()), size_t(file.size()), 0,
-              [&largest](uint32_t type, const uint8_t* body, size_t size) {
-                  std::optional<QSize> coded;
-                  if (type == qFromBigEndian<quint32>("hvcC")) coded = HvccSize(body, size);
-                  if (type == qFromBigEndian<quint32>("av1C")) coded = Av1cSize(body, size);
-                  if (coded && (!largest || qint64(coded->width()) * coded->height() >
-                                                qint64(largest->width()) * largest->height()))
-                      largest = coded;
-              });
+    const auto keep = [&largest](const std::optional<QSize>& coded) {
+        if (coded && (!largest || qint64(coded->width()) * coded->height() > qint64(largest->width()) * largest->height()))
+            largest = coded;
+    };
+    std::vector<uint32_t> av1Items;
+    std::vector<ItemPlace> places;
+    WalkBoxes(bytes, fileSize, 0, [&](uint32_t type, const uint8_t* body, size_t size) {
+        if (type == qFromBigEndian<quint32>("hvcC")) keep(HvccSize(body, size));
+        if (type == qFromBigEndian<quint32>("av1C")) keep(Av1cSize(body, size));
+        if (type == qFromBigEndian<quint32>("iinf")) av1Items = Av1Items(body, size);
+        if (type == qFromBigEndian<quint32>("iloc")) places = ItemPlaces(body, size);
+    });
+    // An AVIF's sequence header is often only in its picture's data, which begins with it.
+    for (const ItemPlace& place : places) {
+        if (std::find(av1Items.begin(), av1Items.end(), place.Id) == av1Items.end()) continue;
+        if (place.Offset >= fileSize) continue;
+        const uint64_t length = place.Length == 0 ? fileSize - place.Offset : std::min<uint64_t>(place.Length, fileSize - place.Offset);
+        keep(Av1ObusSize(bytes + place.Offset, size_t(length), 0));
+    }
     return largest;
 }

@@ -182,16 +182,14 @@ TEST_F(HeifPictureTest, ASizeClaimSmallerThanTheBitstreamIsSeenThrough) {
         SCOPED_TRACE(int(format));
         const QByteArray honest = Encode(picture, format, heif_orientation_normal);
         const std::optional<QSize> coded = HeifLargestCodedSize(honest);
-        // An HEVC configuration always carries its parameter sets; libheif's AVIF files keep the
-        // sequence header in the picture's data only, where it is not looked for.
-        if (format == heif_compression_HEVC) {
-            ASSERT_TRUE(coded);
-            // HEVC codes whole blocks of 8 and crops the rest.
-            EXPECT_GE(coded->width(), 1024);
-            EXPECT_LT(coded->width(), 1024 + 8);
-            EXPECT_GE(coded->height(), 768);
-            EXPECT_LT(coded->height(), 768 + 8);
-        }
+        // From the HEVC configuration's parameter sets, or the sequence header that begins the
+        // AVIF's picture data (libheif writes its 'av1C' without one).
+        ASSERT_TRUE(coded);
+        // HEVC codes whole blocks of 8 and crops the rest.
+        EXPECT_GE(coded->width(), 1024);
+        EXPECT_LT(coded->width(), 1024 + 8);
+        EXPECT_GE(coded->height(), 768);
+        EXPECT_LT(coded->height(), 768 + 8);
         const QByteArray lying = Claiming(honest, 40, 30);
         EXPECT_EQ(HeifLargestCodedSize(lying), coded);
         WriteFile(TempPath("lying.heif"), lying);
@@ -205,8 +203,9 @@ TEST_F(HeifPictureTest, ASizeClaimSmallerThanTheBitstreamIsSeenThrough) {
             EXPECT_TRUE(error.Description.startsWith("Picture file is damaged: lying.heif")) << error.Description.toStdString();
         }
     }
-    // The kept fixture: one coded block of 64 × 64, cropped to 40 × 30.
+    // The kept fixtures: one coded block of 64 × 64 cropped to 40 × 30, and an AVIF of its own size.
     EXPECT_EQ(HeifLargestCodedSize(ReadFile(Formats + "/quarters.heic")), QSize(64, 64));
+    EXPECT_EQ(HeifLargestCodedSize(ReadFile(Formats + "/quarters.avif")), QSize(40, 30));
     EXPECT_FALSE(HeifLargestCodedSize(ReadFile(Formats + "/quarters.png")));
     EXPECT_FALSE(HeifLargestCodedSize(ReadFile(Formats + "/quarters.heic").left(200)));
 }
