@@ -184,9 +184,13 @@ bool ReadNumber(const uint8_t* data, size_t size, size_t& at, int bytes, uint64_
     return true;
 }
 
-// The items of type 'av01' ('iinf', a full box of 'infe' entries of version 2 or 3).
-std::vector<uint32_t> Av1Items(const uint8_t* data, size_t size) {
-    std::vector<uint32_t> items;
+struct Item {
+    uint32_t Id;
+    uint32_t Type;
+};
+// The items with their types ('iinf', a full box of 'infe' entries of version 2 or 3).
+std::vector<Item> ItemTypes(const uint8_t* data, size_t size) {
+    std::vector<Item> items;
     if (size < 4) return items;
     size_t at = 4;
     uint64_t count = 0;
@@ -203,15 +207,16 @@ std::vector<uint32_t> Av1Items(const uint8_t* data, size_t size) {
         if (!ReadNumber(infe, infeSize, p, infe[0] == 2 ? 2 : 4, id) || !ReadNumber(infe, infeSize, p, 2, protection) ||
             !ReadNumber(infe, infeSize, p, 4, type))
             continue;
-        if (type == qFromBigEndian<quint32>("av01")) items.push_back(uint32_t(id));
+        items.push_back({uint32_t(id), uint32_t(type)});
     }
     return items;
 }
 
-// Where in the file each item's data begins and how long its first piece is ('iloc', pieces in
-// the file itself only).
+// Where each item's data begins and how long its first piece is ('iloc'): in the file itself, or
+// within the 'idat' box.
 struct ItemPlace {
     uint32_t Id;
+    bool InIdat;
     uint64_t Offset;
     uint64_t Length;
 };
@@ -236,7 +241,8 @@ std::vector<ItemPlace> ItemPlaces(const uint8_t* data, size_t size) {
             if (!ReadNumber(data, size, at, indexSize, index) || !ReadNumber(data, size, at, offsetSize, offset) ||
                 !ReadNumber(data, size, at, lengthSize, length))
                 return places;
-            if (e == 0 && (method & 15) == 0 && reference == 0) places.push_back({uint32_t(id), base + offset, length});
+            if (e == 0 && (method & 15) < 2 && reference == 0)
+                places.push_back({uint32_t(id), (method & 15) == 1, base + offset, length});
         }
     }
     return places;
@@ -282,20 +288,41 @@ std::optional<QSize> HeifLargestCodedSize(const QByteArray& file) {
         if (coded && (!largest || qint64(coded->width()) * coded->height() > qint64(largest->width()) * largest->height()))
             largest = coded;
     };
-    std::vector<uint32_t> av1Items;
+    std::vector<Item> items;
     std::vector<ItemPlace> places;
+    const uint8_t* idat = nullptr;
+    size_t idatSize = 0;
     WalkBoxes(bytes, fileSize, 0, [&](uint32_t type, const uint8_t* body, size_t size) {
         if (type == qFromBigEndian<quint32>("hvcC")) keep(HvccSize(body, size));
         if (type == qFromBigEndian<quint32>("av1C")) keep(Av1cSize(body, size));
-        if (type == qFromBigEndian<quint32>("iinf")) av1Items = Av1Items(body, size);
+        if (type == qFromBigEndian<quint32>("iinf")) items = ItemTypes(body, size);
         if (type == qFromBigEndian<quint32>("iloc")) places = ItemPlaces(body, size);
+        if (type == qFromBigEndian<quint32>("idat")) {
+            idat = body;
+            idatSize = size;
+        }
     });
-    // An AVIF's sequence header is often only in its picture's data, which begins with it.
     for (const ItemPlace& place : places) {
-        if (std::find(av1Items.begin(), av1Items.end(), place.Id) == av1Items.end()) continue;
-        if (place.Offset >= fileSize) continue;
-        const uint64_t length = place.Length == 0 ? fileSize - place.Offset : std::min<uint64_t>(place.Length, fileSize - place.Offset);
-        keep(Av1ObusSize(bytes + place.Offset, size_t(length), 0));
+        const auto item = std::find_if(items.begin(), items.end(), [&place](const Item& i) { return i.Id == place.Id; });
+        if (item == items.end()) continue;
+        const uint8_t* base = place.InIdat ? idat : bytes;
+        const size_t baseSize = place.InIdat ? idatSize : fileSize;
+        if (!base || place.Offset >= baseSize) continue;
+        const uint64_t room = baseSize - place.Offset;
+        const size_t length = size_t(place.Length == 0 ? room : std::min<uint64_t>(place.Length, room));
+        const uint8_t* data = base + place.Offset;
+        if (item->Type == qFromBigEndian<quint32>("av01")) {
+            // An AVIF's sequence header is often only in its picture's data, which begins with it.
+            keep(Av1ObusSize(data, length, 0));
+        } else if (item->Type == qFromBigEndian<quint32>("grid") && length >= 8) {
+            // A grid's whole picture, which libheif makes in one piece: its output size.
+            const bool wide = data[1] & 1;
+            size_t at = 4;
+            uint64_t width = 0, height = 0;
+            if (ReadNumber(data, length, at, wide ? 4 : 2, width) && ReadNumber(data, length, at, wide ? 4 : 2, height) &&
+                width > 0 && height > 0 && width <= 0x7fffffff && height <= 0x7fffffff)
+                keep(QSize(int(width), int(height)));
+        }
     }
     return largest;
 }

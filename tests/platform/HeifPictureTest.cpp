@@ -206,6 +206,19 @@ TEST_F(HeifPictureTest, ASizeClaimSmallerThanTheBitstreamIsSeenThrough) {
     // The kept fixtures: one coded block of 64 × 64 cropped to 40 × 30, and an AVIF of its own size.
     EXPECT_EQ(HeifLargestCodedSize(ReadFile(Formats + "/quarters.heic")), QSize(64, 64));
     EXPECT_EQ(HeifLargestCodedSize(ReadFile(Formats + "/quarters.avif")), QSize(40, 30));
+    // A grid that claims an output of 9000 × 9000 over its 40 × 30 'ispe': libheif would make the
+    // whole output in one piece, so that size is budgeted, and refused before decoding.
+    QByteArray grid = ReadFile(Formats + "/quarters.heic");
+    const qsizetype idat = grid.indexOf("idat");
+    ASSERT_GT(idat, 0);
+    ASSERT_EQ(grid.mid(idat + 4, 8), QByteArray::fromHex("000000000028001e"));  // 40 × 30, one tile
+    qToBigEndian<quint16>(9000, grid.data() + idat + 8);
+    qToBigEndian<quint16>(9000, grid.data() + idat + 10);
+    EXPECT_EQ(HeifLargestCodedSize(grid), QSize(9000, 9000));
+    WriteFile(TempPath("grid.heic"), grid);
+    const QString refused = ErrorOf(TempPath("grid.heic"), QSize(1920, 1080));
+    EXPECT_TRUE(refused.startsWith("Picture is too large to show: grid.heic is a picture of 9000 × 9000 pixels"))
+        << refused.toStdString();
     EXPECT_FALSE(HeifLargestCodedSize(ReadFile(Formats + "/quarters.png")));
     EXPECT_FALSE(HeifLargestCodedSize(ReadFile(Formats + "/quarters.heic").left(200)));
 }
