@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
-# The show's keys on a real X server: a folder show of three BMPs and a HEIC photo, one slide every
-# eight seconds. Right brings each next slide at once (the HEIC one among them), Left goes back,
+# The show's keys on a real X server: a folder show of three BMPs and, in a subfolder, a HEIC
+# photo, one slide every eight seconds. Right brings each next slide at once (the HEIC one among them), Left goes back,
 # Pause holds the slide past its interval with a mark in the top right corner and lets it go on
 # when pressed again, and any other key ends the show. Each step is checked in the screen's pixels.
 set -euo pipefail
 source "$(dirname "$0")/common.sh" "$@"
 data=$(cd "$(dirname "$0")/../data/pictures/formats" && pwd)
-mkdir -p "$work/show"
+mkdir -p "$work/show/2023 Holiday"
 "$helpers/titled_window" --picture '#ff0000' 640 480 "$work/show/a.bmp"
 "$helpers/titled_window" --picture '#00ff00' 640 480 "$work/show/b.bmp"
 "$helpers/titled_window" --picture '#0000ff' 640 480 "$work/show/c.bmp"
-cp "$data/yellow.heic" "$work/show/d.heic"  # 640 × 480 of yellow, lossy (tests/data/SOURCES.md)
-printf '[Settings]\nAllImages=1\nImagePath=%s/\nImageInterval=8\nDissolveType=Normal\n' "$work/show" \
+# 640 × 480 of yellow, lossy (tests/data/SOURCES.md); the folder's own pictures come first.
+cp "$data/yellow.heic" "$work/show/2023 Holiday/beach.heic"
+printf '[Settings]\nAllImages=1\nIncludeSubfolders=1\nImagePath=%s/\nImageInterval=8\nDissolveType=Normal\n' "$work/show" \
   > "$XDG_CONFIG_HOME/Glimmerhaven/Glimmerhaven.conf"
 
 # The colour at the centre of the screen, by name; a lossy yellow counts as yellow.
@@ -47,7 +48,7 @@ expect green "Right"
 key Next  # Page Down
 expect blue "Page Down"
 key Right
-expect yellow "Right onto the HEIC photo"
+expect yellow "Right onto the HEIC photo in the subfolder"
 key Left
 expect blue "Left"
 key Prior  # Page Up
