@@ -41,6 +41,7 @@ constexpr SettingKey Keys[] = {
     {"MouseSensitivity", nullptr, &SettingsState::MouseSensitivity},
     {"IgnoreMouse", nullptr, &SettingsState::IgnoreMouse},
     {"KeepProportions", nullptr, &SettingsState::KeepProportions},
+    {"ShowKeys", nullptr, &SettingsState::ShowKeys},
     {"IncludeSubfolders", nullptr, &SettingsState::IncludeSubfolders},
 };
 
@@ -73,6 +74,7 @@ void LoadSettings(SettingsState& s) {
     clamp(s.DissolveDelay, DissolveDelayRange);
     clamp(s.MouseSensitivity, MouseSensitivityRange);
     clamp(s.KeepProportions, KeepProportionsRange);
+    clamp(s.ShowKeys, ShowKeysRange);
     clamp(s.IncludeSubfolders, IncludeSubfoldersRange);
 }
 

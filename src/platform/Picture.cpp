@@ -1,6 +1,7 @@
 #include "platform/Picture.h"
 
 #include "platform/Files.h"
+#include "platform/HeifPicture.h"
 #include "platform/JpegPicture.h"
 #include "platform/Metafile.h"
 #include "core/PlatformError.h"
@@ -186,6 +187,16 @@ Picture LoadRaster(const QString& path, const QByteArray& bytes, QSize drawSize,
 Picture LoadRaster(const QString& path, const QByteArray& bytes, const DecodeRule& rule, double tppX, double tppY) {
     const JpegSource inMemory{reinterpret_cast<const unsigned char*>(bytes.constData()), std::size_t(bytes.size()), nullptr};
     if (std::optional<Decoded> jpeg = LoadJpeg(path, bytes, inMemory, rule)) return FromJpeg(std::move(*jpeg), tppX, tppY);
+    // HEIC and AVIF, which Qt does not read, go to libheif, with the same limits on what is decoded.
+    if (LooksLikeHeif(bytes)) {
+        HeifDecoded heif = DecodeHeif(bytes,
+                                      [&rule](QSize natural) {
+                                          RefuseTooManyPixels(natural);
+                                          return Target(rule, natural);
+                                      },
+                                      QFileInfo(path).fileName());
+        return Picture::FromDecoded(std::move(heif.Pixels), heif.Natural, tppX, tppY);
+    }
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);

@@ -14,6 +14,7 @@
 #include "show/Sequencing.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QLabel>
@@ -48,7 +49,6 @@ MainForm::MainForm(ShowContext show, Services services)
     connect(Picture1, &PictureBox::Clicked, this, &MainForm::AskToClose);
     connect(Picture1, &PictureBox::DoubleClicked, this, &MainForm::AskToClose);
     connect(Picture1, &PictureBox::MouseDown, this, &MainForm::AskToClose);
-    connect(Picture1, &PictureBox::KeyPressed, this, &MainForm::AskToClose);
     connect(Picture1, &PictureBox::MouseMoved, this, &MainForm::MouseMoved);
 
     Label1 = new CommentLabel(this);
@@ -56,6 +56,7 @@ MainForm::MainForm(ShowContext show, Services services)
     Label1->hide();
     Label2 = new QLabel(this);
     Label2->hide();
+    Keys = std::make_unique<ShowKeys>(ShowKeys::Parts{*this, Timer1, Busy, Exiting, [this](ShowKeys::Action action) { StepTo(action); }});
 
     pctBlank = QImage(64, 64, QImage::Format_RGB32);
     pctBlank.fill(Qt::black);
@@ -107,6 +108,8 @@ void MainForm::Form_Load() {
         if (!Hosted) UsePassword = PasswordSwitch(Show.Startup);
     });
     if (PasswordApplies()) DesktopSession::ScreenSaverRunning(true);
+    // A daemon's window is the daemon's: any key there ends the show, as the daemon expects.
+    Keys->On = !Hosted && Show.Settings.ShowKeys != 0;
     if (!Hosted) Pointer.HideFully();
     Timer1.start();
     Trace(QStringLiteral("E: MainForm Form_Load"));
@@ -136,6 +139,10 @@ bool MainForm::TakeTheScreen() {
 bool MainForm::PasswordApplies() const { return Show.Startup.PlatformId != 2 && UsePassword != 0; }
 
 void MainForm::Timer1_Timer() {
+    if (Keys->Held()) {
+        Timer1.stop();
+        return;
+    }
     while (Busy && !Exiting) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     LoadImage();
 }
@@ -163,11 +170,13 @@ void MainForm::SetPicture1Twips(const QRect& twips, bool slide, bool coversAtOnc
     update();
 }
 
-void MainForm::LoadImage() {
+void MainForm::LoadImage() { ShowStep(SlideStep::Timed); }
+
+void MainForm::ShowStep(SlideStep step) {
     if (Exiting) return;
     Trace(QStringLiteral("S: MainForm LoadImage"));
     try {
-        ShowSlide();
+        ShowSlide(step);
     } catch (const PlatformError& error) {
         // Each slide's own reason, until every one has failed: then one text for the show, once.
         // Every slide has failed only once every slide is known: a folder still being listed has more.
@@ -182,14 +191,25 @@ void MainForm::LoadImage() {
         }
     }
     Busy = Numbers::False;
+    Keys->SlideDone();
     Trace(QStringLiteral("E: MainForm LoadImage"));
 }
 
-void MainForm::ShowSlide() {
+void MainForm::StepTo(ShowKeys::Action action) {
+    if (Exiting || Busy) return;
+    // Back as far as the slide order's history goes; the slide it gives then comes as any other.
+    if (action == ShowKeys::Action::Previous && !Order->StepBack()) return;
+    // The slide comes at once, and its interval runs from the end of its transition.
+    Timer1.stop();
+    ShowStep(SlideStep::Key);
+    if (!Keys->Held() && !Exiting) Timer1.start();
+}
+
+void MainForm::ShowSlide(SlideStep step) {
     const Brindlewick::SettingsState& settings = Show.Settings;
     Brindlewick::SlideTable& slides = Show.Slides;
-    // In sound mode 2 the slide stays until its sound has ended.
-    if (Sounds->HoldsTheSlide()) return;
+    // In sound mode 2 the slide stays until its sound has ended, unless a key moves on.
+    if (step == SlideStep::Timed && Sounds->HoldsTheSlide()) return;
     Busy = Numbers::True;
     Label1->hide();
     Label1->clear();
@@ -328,7 +348,10 @@ void MainForm::mouseMoveEvent(QMouseEvent*) { MouseMoved(); }
 void MainForm::mousePressEvent(QMouseEvent*) { AskToClose(); }
 void MainForm::mouseReleaseEvent(QMouseEvent*) { AskToClose(); }
 void MainForm::mouseDoubleClickEvent(QMouseEvent*) { AskToClose(); }
-void MainForm::keyPressEvent(QKeyEvent*) { AskToClose(); }
+void MainForm::keyPressEvent(QKeyEvent* event) {
+    if (Verifying) return;  // the password prompt has the keys
+    if (!Keys->Take(*event, PasswordApplies())) AskToClose();
+}
 
 void MainForm::closeEvent(QCloseEvent* event) {
     Trace(QStringLiteral("S: MainForm Form_QueryUnload"));

@@ -17,6 +17,7 @@
 #include "show/ShuffleStore.h"
 #include "show/SlideOrder.h"
 #include "show/ShowContext.h"
+#include "show/ShowKeys.h"
 #include "show/SlideSounds.h"
 #include "show/transitions/ImageSurface.h"
 #include "show/transitions/Transitions.h"
@@ -124,6 +125,8 @@ public:
     std::unique_ptr<ShuffleStore> Places;
     std::unique_ptr<SlideOrder> Order;
     std::unique_ptr<SlideSounds> Sounds;
+    // The keys that move through the show.
+    std::unique_ptr<ShowKeys> Keys;
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -137,7 +140,12 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void ShowSlide();
+    // How a slide comes: its interval ended, or a key asked for the next or the previous one
+    // (which the slide order then gives).
+    enum class SlideStep { Timed, Key };
+    void ShowStep(SlideStep step);
+    void StepTo(ShowKeys::Action action);
+    void ShowSlide(SlideStep step);
     void ShowFailure(const QString& description);
     void PreloadNextSlide();
     QSize WindowTwips() const;
