@@ -6,7 +6,7 @@
 #include "widgets/Messages.h"
 #include "designer/frmDesigner.h"
 #include "platform/Browser.h"
-#include "platform/PictureFormats.h"
+#include "picture/PictureFormats.h"
 #include "widgets/CommandButton.h"
 #include "widgets/FileList.h"
 #include "widgets/FocusScrollBar.h"

@@ -3,7 +3,7 @@
 #include "core/NumberConventions.h"
 #include "core/PlatformError.h"
 #include "core/SharedRoutines.h"
-#include "platform/BuiltInPictures.h"
+#include "picture/BuiltInPictures.h"
 #include "platform/DesktopSession.h"
 #include "platform/RunningProgram.h"
 #include "platform/TempFolder.h"

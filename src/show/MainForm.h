@@ -2,7 +2,7 @@
 
 #include "platform/MediaPlayer.h"
 #include "widgets/PasswordCheck.h"
-#include "platform/Picture.h"
+#include "picture/Picture.h"
 #include "platform/PointerDisplay.h"
 #include "platform/ScreenLock.h"
 #include "platform/SessionLock.h"
