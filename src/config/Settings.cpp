@@ -41,6 +41,9 @@ constexpr SettingKey Keys[] = {
     {"MouseSensitivity", nullptr, &SettingsState::MouseSensitivity},
     {"IgnoreMouse", nullptr, &SettingsState::IgnoreMouse},
     {"KeepProportions", nullptr, &SettingsState::KeepProportions},
+    {"Backdrop", nullptr, &SettingsState::Backdrop},
+    {"Caption", nullptr, &SettingsState::Caption},
+    {"Screens", nullptr, &SettingsState::Screens},
 };
 
 // What a key missing from the store reads as.
@@ -69,6 +72,10 @@ void LoadSettings(SettingsState& s) {
     clamp(s.DissolveDelay, DissolveDelayRange);
     clamp(s.MouseSensitivity, MouseSensitivityRange);
     clamp(s.KeepProportions, KeepProportionsRange);
+    clamp(s.Backdrop, BackdropRange);
+    clamp(s.Caption, CaptionRange);
+    clamp(s.Screens, ScreensRange);
+    if (s.ImageOrderRandom < ImageOrderRandomRange.Low || s.ImageOrderRandom > ImageOrderRandomRange.High) s.ImageOrderRandom = 0;
 }
 
 void SaveSettings(const SettingsState& s) {

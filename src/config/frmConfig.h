@@ -25,7 +25,7 @@ class QScrollBar;
 class frmAbout;
 class frmDesigner;
 
-// "Glimmerhaven Settings": the thirteen settings, shown as Main loaded them and written back on
+// "Glimmerhaven Settings": the settings, shown as Main loaded them and written back on
 // "Done". Folder Mode shows every picture of a folder, Template Mode a template's slide list;
 // a self-contained show file runs in Stand-Alone Mode, where the source cannot be changed.
 class frmConfig : public QDialog {

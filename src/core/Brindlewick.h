@@ -34,7 +34,7 @@ constexpr int VersionRevision = GH_VERSION_REVISION;
 // Slides and sounds a show holds at most: indices 0 to 500.
 constexpr int TableSize = 501;
 
-// The thirteen user settings, named like their keys; numbers and switches are 16-bit.
+// The user settings, named like their keys; numbers and switches are 16-bit.
 struct SettingsState {
     QString ImagePath;
     qint16 ImageInterval = 10;
@@ -49,6 +49,9 @@ struct SettingsState {
     qint16 MouseSensitivity = 100;
     qint16 IgnoreMouse = 0;
     qint16 KeepProportions = 1;  // 1: full screen fills the window without distorting the picture
+    qint16 Backdrop = 0;         // 1: the bars around a picture show a blurred, darkened copy of it
+    qint16 Caption = 0;          // 1: the date taken under a slide without a comment; 2: and the file's name
+    qint16 Screens = 1;          // 0: first screen only; 1: each screen its own show; 2: one show across all
 };
 
 // Index 0 "Random", 1 "Normal", 2 to 14 the named transitions; DissolveNameCount is the highest index.

@@ -7,6 +7,7 @@
 #include "platform/DesktopSession.h"
 #include "platform/RunningProgram.h"
 #include "platform/TempFolder.h"
+#include "show/Backdrop.h"
 #include "show/CommentLabel.h"
 #include "show/PasswordSwitch.h"
 #include "show/PicturePlacement.h"
@@ -152,11 +153,27 @@ void MainForm::SetPicture1Twips(const QRect& twips, bool slide, bool coversAtOnc
     if (slide) {
         Picture1->hide();
         Picture1->setGeometry(box);
+        // A slide comes in over its backdrop, and leaves it behind as it moves.
+        if (PaintBackdrop(box)) update();
         return;
     }
     Picture1->MoveOver(box, coversAtOnce ? nullptr : &FormImage);
-    FormImage.fill(Qt::black);
+    if (!PaintBackdrop(box)) FormImage.fill(Qt::black);
     update();
+}
+
+bool MainForm::PaintBackdrop(const QRect& box) {
+    BackdropPicture = Picture();
+    // Only a raster picture with bars around it has one; a metafile is drawn only once it is placed,
+    // and the built-in picture of a failure or of an empty show stands on black.
+    if (Show.Settings.Backdrop != 1 || Image1.IsMetafile() || Image1.Pixels().isNull() || box.contains(rect()) ||
+        Image1.Pixels().cacheKey() == Image2.Pixels().cacheKey())
+        return false;
+    QImage backdrop = Backdrop::Of(Image1.Pixels(), size(), box);
+    if (backdrop.isNull()) return false;
+    FormImage = std::move(backdrop);
+    BackdropPicture = Picture::FromImage(FormImage, Show.Startup.TwipsPerPixelX, Show.Startup.TwipsPerPixelY);
+    return true;
 }
 
 void MainForm::LoadImage() {
@@ -293,7 +310,8 @@ TransitionContext MainForm::Transition() {
                              Exiting,
                              [this](qint16 divisor) { Pace.Pause(divisor); },
                              Show.Random,
-                             [this](const QString& text) { Label2->setText(text); }};
+                             [this](const QString& text) { Label2->setText(text); },
+                             BackdropPicture.IsEmpty() ? nullptr : &BackdropPicture};
 }
 
 void MainForm::paintEvent(QPaintEvent* event) {

@@ -113,6 +113,7 @@ public:
     std::unique_ptr<DrawingSurface> FormSurface;
     TransitionContext Transition();
     Picture Blank;  // pctBlank as a picture, drawn stretched
+    Picture BackdropPicture;  // the slide's blurred backdrop, as large as the window, while it has one
 
     std::unique_ptr<PictureSource> Pictures;  // the files with their preloader, or the running file
     std::unique_ptr<SlideSounds> Sounds;
@@ -134,6 +135,9 @@ private:
     void PreloadNextSlide();
     QSize WindowTwips() const;
     void SetPicture1Twips(const QRect& twips, bool slide, bool coversAtOnce);
+    // Where the user chose a backdrop and the slide's box leaves bars: the window's own picture
+    // becomes the slide's blurred copy; false where it stays black.
+    bool PaintBackdrop(const QRect& box);
     void MouseMoved();
     void AskToClose();
     void Form_Unload();
