@@ -5,6 +5,7 @@
 #include "core/SharedRoutines.h"
 #include "platform/BuiltInPictures.h"
 #include "platform/DesktopSession.h"
+#include "platform/PhotoDate.h"
 #include "platform/RunningProgram.h"
 #include "platform/TempFolder.h"
 #include "show/Backdrop.h"
@@ -12,6 +13,7 @@
 #include "show/PasswordSwitch.h"
 #include "show/PicturePlacement.h"
 #include "show/Sequencing.h"
+#include "show/SlideCaption.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -258,7 +260,7 @@ void MainForm::ShowSlide() {
     }
     Label2->setText(QStringLiteral("Dissolve=") + name);
 
-    Label1->ShowComment(slides.Comments[size_t(slides.CurrentImage)], Show.Startup.TwipsPerPixelX);
+    ShowComment(slides.CurrentImage);
     if (!Exiting) Sounds->Start(slides.CurrentImage);
     PreloadNextSlide();
 }
@@ -268,6 +270,25 @@ void MainForm::PreloadNextSlide() {
     const int count = int(Show.Slides.ImageNames.size());
     if (count == 0 || (Show.Settings.ImageOrderRandom == 1 && count > 1)) return;
     Pictures->Prepare(Sequencing::NextSlide(count, Show.Slides.CurrentImage, false, {}), size());
+}
+
+void MainForm::ShowComment(int index) {
+    const QString& comment = Show.Slides.Comments[size_t(index)];
+    // The slide's own comment always wins; the pictures of a show file have no file to date.
+    const int yearsAgo = YearsAgo ? YearsAgo(index) : 0;
+    if (comment.isEmpty() && !Show.Startup.StandAloneMode && (Show.Settings.Caption != 0 || yearsAgo > 0) &&
+        index < Show.Slides.ImageNames.size()) {
+        const QString& path = Show.Slides.ImageNames[index];
+        // The picture was just read from this file: its head is at hand.
+        const QDateTime taken = Show.Settings.Caption != 0 ? PhotoDate::Taken(path) : QDateTime();
+        const QString caption = SlideCaption::Text(Show.Settings.Caption, taken, path, yearsAgo);
+        if (!caption.isEmpty()) {
+            Label1->ShowText(caption, Show.Startup.TwipsPerPixelX);
+            Label1->repaint();
+            return;
+        }
+    }
+    Label1->ShowComment(comment, Show.Startup.TwipsPerPixelX);
 }
 
 int MainForm::CommentMargin() const { return CommentLabel::Margin(height()); }

@@ -64,6 +64,9 @@ public:
     // Password protection applies on this platform family when the user's switch is on.
     bool PasswordApplies() const;
 
+    // How many years ago a memory of this day was taken, for slide index; 0 for any other slide.
+    std::function<int(int index)> YearsAgo;
+
     // The comment's distance from the left and bottom edges of the window, in pixels.
     int CommentMargin() const;
 
@@ -133,6 +136,8 @@ private:
     void ShowSlide();
     void ShowFailure(const QString& description);
     void PreloadNextSlide();
+    // Slide index's comment, or where it has none and the user chose one, its caption.
+    void ShowComment(int index);
     QSize WindowTwips() const;
     void SetPicture1Twips(const QRect& twips, bool slide, bool coversAtOnce);
     // Where the user chose a backdrop and the slide's box leaves bars: the window's own picture
