@@ -63,6 +63,7 @@ public:
     QFrame* OrderFrame;
     QRadioButton* chkOrderSequential;
     QRadioButton* chkOrderRandom;
+    QRadioButton* chkOrderThisDay;  // "This day first": ImageOrderRandom 2, memories of this day, then shuffled
     QFrame* SizeFrame;
     QRadioButton* chkOriginal;
     QRadioButton* chkFullScreen;
@@ -80,6 +81,9 @@ public:
     QLabel* lblMouseSensitivity;
     QCheckBox* chkIgnoreMouse;
     QCheckBox* chkKeepProportions;  // "Keep proportions": KeepProportions, for both sizes
+    QCheckBox* chkBackdrop;         // "Blurred backdrop": Backdrop, the bars around a picture
+    QComboBox* cboCaption;          // Caption: none, the date taken, the date and the file's name
+    QComboBox* cboScreens;          // Screens: the first only, each its own show, one across all
     QCheckBox* chkFolderMode;
     QCheckBox* chkTemplateMode;
     QLineEdit* txtImageListFile;

@@ -41,6 +41,9 @@ TEST_F(SettingsTest, EmptyStoreGivesTheDefaults) {
     EXPECT_EQ(s.MouseSensitivity, 100);
     EXPECT_EQ(s.IgnoreMouse, 0);
     EXPECT_EQ(s.KeepProportions, 1);
+    EXPECT_EQ(s.Backdrop, 0);
+    EXPECT_EQ(s.Caption, 0);
+    EXPECT_EQ(s.Screens, 1);
     // Loading writes nothing.
     EXPECT_FALSE(QFile::exists(SettingsStore::StoreFile(QStringLiteral("Glimmerhaven"))));
 }
@@ -63,6 +66,13 @@ TEST_F(SettingsTest, NumbersAreReadLenientlyRoundedAndClamped) {
         {"IgnoreMouse", "40000", 32767},  {"ImagePositionRandom", "-40000", -32768},
         {"KeepProportions", "0", 0},      {"KeepProportions", "1", 1},    {"KeepProportions", "5", 1},
         {"KeepProportions", "-3", 0},     {"KeepProportions", "junk", 0},
+        {"Backdrop", "1", 1},             {"Backdrop", "2", 1},           {"Backdrop", "-1", 0},
+        {"Caption", "2", 2},              {"Caption", "9", 2},            {"Caption", "-1", 0},
+        {"Screens", "0", 0},              {"Screens", "2", 2},            {"Screens", "7", 2},
+        {"Screens", "junk", 0},
+        // Outside its range the order reads as it always did: in order.
+        {"ImageOrderRandom", "1", 1},     {"ImageOrderRandom", "2", 2},   {"ImageOrderRandom", "3", 0},
+        {"ImageOrderRandom", "-1", 0},
     };
     for (const auto& c : cases) {
         Store(c.Key, QString::fromLatin1(c.Stored));
@@ -76,12 +86,16 @@ TEST_F(SettingsTest, NumbersAreReadLenientlyRoundedAndClamped) {
                            : key == "AllImages"        ? s.AllImages
                            : key == "IgnoreMouse"      ? s.IgnoreMouse
                            : key == "KeepProportions"  ? s.KeepProportions
+                           : key == "Backdrop"         ? s.Backdrop
+                           : key == "Caption"          ? s.Caption
+                           : key == "Screens"          ? s.Screens
+                           : key == "ImageOrderRandom" ? s.ImageOrderRandom
                                                        : s.ImagePositionRandom;
         EXPECT_EQ(got, c.Expected) << c.Key << "=" << c.Stored;
     }
 }
 
-TEST_F(SettingsTest, SaveWritesAllThirteenAsTextAndLoadReadsThemBack) {
+TEST_F(SettingsTest, SaveWritesAllAsTextAndLoadReadsThemBack) {
     Brindlewick::SettingsState s;
     s.ImagePath = QStringLiteral("/home/ann/Pictures, 2020/");
     s.ImageInterval = 42;
@@ -96,11 +110,14 @@ TEST_F(SettingsTest, SaveWritesAllThirteenAsTextAndLoadReadsThemBack) {
     s.MouseSensitivity = 250;
     s.IgnoreMouse = 1;
     s.KeepProportions = 0;
+    s.Backdrop = 1;
+    s.Caption = 2;
+    s.Screens = 2;
     SaveSettings(s);
 
     QSettings store(SettingsStore::StoreFile(QStringLiteral("Glimmerhaven")), QSettings::IniFormat);
     store.beginGroup(QStringLiteral("Settings"));
-    EXPECT_EQ(store.childKeys().size(), 13);
+    EXPECT_EQ(store.childKeys().size(), 16);
     EXPECT_EQ(store.value("KeepProportions").toString(), "0");
     EXPECT_EQ(store.value("Blocks").toString(), "33");
     EXPECT_EQ(store.value("IgnoreMouse").toString(), "1");
@@ -119,6 +136,9 @@ TEST_F(SettingsTest, SaveWritesAllThirteenAsTextAndLoadReadsThemBack) {
     EXPECT_EQ(back.MouseSensitivity, 250);
     EXPECT_EQ(back.IgnoreMouse, 1);
     EXPECT_EQ(back.KeepProportions, 0);
+    EXPECT_EQ(back.Backdrop, 1);
+    EXPECT_EQ(back.Caption, 2);
+    EXPECT_EQ(back.Screens, 2);
 }
 
 TEST_F(SettingsTest, DefaultFolderIsTheUsersPicturesOrTheHomeFolder) {
