@@ -50,6 +50,9 @@ constexpr SettingKey Keys[] = {
 SettingsState Defaults() {
     SettingsState defaults;
     defaults.ImagePath = DefaultImagePath();
+    // A first run shows the user's own pictures: Folder Mode on the pictures folder. Template Mode
+    // would need a template that a new user does not have yet.
+    defaults.AllImages = 1;
     defaults.DissolveType = Brindlewick::DissolveName(Brindlewick::DissolveKind::Normal);
     return defaults;
 }

@@ -80,6 +80,7 @@ frmConfig::frmConfig(const ConfigContext& context, QWidget* parent)
       ScrollDissolveDelay(Bar(Brindlewick::DissolveDelayRange, 1, 10, 0, this)), lblDissolveDelay(new QLabel(QStringLiteral("Dissolve Delay:"), this)),
       ScrollDissolveSize(Bar(Brindlewick::BlocksRange, 2, 10, 10, this)), lblDissolveSize(new QLabel(QStringLiteral("Dissolve Size: "), this)),
       ScrollMouseSensitivity(Bar(Brindlewick::MouseSensitivityRange, 1, 10, 10, this)), lblMouseSensitivity(new QLabel(QStringLiteral("Mouse Sensitivity"), this)),
+      lblMouseSensitivityMeaning(new QLabel(QStringLiteral("Moves needed to end the show: fewer = more sensitive"), this)),
       chkIgnoreMouse(new QCheckBox(QStringLiteral("Ignore Mouse"), this)),
       chkKeepProportions(new QCheckBox(QStringLiteral("Keep proportions"), this)),
       chkBackdrop(new QCheckBox(QStringLiteral("Blurred backdrop"), this)), cboCaption(new QComboBox(this)),
@@ -215,6 +216,11 @@ frmConfig::frmConfig(const ConfigContext& context, QWidget* parent)
     bars->addWidget(ScrollDissolveSize, 3, 0);
     bars->addWidget(lblMouseSensitivity, 2, 1);
     bars->addWidget(ScrollMouseSensitivity, 3, 1);
+    // What the number means: it is a count of moves, so a smaller one ends the show sooner.
+    lblMouseSensitivityMeaning->setWordWrap(true);
+    bars->addWidget(lblMouseSensitivityMeaning, 4, 1);
+    ScrollMouseSensitivity->setToolTip(lblMouseSensitivityMeaning->text());
+    ScrollMouseSensitivity->setAccessibleDescription(lblMouseSensitivityMeaning->text());
     layout->addLayout(bars);
     auto* closing = new QHBoxLayout();
     cmdPreview->setToolTip(QStringLiteral("Run The Show With These Settings"));
@@ -398,7 +404,10 @@ void frmConfig::File1_Click() {
 frmDesigner& frmConfig::DesignerWindow() {
     if (!Designer) {
         Designer = std::make_unique<frmDesigner>(Context.Designer, this);
-        Designer->TemplateNameHandBack = [this](const QString& name) { txtImageListFile->setText(name); };
+        // A designer left without a template (New, then Exit unsaved) leaves the source as it was.
+        Designer->TemplateNameHandBack = [this](const QString& name) {
+            if (!name.isEmpty()) txtImageListFile->setText(name);
+        };
     }
     return *Designer;
 }
@@ -491,9 +500,6 @@ void frmConfig::HomePage_Click() {
 }
 
 void frmConfig::Picture1_Click() {
-    try {
-        Browser::OpenAddress(HomePageAddress());
-    } catch (const PlatformError&) {
-        // No browser: nothing to report, the user sees that no page opened.
-    }
+    // No browser: nothing to report, the user sees that no page opened.
+    Browser::OpenAddress(HomePageAddress(), [](const QString&) {});
 }

@@ -79,6 +79,7 @@ public:
     QLabel* lblDissolveSize;
     QScrollBar* ScrollMouseSensitivity;
     QLabel* lblMouseSensitivity;
+    QLabel* lblMouseSensitivityMeaning;  // what the number is: moves needed, fewer = more sensitive
     QCheckBox* chkIgnoreMouse;
     QCheckBox* chkKeepProportions;  // "Keep proportions": KeepProportions, for both sizes
     QCheckBox* chkBackdrop;         // "Blurred backdrop": Backdrop, the bars around a picture

@@ -5,8 +5,8 @@
 // The user's own folders on this desktop.
 namespace UserFolders {
 
-// The user's pictures folder (the desktop's Pictures folder), or the home folder when that
-// folder does not exist; absolute, without a trailing separator.
+// The user's pictures folder: the desktop's (XDG_PICTURES_DIR in user-dirs.dirs), else ~/Pictures,
+// else the home folder, the first that exists; absolute, without a trailing separator.
 QString PicturesFolder();
 
 }  // namespace UserFolders

@@ -5,7 +5,7 @@
 
 FilePictures::FilePictures(ShowContext& show) : Show(show) {}
 
-void FilePictures::Load() { Folder = LoadFiles(Show.Settings, Show.Slides, Show.Startup.HelpFile); }
+void FilePictures::Load() { Folder = LoadFiles(Show.Settings, Show.Slides, Show.Startup.HelpFile, MissingTemplate::ShowsFolder); }
 
 std::optional<Picture> FilePictures::Take(int index, QSize drawSize) {
     const QString& entry = Show.Slides.ImageNames[index];

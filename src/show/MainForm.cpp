@@ -20,6 +20,7 @@
 #include <QEventLoop>
 #include <QLabel>
 #include <QPaintEvent>
+#include <QCursor>
 #include <QPainter>
 
 #include <algorithm>
@@ -313,7 +314,8 @@ void MainForm::Timer2_Timer() { Sounds->Tick(); }
 
 void MainForm::MouseMoved() {
     if (Exiting || Show.Settings.IgnoreMouse != 0) return;
-    if (Moves.Move(Desktop.SecondsSinceMidnight(), Show.Settings.MouseSensitivity)) AskToClose();
+    // Where the pointer is now, whichever window the move came through: the count goes by distance.
+    if (Moves.Move(Desktop.SecondsSinceMidnight(), Show.Settings.MouseSensitivity, QCursor::pos())) AskToClose();
 }
 
 void MainForm::AskToClose() {

@@ -7,6 +7,7 @@
 #include "core/SharedRoutines.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstdio>
 #include <string_view>
@@ -82,18 +83,41 @@ void ReadShowTemplate(const QByteArray& text, const QString& templateFolder, Bri
     while (!reader.AtEnd() && reading.Slide < TableSize - 1) reading.Field(reader.ReadTextFieldView());
 }
 
-QString LoadFailureText(const QString& description, const QString& helpFile) {
-    return QStringList{QLatin1String(Brindlewick::AppTitle), QStringLiteral("Brindlewick Inc"),
-                       HelpPageAddress(helpFile), description}
-        .join(QStringLiteral("\r\n"));
+QString TemplateFallback(const Brindlewick::SettingsState& settings, QString& folder) {
+    const QString file = folder + settings.ImageListFile;
+    const QFileInfo info(file);
+    if (info.isDir()) {
+        folder = AddBackslash(file);
+        return settings.ImageListFile.isEmpty()
+                   ? QStringLiteral("No template chosen: showing the pictures of %1").arg(folder)
+                   : QStringLiteral("%1 is a folder, not a template: showing its pictures").arg(file);
+    }
+    if (settings.ImageListFile.isEmpty() || info.exists() || !QFileInfo(folder).isDir()) return {};
+    return QStringLiteral("Template not found: %1. Showing the pictures of %2").arg(file, folder);
 }
 
-QString LoadFiles(const Brindlewick::SettingsState& settings, Brindlewick::SlideTable& slides, const QString& helpFile) {
+QString LoadFailureText(const QString& description, const QString& helpFile) {
+    QStringList lines{QStringLiteral("%1 %2.%3.%4")
+                          .arg(QLatin1String(Brindlewick::AppTitle))
+                          .arg(Brindlewick::VersionMajor)
+                          .arg(Brindlewick::VersionMinor)
+                          .arg(Brindlewick::VersionRevision)};
+    if (const QString help = HelpPageAddress(helpFile); !help.isEmpty()) lines << help;
+    lines << description;
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+QString LoadFiles(const Brindlewick::SettingsState& settings, Brindlewick::SlideTable& slides, const QString& helpFile,
+                  MissingTemplate missing) {
     Trace(QStringLiteral("S: MainForm LoadFiles"));
     slides.LastSoundIndex = -1;
-    const QString folder = settings.ImagePath.isEmpty() ? QString() : AddBackslash(settings.ImagePath);
+    QString folder = settings.ImagePath.isEmpty() ? QString() : AddBackslash(settings.ImagePath);
+    // A template that is not there, or a folder chosen as the template, still shows pictures: those
+    // of that folder, with a note on the first slide saying why.
+    const QString note = settings.AllImages != 0 || missing == MissingTemplate::Fails ? QString()
+                                                                                   : TemplateFallback(settings, folder);
     try {
-        if (settings.AllImages != 0) {
+        if (settings.AllImages != 0 || !note.isEmpty()) {
             for (const QStringList& names : Files::ListFiles(folder, FolderPatterns())) {
                 for (const QString& name : names) slides.ImageNames.append(folder + name);
             }
@@ -101,6 +125,7 @@ QString LoadFiles(const Brindlewick::SettingsState& settings, Brindlewick::Slide
             if (const int skipped = Files::CountUnlistableNames(folder, FolderPatterns()))
                 std::fprintf(stderr, "glimmerhaven: %d picture file(s) in %s skipped: the name is not valid UTF-8\n",
                              skipped, QFile::encodeName(folder).constData());
+            if (!note.isEmpty() && !slides.ImageNames.isEmpty()) slides.Comments[0] = note;
         } else {
             const QString file = folder + settings.ImageListFile;
             const QByteArray text = Files::ReadWholeFile(file);

@@ -34,7 +34,7 @@ TEST_F(SettingsTest, EmptyStoreGivesTheDefaults) {
     EXPECT_EQ(s.FullScreen, 0);
     EXPECT_EQ(s.ImagePositionRandom, 0);
     EXPECT_EQ(s.ImageOrderRandom, 0);
-    EXPECT_EQ(s.AllImages, 0);
+    EXPECT_EQ(s.AllImages, 1);  // Folder Mode: a first run shows the user's pictures
     EXPECT_EQ(s.Blocks, 10);
     EXPECT_EQ(s.DissolveType, "Normal");
     EXPECT_EQ(s.DissolveDelay, 0);

@@ -51,6 +51,8 @@ keys ctrl+a
 xdotool type --delay 20 "$pics/two.txt"
 keys Return
 wait_file "$pics/two.txt" 5 || fail "the template was not saved"
+# The title follows the template's new name.
+wait_for "Template Designer - $pics/two.txt" 5
 # Create, the next button: the dialog proposes "two"; the show file is written next to it.
 keys Tab space
 wait_viewable "$(window_of 'Save As')"
@@ -66,7 +68,7 @@ keys Return
 poll 5 box_closed || fail "Enter did not close the box"
 # Exit, the last button; then Done in the settings dialog.
 keys Tab space
-gone 'Template Designer'
+gone "Template Designer - $pics/two.txt"
 keys Return
 ended $show_pid 5 || fail "Done did not close the settings dialog"
 wait $show_pid || fail "the settings dialog ended with status $?: $(cat "$work/err")"
