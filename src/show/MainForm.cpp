@@ -39,8 +39,9 @@ void Skippable(Step step) {
 
 }  // namespace
 
-MainForm::MainForm(ShowContext show, Services services)
-    : Pace(Timer1, Timer2, show.Settings.DissolveDelay, Exiting), Show(std::move(show)), Desktop(std::move(services)) {
+MainForm::MainForm(ShowContext show, Services services, MainForm* leader)
+    : Leader(leader), Pace(Timer1, Timer2, show.Settings.DissolveDelay, Exiting), Show(std::move(show)),
+      Desktop(std::move(services)) {
     setWindowTitle(QLatin1String(Brindlewick::ShowWindowCaption));
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
@@ -83,7 +84,7 @@ MainForm::MainForm(ShowContext show, Services services)
     Pictures = PictureSource::For(Show, Exiting);
     Sounds = std::make_unique<SlideSounds>(SlideSounds::Parts{Show.Slides, *MediaPlayer1, *SlideSound, Timer2, Pace, Exiting,
                                                               [this](const QString& text) { Label2->setText(text); }});
-    if (Show.Startup.StandAloneMode) Sounds->FromShowFile(RunningProgram::RunningFile(), Show.Positions);
+    if (Show.Startup.StandAloneMode && !Leader) Sounds->FromShowFile(RunningProgram::RunningFile(), Show.Positions);
 }
 
 void MainForm::Form_Load() {
@@ -97,6 +98,7 @@ void MainForm::Form_Load() {
     setPalette(black);
     Picture1->Clear();
     Show.Slides.CurrentImage = -1;
+    ShownSlide = -1;
     Skippable([&] { Pictures->Load(); });
     Busy = Numbers::False;
     Sounds->Loaded(Timer1);
@@ -120,6 +122,8 @@ bool MainForm::TakeTheScreen() {
         Session->Cover(*this);
     } else {
         Covers = std::make_unique<ScreenCover>(*this, std::move(Desktop.Lock));
+        if (Show.Settings.Screens == 1) Covers->NewScreenWindow = [this] { return NewFollower(); };
+        Covers->Across = Show.Settings.Screens == 2;
         Covers->Input = [this] { AskToClose(); };
         Covers->Moved = [this] { MouseMoved(); };
         // Without the password switch a show may go on without the keyboard; with it, it may not.
@@ -182,12 +186,16 @@ bool MainForm::PaintBackdrop(const QRect& box) {
 void MainForm::LoadImage() {
     if (Exiting) return;
     Trace(QStringLiteral("S: MainForm LoadImage"));
+    bool drew = true;
     try {
         ShowSlide();
+        drew = Busy;
     } catch (const PlatformError& error) {
         ShowFailure(error.Description);
     }
     Busy = Numbers::False;
+    // The other screens follow the first one's slide, one after another.
+    if (!Leader && drew) DriveFollowers();
     Trace(QStringLiteral("E: MainForm LoadImage"));
 }
 
@@ -197,6 +205,8 @@ void MainForm::ShowSlide() {
     // In sound mode 2 the slide stays until its sound has ended.
     if (Sounds->HoldsTheSlide()) return;
     Busy = Numbers::True;
+    // The first screen's slide is the slide table's: whatever changed it there is followed.
+    if (!Leader) ShownSlide = slides.CurrentImage;
     Label1->hide();
     Label1->clear();
     // The previous picture stays on the screen until the new one is drawn over it (Picture1 placed).
@@ -210,19 +220,18 @@ void MainForm::ShowSlide() {
         const double tppX = Show.Startup.TwipsPerPixelX, tppY = Show.Startup.TwipsPerPixelY;
         if (count == 0) {
             Image1 = Image2;
-            slides.CurrentImage = 0;
+            SetShownSlide(0);
         } else {
-            slides.CurrentImage =
-                qint16(Sequencing::NextSlide(count, slides.CurrentImage, settings.ImageOrderRandom == 1, Show.Random));
-            std::optional<Picture> picture = Pictures->Take(slides.CurrentImage, size());
+            SetShownSlide(NextSlideHere(count));
+            std::optional<Picture> picture = Pictures->Take(ShownSlide, size());
             if (!picture) {
                 // A slide of a show file without a picture keeps the previous one on the screen and
                 // only plays its sound.
-                if (!Exiting) Sounds->Start(slides.CurrentImage);
+                if (!Exiting && !Leader) Sounds->Start(ShownSlide);
                 return;
             }
             Image1 = std::move(*picture);
-            Label2->setText(slides.ImageNames[slides.CurrentImage]);
+            Label2->setText(slides.ImageNames[ShownSlide]);
         }
 
         const QSize window = WindowTwips();
@@ -231,7 +240,7 @@ void MainForm::ShowSlide() {
         const qint32 rx = place.RandomOffsetX(r1);
         const qint32 ry = place.RandomOffsetY(r2);
 
-        name = Sequencing::TransitionName(slides.Dissolves[size_t(slides.CurrentImage)], settings.DissolveType,
+        name = Sequencing::TransitionName(slides.Dissolves[size_t(ShownSlide)], settings.DissolveType,
                                           Show.Dissolve, Show.Random);
         const bool stretched = settings.FullScreen == 1 && !name.startsWith(QLatin1String("Slide"));
         // Shown at natural size, a picture larger than the window is measured by its box from here
@@ -261,16 +270,17 @@ void MainForm::ShowSlide() {
     }
     Label2->setText(QStringLiteral("Dissolve=") + name);
 
-    ShowComment(slides.CurrentImage);
-    if (!Exiting) Sounds->Start(slides.CurrentImage);
+    ShowComment(ShownSlide);
+    // The sounds go with the first screen's slides.
+    if (!Exiting && !Leader) Sounds->Start(ShownSlide);
     PreloadNextSlide();
 }
 
 void MainForm::PreloadNextSlide() {
     // Only where the next slide is already known: list order, or a single slide.
     const int count = int(Show.Slides.ImageNames.size());
-    if (count == 0 || (Show.Settings.ImageOrderRandom == 1 && count > 1)) return;
-    Pictures->Prepare(Sequencing::NextSlide(count, Show.Slides.CurrentImage, false, {}), size());
+    if (count == 0 || (Show.Settings.ImageOrderRandom != 0 && count > 1)) return;
+    Pictures->Prepare((ShownSlide + ScreenCount()) % count, size());
 }
 
 void MainForm::ShowComment(int index) {
@@ -304,7 +314,7 @@ void MainForm::ShowFailure(const QString& description) {
                      false, false);
     QString temporary;
     Skippable([&] { temporary = TempPictureFile(); });
-    Label2->setText(Show.Slides.ImageNames.value(Show.Slides.CurrentImage) + QStringLiteral(" / ") + temporary);
+    Label2->setText(Show.Slides.ImageNames.value(ShownSlide) + QStringLiteral(" / ") + temporary);
     TransitionContext context = Transition();
     NormalDisplay(context);
     PreloadNextSlide();
@@ -313,12 +323,20 @@ void MainForm::ShowFailure(const QString& description) {
 void MainForm::Timer2_Timer() { Sounds->Tick(); }
 
 void MainForm::MouseMoved() {
+    if (Leader) {
+        Leader->MouseMoved();
+        return;
+    }
     if (Exiting || Show.Settings.IgnoreMouse != 0) return;
     // Where the pointer is now, whichever window the move came through: the count goes by distance.
     if (Moves.Move(Desktop.SecondsSinceMidnight(), Show.Settings.MouseSensitivity, QCursor::pos())) AskToClose();
 }
 
 void MainForm::AskToClose() {
+    if (Leader) {
+        Leader->AskToClose();
+        return;
+    }
     if (Verifying) return;  // the password prompt is already asking
     close();
 }
@@ -353,6 +371,12 @@ void MainForm::keyPressEvent(QKeyEvent*) { AskToClose(); }
 
 void MainForm::closeEvent(QCloseEvent* event) {
     Trace(QStringLiteral("S: MainForm Form_QueryUnload"));
+    if (Leader) {
+        // Another screen's window closes only with the show: a request to close it is input.
+        event->ignore();
+        if (!Exiting) AskToClose();
+        return;
+    }
     if (Verifying) {
         // A close request while the password prompt asks is input like any other: the prompt stays.
         event->ignore();
@@ -361,8 +385,12 @@ void MainForm::closeEvent(QCloseEvent* event) {
     if (!Exiting && PasswordApplies()) {
         Pointer.ShowFully();
         Verifying = true;
-        // The prompt is a part of this window: the hold on keyboard and pointer stays throughout.
-        const bool correct = Desktop.VerifyPassword(this);
+        // The prompt is a part of the window on the pointer's screen: the hold on keyboard and
+        // pointer stays throughout.
+        QWidget* owner = PromptOwner();
+        if (owner != this) owner->activateWindow();
+        const bool correct = Desktop.VerifyPassword(owner);
+        if (owner != this) activateWindow();
         Verifying = false;
         if (!correct) {
             // The show goes on as before, and the mouse has to travel the whole way again.
@@ -374,6 +402,8 @@ void MainForm::closeEvent(QCloseEvent* event) {
     }
     Exiting = Numbers::True;
     Pace.Interrupt();
+    for (MainForm* follower : Followers)
+        if (follower) follower->Exiting = Numbers::True, follower->Pace.Interrupt();
     event->accept();
     Form_Unload();
 }
@@ -382,6 +412,8 @@ void MainForm::EndWithoutInput() {
     if (Exiting) return;
     Exiting = Numbers::True;
     Pace.Interrupt();
+    for (MainForm* follower : Followers)
+        if (follower) follower->Exiting = Numbers::True, follower->Pace.Interrupt();
     if (Host) Host->Stop();
     // The embedded sounds extracted for this show go with it, as the picture does.
     Skippable(RemoveCopiedSounds);

@@ -19,6 +19,7 @@
 #include "show/transitions/Transitions.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -48,7 +49,9 @@ public:
     };
     static Services DefaultServices();
 
-    explicit MainForm(ShowContext show, Services services = DefaultServices());
+    // With a leader, the window of another screen, which shows slides of its own when the first
+    // screen's window (the leader) tells it to.
+    explicit MainForm(ShowContext show, Services services = DefaultServices(), MainForm* leader = nullptr);
 
     // The load handler: prepares the playlist and the window, hides the pointer, starts Timer1.
     void Form_Load();
@@ -66,6 +69,8 @@ public:
 
     // How many years ago a memory of this day was taken, for slide index; 0 for any other slide.
     std::function<int(int index)> YearsAgo;
+    // The next of this day's memories to show first in a shuffled show; -1 once they have all been.
+    std::function<int()> NextMemory;
 
     // The comment's distance from the left and bottom edges of the window, in pixels.
     int CommentMargin() const;
@@ -80,6 +85,18 @@ public:
     // Ends the show without input or password, as a daemon or a signal asks: sounds stop, the
     // temporary files go, the process ends.
     void EndWithoutInput();
+
+    // Each screen its own show (the setting Screens 1): the first screen's window drives a window of
+    // the same kind on every other screen, each with its own slides, transitions and comment. One
+    // slide timer, the first screen's, moves them all, each screen a moment after the one before;
+    // sounds go with the first screen's slides; input on any screen is input on the show.
+    MainForm* const Leader;               // another screen's window: the first screen's
+    QList<QPointer<MainForm>> Followers;  // the first screen's window: the other screens'
+    int ShownSlide = -1;                  // the slide this screen shows
+    // The screens showing slides, the first one included.
+    int ScreenCount() const;
+    // How long after the screen before it each screen changes its slide.
+    static constexpr int StaggerMilliseconds = 250;
 
     // The screens covered and the input held while the show runs full screen.
     std::unique_ptr<ScreenCover> Covers;
@@ -136,6 +153,14 @@ private:
     void ShowSlide();
     void ShowFailure(const QString& description);
     void PreloadNextSlide();
+    // The slide this screen shows next, and showing it.
+    int NextSlideHere(int count);
+    void SetShownSlide(int slide);
+    // The window for another screen, made when the screen is covered, and the next slides on them.
+    QWidget* NewFollower();
+    void DriveFollowers();
+    // The window the password prompt shows on: the one on the pointer's screen.
+    QWidget* PromptOwner();
     // Slide index's comment, or where it has none and the user chose one, its caption.
     void ShowComment(int index);
     QSize WindowTwips() const;
