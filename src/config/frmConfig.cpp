@@ -194,9 +194,9 @@ frmConfig::frmConfig(const ConfigContext& context, QWidget* parent)
                           QStringLiteral("One show across all screens")});
     chkBackdrop->setToolTip(QStringLiteral("Fill the bars around a picture with a blurred copy of it instead of black"));
     auto* looks = new QHBoxLayout();
-    auto* captionLabel = new QLabel(QStringLiteral("Ca&ption:"), this);
+    auto* captionLabel = new QLabel(QStringLiteral("Capt&ion:"), this);
     captionLabel->setBuddy(cboCaption);
-    auto* screensLabel = new QLabel(QStringLiteral("Scree&ns:"), this);
+    auto* screensLabel = new QLabel(QStringLiteral("Sc&reens:"), this);
     screensLabel->setBuddy(cboScreens);
     looks->addWidget(chkBackdrop);
     looks->addSpacing(fontMetrics().averageCharWidth() * 3);

@@ -100,6 +100,7 @@ void MainForm::Form_Load() {
     Show.Slides.CurrentImage = -1;
     ShownSlide = -1;
     Skippable([&] { Pictures->Load(); });
+    StartMemories();
     Busy = Numbers::False;
     Sounds->Loaded(Timer1);
     bool locked = true;

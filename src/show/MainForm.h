@@ -15,9 +15,11 @@
 #include "show/ScreenCover.h"
 #include "show/ShowContext.h"
 #include "show/SlideSounds.h"
+#include "show/ThisDayFirst.h"
 #include "show/transitions/ImageSurface.h"
 #include "show/transitions/Transitions.h"
 
+#include <QDate>
 #include <QImage>
 #include <QPointer>
 #include <QTimer>
@@ -46,6 +48,10 @@ public:
         // With the password switch on and the keyboard held by another program: says so and ends
         // the process with a failure, before anything is shown.
         std::function<void()> CannotLock;
+        // Today's date, for the memories of this day.
+        std::function<QDate()> Today;
+        // Where the dates of the photos are kept between shows; none: the user's cache.
+        QString PhotoDateCache;
     };
     static Services DefaultServices();
 
@@ -137,6 +143,7 @@ public:
 
     std::unique_ptr<PictureSource> Pictures;  // the files with their preloader, or the running file
     std::unique_ptr<SlideSounds> Sounds;
+    std::unique_ptr<ThisDayFirst> Memories;  // "This day first" in a Folder Mode show
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -161,6 +168,8 @@ private:
     void DriveFollowers();
     // The window the password prompt shows on: the one on the pointer's screen.
     QWidget* PromptOwner();
+    // In a Folder Mode show of this day first: starts reading the photos' dates.
+    void StartMemories();
     // Slide index's comment, or where it has none and the user chose one, its caption.
     void ShowComment(int index);
     QSize WindowTwips() const;
