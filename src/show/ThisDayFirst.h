@@ -20,6 +20,7 @@ public:
     struct Memory {
         int Slide;
         int YearsAgo;
+        bool operator==(const Memory&) const = default;
     };
     // Of the slides' dates, the memories of today, newest year first, closest day next, list order last.
     static std::vector<Memory> OfThisDay(const std::vector<QDate>& taken, QDate today);
