@@ -3,7 +3,8 @@
 # monitors each show their own slide (in order, screen k starts at slide k, then each moves on by the
 # number of screens) while the lock holds the keyboard; a monitor plugged in during the show gets
 # slides of its own; shuffled on three monitors no two show the same picture; a click on another
-# screen ends the show. Then one show across all three (Screens=2).
+# screen ends the show. Then one show across all three (Screens=2). The shuffled three are left as a
+# screenshot in the folder given as the third argument, if any.
 set -euo pipefail
 source "$(dirname "$0")/common.sh" "$@"
 xrandr --setmonitor left 1280/338x1024/270+0+0 screen > /dev/null
@@ -70,8 +71,8 @@ for _ in $(seq 1 30); do
   sleep 0.2
 done
 [ "$(tr ' ' '\n' <<< "$seen" | sort -u | grep -c '#')" -ge 4 ] || fail "the shuffled screens did not change: $seen"
-"$helpers/titled_window" --shot "$work/three.png" > /dev/null
-[ -n "${GH_SHOTS:-}" ] && cp "$work/three.png" "$GH_SHOTS/every-screen.png"
+"$helpers/titled_window" --shot-all "$work/three.png" > /dev/null
+if [ -n "${3:-}" ]; then mkdir -p "$3"; cp "$work/three.png" "$3/every-screen.png"; fi
 kill "$show_pid"; wait "$show_pid" 2>/dev/null || true
 show_pid=
 
