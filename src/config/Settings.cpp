@@ -41,6 +41,7 @@ constexpr SettingKey Keys[] = {
     {"MouseSensitivity", nullptr, &SettingsState::MouseSensitivity},
     {"IgnoreMouse", nullptr, &SettingsState::IgnoreMouse},
     {"KeepProportions", nullptr, &SettingsState::KeepProportions},
+    {"IncludeSubfolders", nullptr, &SettingsState::IncludeSubfolders},
     {"Backdrop", nullptr, &SettingsState::Backdrop},
     {"Caption", nullptr, &SettingsState::Caption},
     {"Screens", nullptr, &SettingsState::Screens},
@@ -75,6 +76,7 @@ void LoadSettings(SettingsState& s) {
     clamp(s.DissolveDelay, DissolveDelayRange);
     clamp(s.MouseSensitivity, MouseSensitivityRange);
     clamp(s.KeepProportions, KeepProportionsRange);
+    clamp(s.IncludeSubfolders, IncludeSubfoldersRange);
     clamp(s.Backdrop, BackdropRange);
     clamp(s.Caption, CaptionRange);
     clamp(s.Screens, ScreensRange);

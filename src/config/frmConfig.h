@@ -82,6 +82,8 @@ public:
     QLabel* lblMouseSensitivityMeaning;  // what the number is: moves needed, fewer = more sensitive
     QCheckBox* chkIgnoreMouse;
     QCheckBox* chkKeepProportions;  // "Keep proportions": KeepProportions, for both sizes
+    QCheckBox* chkIncludeSubfolders;  // "Include subfolders": IncludeSubfolders, Folder Mode's tree
+    QLabel* lblPictureCount;          // under the folder's file list: how many pictures the show would have
     QCheckBox* chkBackdrop;         // "Blurred backdrop": Backdrop, the bars around a picture
     QComboBox* cboCaption;          // Caption: none, the date taken, the date and the file's name
     QComboBox* cboScreens;          // Screens: the first only, each its own show, one across all
@@ -123,9 +125,14 @@ private:
     void ShowChooser(QWidget* frame);
     void Dir2_Change();
     void File1_Click();
+    // Counts the chosen folder's pictures (with its subfolders where the box says so) off the
+    // user-interface thread, and shows the count under the file list when it is known.
+    void CountPictures();
 
     ConfigContext Context;
     PathParser Parser;
     std::unique_ptr<frmDesigner> Designer;
     std::unique_ptr<frmAbout> AboutBox;
+    struct PictureCount;
+    std::unique_ptr<PictureCount> Counting;
 };

@@ -5,6 +5,7 @@
 // constants. The one running instance of each lives in core/ProgramState.h.
 
 #include "core/DissolveNames.h"
+#include "core/NameList.h"
 #include "core/SoundMode.h"
 
 #include <QString>
@@ -49,6 +50,7 @@ struct SettingsState {
     qint16 MouseSensitivity = 100;
     qint16 IgnoreMouse = 0;
     qint16 KeepProportions = 1;  // 1: full screen fills the window without distorting the picture
+    qint16 IncludeSubfolders = 1;  // 1: Folder Mode shows the pictures of the folder's subfolders too
     qint16 Backdrop = 0;         // 1: the bars around a picture show a blurred, darkened copy of it
     qint16 Caption = 0;          // 1: the date taken under a slide without a comment; 2: and the file's name
     qint16 Screens = 1;          // 0: first screen only; 1: each screen its own show; 2: one show across all
@@ -60,16 +62,24 @@ struct DissolveTable {
     qint16 DissolveNameCount = 0;
 };
 
-// One entry of ImageNames per slide, with the parallel arrays of 501 entries.
+// One entry of ImageNames per slide, with the parallel arrays of 501 entries: a template has at most
+// 501 slides, and a folder's pictures, which may be many more, have no comment, transition or sound
+// of their own (SlideEntry reads them).
 struct SlideTable {
-    QStringList ImageNames;  // the show window's hidden list lstImageNames
+    NameList ImageNames;  // the show window's hidden list lstImageNames
     std::array<QString, TableSize> Comments;
     std::array<QString, TableSize> Dissolves;
     std::array<QString, TableSize> Sounds;
     Brindlewick::SoundMode SoundMode = Brindlewick::SoundMode::None;
     qint16 LastSoundIndex = -1;
-    qint16 CurrentImage = -1;
+    qint32 CurrentImage = -1;  // any slide of any list the show accepts
 };
+
+// A slide's entry of Comments, Dissolves or Sounds: "" for a slide beyond the table.
+inline const QString& SlideEntry(const std::array<QString, TableSize>& table, qint64 index) {
+    static const QString none;
+    return index >= 0 && index < TableSize ? table[size_t(index)] : none;
+}
 
 // Positions (1-based, 0 = none) of each slide's picture and sound in a self-contained show file.
 struct PositionTables {

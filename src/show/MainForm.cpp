@@ -9,6 +9,7 @@
 #include "platform/RunningProgram.h"
 #include "platform/TempFolder.h"
 #include "show/Backdrop.h"
+#include "platform/UserFolders.h"
 #include "show/CommentLabel.h"
 #include "show/PasswordSwitch.h"
 #include "show/PicturePlacement.h"
@@ -82,6 +83,8 @@ MainForm::MainForm(ShowContext show, Services services, MainForm* leader)
 
     // The source is chosen once: the running file in a self-contained show, else the picture files.
     Pictures = PictureSource::For(Show, Exiting);
+    Places = std::make_unique<ShuffleStore>(UserFolders::StateFolder());
+    Order = std::make_unique<SlideOrder>(Show.Settings.ImageOrderRandom == 1, Show.Random, Places.get());
     Sounds = std::make_unique<SlideSounds>(SlideSounds::Parts{Show.Slides, *MediaPlayer1, *SlideSound, Timer2, Pace, Exiting,
                                                               [this](const QString& text) { Label2->setText(text); }});
     if (Show.Startup.StandAloneMode && !Leader) Sounds->FromShowFile(RunningProgram::RunningFile(), Show.Positions);
@@ -100,7 +103,6 @@ void MainForm::Form_Load() {
     Show.Slides.CurrentImage = -1;
     ShownSlide = -1;
     Skippable([&] { Pictures->Load(); });
-    StartMemories();
     Busy = Numbers::False;
     Sounds->Loaded(Timer1);
     bool locked = true;
@@ -217,7 +219,15 @@ void MainForm::ShowSlide() {
         // the show at once) and while the transition runs: no tick may start another slide meanwhile,
         // and one bad slide must not freeze the show.
         const TimerHold hold(Pace);
-        const int count = int(slides.ImageNames.size());
+        // A folder being listed brings in what it has found so far.
+        const bool listed = Pictures->TakeListed();
+        if (Exiting) return;
+        // The first screen keeps the order; once the list is complete its memories of this day can be found.
+        if (!Leader && listed && !Order->IsListed()) {
+            Order->Listed(Pictures->ListKey(), slides.ImageNames);
+            StartMemories();
+        }
+        const qint32 count = qint32(slides.ImageNames.size());
         const double tppX = Show.Startup.TwipsPerPixelX, tppY = Show.Startup.TwipsPerPixelY;
         if (count == 0) {
             Image1 = Image2;
@@ -241,7 +251,7 @@ void MainForm::ShowSlide() {
         const qint32 rx = place.RandomOffsetX(r1);
         const qint32 ry = place.RandomOffsetY(r2);
 
-        name = Sequencing::TransitionName(slides.Dissolves[size_t(ShownSlide)], settings.DissolveType,
+        name = Sequencing::TransitionName(Brindlewick::SlideEntry(slides.Dissolves, ShownSlide), settings.DissolveType,
                                           Show.Dissolve, Show.Random);
         const bool stretched = settings.FullScreen == 1 && !name.startsWith(QLatin1String("Slide"));
         // Shown at natural size, a picture larger than the window is measured by its box from here
@@ -278,19 +288,24 @@ void MainForm::ShowSlide() {
 }
 
 void MainForm::PreloadNextSlide() {
-    // Only where the next slide is already known: list order, or a single slide.
-    const int count = int(Show.Slides.ImageNames.size());
-    if (count == 0 || (Show.Settings.ImageOrderRandom != 0 && count > 1)) return;
-    Pictures->Prepare((ShownSlide + ScreenCount()) % count, size());
+    // Only where the next slide is already known: list order, a shuffle within its round, the history;
+    // on another screen, list order.
+    const qint32 count = qint32(Show.Slides.ImageNames.size());
+    if (!Leader) {
+        if (const std::optional<qint32> next = Order->Upcoming(count)) Pictures->Prepare(*next, size());
+        return;
+    }
+    if (count > 0 && Show.Settings.ImageOrderRandom == 0 && Leader->ShownSlide >= 0)
+        Pictures->Prepare(qint32((Leader->ShownSlide + 1 + ScreenIndex()) % count), size());
 }
 
 void MainForm::ShowComment(int index) {
-    const QString& comment = Show.Slides.Comments[size_t(index)];
+    const QString& comment = Brindlewick::SlideEntry(Show.Slides.Comments, index);
     // The slide's own comment always wins; the pictures of a show file have no file to date.
     const int yearsAgo = YearsAgo ? YearsAgo(index) : 0;
     if (comment.isEmpty() && !Show.Startup.StandAloneMode && (Show.Settings.Caption != 0 || yearsAgo > 0) &&
         index < Show.Slides.ImageNames.size()) {
-        const QString& path = Show.Slides.ImageNames[index];
+        const QString path = Show.Slides.ImageNames[index];
         // The picture was just read from this file: its head is at hand.
         const QDateTime taken = Show.Settings.Caption != 0 ? PhotoDate::Taken(path) : QDateTime();
         const QString caption = SlideCaption::Text(Show.Settings.Caption, taken, path, yearsAgo);
@@ -428,5 +443,6 @@ void MainForm::Form_Unload() {
     if (PasswordApplies()) DesktopSession::ScreenSaverRunning(false);
     Skippable(RemoveTempPicture);
     if (Session) Session->Unlock();
+    Order->Flush();  // the place in the shuffle, for the next show
     Desktop.EndProgram();
 }

@@ -13,6 +13,8 @@
 #include "show/PictureBox.h"
 #include "show/PictureSource.h"
 #include "show/ScreenCover.h"
+#include "show/ShuffleStore.h"
+#include "show/SlideOrder.h"
 #include "show/ShowContext.h"
 #include "show/SlideSounds.h"
 #include "show/ThisDayFirst.h"
@@ -99,8 +101,9 @@ public:
     MainForm* const Leader;               // another screen's window: the first screen's
     QList<QPointer<MainForm>> Followers;  // the first screen's window: the other screens'
     int ShownSlide = -1;                  // the slide this screen shows
-    // The screens showing slides, the first one included.
+    // The screens showing slides, the first one included, and this window's place among them.
     int ScreenCount() const;
+    int ScreenIndex() const;
     // How long after the screen before it each screen changes its slide.
     static constexpr int StaggerMilliseconds = 250;
 
@@ -142,6 +145,10 @@ public:
     Picture BackdropPicture;  // the slide's blurred backdrop, as large as the window, while it has one
 
     std::unique_ptr<PictureSource> Pictures;  // the files with their preloader, or the running file
+    // Which slide comes next, in list order or shuffled, with the history of the slides shown; the
+    // place in the shuffle is kept in Places from one show to the next.
+    std::unique_ptr<ShuffleStore> Places;
+    std::unique_ptr<SlideOrder> Order;
     std::unique_ptr<SlideSounds> Sounds;
     std::unique_ptr<ThisDayFirst> Memories;  // "This day first" in a Folder Mode show
 

@@ -14,7 +14,7 @@ void MainForm::StartMemories() {
         return;
     const QDate today = Desktop.Today ? Desktop.Today() : QDate::currentDate();
     Memories = std::make_unique<ThisDayFirst>(
-            Show.Slides.ImageNames, today, Desktop.PhotoDateCache.isEmpty() ? PhotoDateCache::DefaultFile() : Desktop.PhotoDateCache);
+            Show.Slides.ImageNames.ToStringList(), today, Desktop.PhotoDateCache.isEmpty() ? PhotoDateCache::DefaultFile() : Desktop.PhotoDateCache);
     NextMemory = [this] { return Memories->Next(); };
     YearsAgo = [this](int index) { return Memories->YearsAgo(index); };
 }

@@ -33,32 +33,37 @@ int MainForm::ScreenCount() const {
     return count;
 }
 
+int MainForm::ScreenIndex() const {
+    if (!Leader) return 0;
+    int index = 1;
+    for (const QPointer<MainForm>& follower : Leader->Followers) {
+        if (follower == this) return index;
+        index += follower ? 1 : 0;
+    }
+    return index;
+}
+
 int MainForm::NextSlideHere(int count) {
-    const MainForm& first = Leader ? *Leader : *this;
-    ScreenSlides::Screen screen;
-    screen.Count = first.ScreenCount();
-    screen.Own = ShownSlide;
-    screen.First = first.ShownSlide;
+    MainForm& first = Leader ? *Leader : *this;
+    const bool shuffled = Show.Settings.ImageOrderRandom != 0;
+    // In list order the first screen's order is the show's (its history, a key that goes back);
+    // the other screens show the slides after it.
+    if (!Leader && !shuffled) return first.Order->Next(count);
     std::vector<int> others;
     if (Leader) others.push_back(Leader->ShownSlide);
-    int index = 1;
-    for (const QPointer<MainForm>& follower : first.Followers) {
-        if (!follower) continue;
-        if (follower == this) screen.Index = index;
-        else if (follower->ShownSlide >= 0) others.push_back(follower->ShownSlide);
-        ++index;
-    }
+    for (const QPointer<MainForm>& follower : first.Followers)
+        if (follower && follower != this && follower->ShownSlide >= 0) others.push_back(follower->ShownSlide);
     std::function<int()> draw;
-    if (Show.Settings.ImageOrderRandom != 0) {
-        draw = [this, count] {
-            // This day's memories come first, on whichever screen is next.
-            if (MainForm* first = Leader ? Leader : this; first->NextMemory) {
-                if (const int memory = first->NextMemory(); memory >= 0) return memory;
-            }
-            return Sequencing::NextSlide(count, ShownSlide, true, Show.Random);
+    if (shuffled) {
+        // Every screen draws from the first screen's shuffle, so that together they show each slide
+        // once a round; this day's memories come first, on whichever screen is next.
+        draw = [&first, count] {
+            if (first.NextMemory)
+                if (const int memory = first.NextMemory(); memory >= 0) return memory;
+            return int(first.Order->Next(count));
         };
     }
-    return ScreenSlides::Next(count, screen, others, draw);
+    return ScreenSlides::Next(count, {ScreenIndex(), first.ShownSlide}, others, draw);
 }
 
 void MainForm::SetShownSlide(int slide) {

@@ -41,6 +41,7 @@ TEST_F(SettingsTest, EmptyStoreGivesTheDefaults) {
     EXPECT_EQ(s.MouseSensitivity, 100);
     EXPECT_EQ(s.IgnoreMouse, 0);
     EXPECT_EQ(s.KeepProportions, 1);
+    EXPECT_EQ(s.IncludeSubfolders, 1);
     EXPECT_EQ(s.Backdrop, 0);
     EXPECT_EQ(s.Caption, 0);
     EXPECT_EQ(s.Screens, 1);
@@ -66,6 +67,8 @@ TEST_F(SettingsTest, NumbersAreReadLenientlyRoundedAndClamped) {
         {"IgnoreMouse", "40000", 32767},  {"ImagePositionRandom", "-40000", -32768},
         {"KeepProportions", "0", 0},      {"KeepProportions", "1", 1},    {"KeepProportions", "5", 1},
         {"KeepProportions", "-3", 0},     {"KeepProportions", "junk", 0},
+        {"IncludeSubfolders", "0", 0},    {"IncludeSubfolders", "1", 1},  {"IncludeSubfolders", "5", 1},
+        {"IncludeSubfolders", "-3", 0},   {"IncludeSubfolders", "junk", 0},
         {"Backdrop", "1", 1},             {"Backdrop", "2", 1},           {"Backdrop", "-1", 0},
         {"Caption", "2", 2},              {"Caption", "9", 2},            {"Caption", "-1", 0},
         {"Screens", "0", 0},              {"Screens", "2", 2},            {"Screens", "7", 2},
@@ -86,6 +89,7 @@ TEST_F(SettingsTest, NumbersAreReadLenientlyRoundedAndClamped) {
                            : key == "AllImages"        ? s.AllImages
                            : key == "IgnoreMouse"      ? s.IgnoreMouse
                            : key == "KeepProportions"  ? s.KeepProportions
+                           : key == "IncludeSubfolders" ? s.IncludeSubfolders
                            : key == "Backdrop"         ? s.Backdrop
                            : key == "Caption"          ? s.Caption
                            : key == "Screens"          ? s.Screens
@@ -110,6 +114,7 @@ TEST_F(SettingsTest, SaveWritesAllAsTextAndLoadReadsThemBack) {
     s.MouseSensitivity = 250;
     s.IgnoreMouse = 1;
     s.KeepProportions = 0;
+    s.IncludeSubfolders = 0;
     s.Backdrop = 1;
     s.Caption = 2;
     s.Screens = 2;
@@ -117,8 +122,9 @@ TEST_F(SettingsTest, SaveWritesAllAsTextAndLoadReadsThemBack) {
 
     QSettings store(SettingsStore::StoreFile(QStringLiteral("Glimmerhaven")), QSettings::IniFormat);
     store.beginGroup(QStringLiteral("Settings"));
-    EXPECT_EQ(store.childKeys().size(), 16);
+    EXPECT_EQ(store.childKeys().size(), 17);
     EXPECT_EQ(store.value("KeepProportions").toString(), "0");
+    EXPECT_EQ(store.value("IncludeSubfolders").toString(), "0");
     EXPECT_EQ(store.value("Blocks").toString(), "33");
     EXPECT_EQ(store.value("IgnoreMouse").toString(), "1");
 
@@ -136,6 +142,7 @@ TEST_F(SettingsTest, SaveWritesAllAsTextAndLoadReadsThemBack) {
     EXPECT_EQ(back.MouseSensitivity, 250);
     EXPECT_EQ(back.IgnoreMouse, 1);
     EXPECT_EQ(back.KeepProportions, 0);
+    EXPECT_EQ(back.IncludeSubfolders, 0);
     EXPECT_EQ(back.Backdrop, 1);
     EXPECT_EQ(back.Caption, 2);
     EXPECT_EQ(back.Screens, 2);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Every screen its own show (Screens=1, the default), on one wide X screen cut into monitors: two
-# monitors each show their own slide (in order, screen k starts at slide k, then each moves on by the
-# number of screens) while the lock holds the keyboard; a monitor plugged in during the show gets
+# monitors each show their own slide (in order, screen k shows the slide k after the first screen's,
+# so it starts at slide k) while the lock holds the keyboard; a monitor plugged in during the show gets
 # slides of its own; shuffled on three monitors no two show the same picture; a click on another
 # screen ends the show. Then one show across all three (Screens=2). The shuffled three are left as a
 # screenshot in the folder given as the third argument, if any.
@@ -28,13 +28,13 @@ screens() {  # the colours at the middle of each monitor that is set
 shows() { [ "$(screens 640 1920)" = "$1" ]; }
 keyboard_held() { grep -c '^keyboard=AlreadyGrabbed ' <<< "$("$helpers/grab_input" --try)" > /dev/null; }
 
-# In order on two monitors: red | green, then blue | yellow.
+# In order on two monitors: red | green, then green | blue.
 settings ''
 "$program" /S > "$work/out" 2> "$work/err" &
 show_pid=$!
 poll 15 shows '#ff0000 #00ff00' || fail "two monitors: $(screens 640 1920) (red and green expected)"
 keyboard_held || fail "the keyboard is not held while the show runs on two screens"
-poll 10 shows '#0000ff #ffff00' || fail "after a tick: $(screens 640 1920) (blue and yellow expected)"
+poll 10 shows '#00ff00 #0000ff' || fail "after a tick: $(screens 640 1920) (green and blue expected)"
 "$helpers/titled_window" --shot "$work/two.png" > /dev/null
 # A third monitor plugged in during the show shows a slide of its own, not black, not a neighbour's.
 own_third() {

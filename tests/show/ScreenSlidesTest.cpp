@@ -9,7 +9,8 @@
 
 namespace {
 
-// Ticks of a show on screens screens of count slides: every screen's slides, screen by screen.
+// Ticks of a show on screens screens of count slides: every screen's slides, screen by screen. In
+// list order the first screen walks the list by itself, as the show's order does.
 std::vector<std::vector<int>> Ticks(int count, int screens, int ticks, const std::function<int()>& draw) {
     std::vector<int> shown(size_t(screens), -1);
     auto seen = std::vector<std::vector<int>>(size_t(screens));
@@ -18,20 +19,21 @@ std::vector<std::vector<int>> Ticks(int count, int screens, int ticks, const std
             std::vector<int> others;
             for (int j = 0; j < screens; ++j)
                 if (j != k && shown[size_t(j)] >= 0) others.push_back(shown[size_t(j)]);
-            shown[size_t(k)] = ScreenSlides::Next(count, {k, screens, shown[size_t(k)], shown[0]}, others, draw);
+            if (k == 0 && !draw) shown[0] = (shown[0] + 1) % count;
+            else shown[size_t(k)] = ScreenSlides::Next(count, {k, shown[0]}, others, draw);
             seen[size_t(k)].push_back(shown[size_t(k)]);
         }
     }
     return seen;
 }
 
-TEST(ScreenSlides, InOrderScreenKStartsAtKAndTheyWalkTheListTogether) {
-    EXPECT_EQ(Ticks(5, 1, 6, {}), (std::vector<std::vector<int>>{{0, 1, 2, 3, 4, 0}}));
-    EXPECT_EQ(Ticks(7, 3, 3, {}), (std::vector<std::vector<int>>{{0, 3, 6}, {1, 4, 0}, {2, 5, 1}}));
+TEST(ScreenSlides, InOrderScreenKShowsTheSlideKAfterTheFirstScreens) {
+    EXPECT_EQ(Ticks(7, 3, 3, {}), (std::vector<std::vector<int>>{{0, 1, 2}, {1, 2, 3}, {2, 3, 4}}));
+    EXPECT_EQ(Ticks(4, 2, 5, {}), (std::vector<std::vector<int>>{{0, 1, 2, 3, 0}, {1, 2, 3, 0, 1}}));
     // Fewer slides than screens: they repeat, nothing breaks.
     EXPECT_EQ(Ticks(1, 2, 2, {}), (std::vector<std::vector<int>>{{0, 0}, {0, 0}}));
-    // A screen that comes later starts after the first screen's slide, on one no other shows.
-    EXPECT_EQ(ScreenSlides::Next(6, {2, 3, -1, 4}, {4, 5}, {}), 0);
+    // A screen that comes later takes the slide its place gives.
+    EXPECT_EQ(ScreenSlides::Next(6, {2, 4}, {4, 5}, {}), 0);
 }
 
 TEST(ScreenSlides, ShuffledNoTwoScreensShowTheSameSlide) {
@@ -40,14 +42,12 @@ TEST(ScreenSlides, ShuffledNoTwoScreensShowTheSameSlide) {
         const auto draw = [&] { return int(generator() % unsigned(count)); };
         const auto seen = Ticks(count, 3, 200, draw);
         for (size_t t = 0; t < seen[0].size(); ++t) {
-            // The screens change one after another: at each change the one that changes differs from
-            // what the others show, before and after it.
             const std::set<int> now{seen[0][t], seen[1][t], seen[2][t]};
             EXPECT_EQ(now.size(), 3u) << "count " << count << " tick " << t;
         }
     }
     // A shuffle that keeps drawing a taken slide settles on the next free one.
-    EXPECT_EQ(ScreenSlides::Next(5, {1, 2, 0, 2}, {2}, [] { return 2; }), 3);
+    EXPECT_EQ(ScreenSlides::Next(5, {1, 2}, {2}, [] { return 2; }), 3);
 }
 
 }  // namespace

@@ -138,7 +138,9 @@ TEST_F(ThisDayFirstShowTest, TodaysMemoriesComeFirstNewestYearFirstWithTheirYear
     for (int i = 0; i < 6; ++i) {
         form.LoadImage();
         rest << Shown();
-        if (Shown().startsWith('a')) EXPECT_FALSE(form.Label1->isVisible()) << Shown().toStdString();
+        if (Shown().startsWith('a')) {
+            EXPECT_FALSE(form.Label1->isVisible()) << Shown().toStdString();
+        }
     }
     EXPECT_GE(rest.filter(QRegularExpression("^a")).size(), 4) << rest.join(' ').toStdString();
 }
