@@ -226,6 +226,8 @@ void MainForm::ShowSlide() {
         if (!Leader && listed && !Order->IsListed()) {
             Order->Listed(Pictures->ListKey(), slides.ImageNames);
             StartMemories();
+            // The first slide waits a moment for them: they are what the show begins with.
+            if (Memories) Memories->WaitAtMost(MemoriesPatience, Exiting);
         }
         const qint32 count = qint32(slides.ImageNames.size());
         const double tppX = Show.Startup.TwipsPerPixelX, tppY = Show.Startup.TwipsPerPixelY;

@@ -27,6 +27,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -79,6 +80,8 @@ public:
     std::function<int(int index)> YearsAgo;
     // The next of this day's memories to show first in a shuffled show; -1 once they have all been.
     std::function<int()> NextMemory;
+    // How long the first slide waits for the photos' dates (a cached folder's take moments).
+    std::chrono::milliseconds MemoriesPatience{3000};
 
     // The comment's distance from the left and bottom edges of the window, in pixels.
     int CommentMargin() const;

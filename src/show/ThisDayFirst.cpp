@@ -2,6 +2,9 @@
 
 #include "platform/PhotoDateCache.h"
 
+#include <QEventLoop>
+#include <QFutureWatcher>
+#include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -71,6 +74,24 @@ int ThisDayFirst::Next() {
 int ThisDayFirst::YearsAgo(int slide) {
     Take();
     return Years.value(slide, 0);
+}
+
+void ThisDayFirst::WaitAtMost(std::chrono::milliseconds limit, const qint16& exiting) {
+    if (!Work.isFinished()) {
+        QEventLoop loop;
+        QFutureWatcher<std::vector<Memory>> watcher;
+        QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
+        watcher.setFuture(Work);
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        QTimer check;
+        check.setInterval(50);
+        QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+            if (exiting || std::chrono::steady_clock::now() >= deadline) loop.quit();
+        });
+        check.start();
+        if (!Work.isFinished()) loop.exec();
+    }
+    Take();
 }
 
 void ThisDayFirst::Wait() {

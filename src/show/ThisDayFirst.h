@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -35,6 +36,9 @@ public:
     int YearsAgo(int slide);
     // Waits until the dates are known (for tests and benchmarks).
     void Wait();
+    // Waits in the event loop until the dates are known, limit has passed or exiting is set: the
+    // first slide gives the memories that long to be found.
+    void WaitAtMost(std::chrono::milliseconds limit, const qint16& exiting);
 
 private:
     void Take();

@@ -112,6 +112,8 @@ protected:
         services.Today = [today] { return today; };
         services.PhotoDateCache = TempPath("cache/photo-dates");
         Form = std::make_unique<MainForm>(ProgramShow(), std::move(services));
+        // A hang guard only: the twelve photos' dates take moments.
+        Form->MemoriesPatience = std::chrono::seconds(60);
         Form->Form_Load();
         Form->Timer1.stop();
         return *Form;
@@ -123,10 +125,10 @@ protected:
 TEST_F(ThisDayFirstShowTest, TodaysMemoriesComeFirstNewestYearFirstWithTheirYears) {
     Brindlewick::Settings.ImageOrderRandom = 2;
     MainForm& form = Open(QDate(2026, 6, 15));
+    // The first slide finds the list complete and waits for the dates.
+    form.LoadImage();
     ASSERT_EQ(Brindlewick::Slides.ImageNames.size(), 12);
     ASSERT_TRUE(form.Memories);
-    form.Memories->Wait();
-    form.LoadImage();
     EXPECT_EQ(Shown(), "z2023.jpg");
     EXPECT_EQ(form.Label1->text(), "3 years ago");
     EXPECT_TRUE(form.Label1->isVisible());
@@ -148,12 +150,15 @@ TEST_F(ThisDayFirstShowTest, TodaysMemoriesComeFirstNewestYearFirstWithTheirYear
 TEST_F(ThisDayFirstShowTest, AnotherDayHasNoMemoriesAndTheOtherOrdersNone) {
     Brindlewick::Settings.ImageOrderRandom = 2;
     MainForm& form = Open(QDate(2026, 9, 1));
+    form.LoadImage();
+    ASSERT_TRUE(form.Memories);
     form.Memories->Wait();
     EXPECT_EQ(form.Memories->Next(), -1);
     Form.reset();
     Brindlewick::Slides = Brindlewick::SlideTable{};
     Brindlewick::Settings.ImageOrderRandom = 1;
     MainForm& shuffled = Open(QDate(2026, 6, 15));
+    shuffled.LoadImage();
     EXPECT_FALSE(shuffled.Memories);
 }
 
