@@ -68,7 +68,7 @@ int MainForm::NextSlideHere(int count) {
 
 void MainForm::SetShownSlide(int slide) {
     ShownSlide = slide;
-    if (!Leader) Show.Slides.CurrentImage = qint16(slide);
+    if (!Leader) Show.Slides.CurrentImage = decltype(Show.Slides.CurrentImage)(slide);
 }
 
 QWidget* MainForm::NewFollower() {
