@@ -2,7 +2,7 @@
 # Every screen its own show (Screens=1, the default), on one wide X screen cut into monitors: two
 # monitors each show their own slide (in order, screen k shows the slide k after the first screen's,
 # so it starts at slide k) while the lock holds the keyboard; a monitor plugged in during the show gets
-# slides of its own; shuffled on three monitors no two show the same picture; a click on another
+# slides of its own and one taken away leaves the others going; shuffled on three monitors no two show the same picture; a click on another
 # screen ends the show. Then one show across all three (Screens=2). The shuffled three are left as a
 # screenshot in the folder given as the third argument, if any.
 set -euo pipefail
@@ -45,6 +45,18 @@ own_third() {
 }
 xrandr --setmonitor right 1280/338x1024/270+2560+0 none > /dev/null
 poll 15 own_third || fail "a monitor plugged in got no slides of its own: $(screens 640 1920 3200)"
+# A monitor taken away: its window goes, the show goes on with its slides on the other two.
+xrandr --delmonitor right > /dev/null
+two_pictures() {
+  local s
+  read -r -a s <<< "$(screens 640 1920)"
+  [[ " ${colours[*]} " == *" ${s[0]} "* ]] && [[ " ${colours[*]} " == *" ${s[1]} "* ]] && [ "${s[0]}" != "${s[1]}" ]
+}
+sleep 2.5
+poll 10 two_pictures || fail "after a monitor went: $(screens 640 1920)"
+kill -0 "$show_pid" 2>/dev/null || fail "the show ended when a monitor went"
+xrandr --setmonitor right 1280/338x1024/270+2560+0 none > /dev/null
+poll 15 own_third || fail "a monitor plugged in again got no slides of its own: $(screens 640 1920 3200)"
 xdotool mousemove 3000 500 click 1
 ended "$show_pid" 5 || fail "a click on the third screen did not end the show"
 show_pid=
