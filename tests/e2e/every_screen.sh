@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Every screen its own show (Screens=1, the default), on one wide X screen cut into monitors: two
 # monitors each show their own slide (in order, screen k shows the slide k after the first screen's,
-# so it starts at slide k) while the lock holds the keyboard; a monitor plugged in during the show gets
-# slides of its own and one taken away leaves the others going; shuffled on three monitors no two show the same picture; a click on another
-# screen ends the show. Then one show across all three (Screens=2). The shuffled three are left as a
-# screenshot in the folder given as the third argument, if any.
+# so it starts at slide k) while the lock holds the keyboard; a monitor plugged in during the show
+# gets slides of its own, and one taken away leaves the others going; a click on another screen ends
+# the show; shuffled on three monitors no two show the same picture. Then one show across all three
+# (Screens=2). The shuffled three are left as a screenshot in the folder given as the third
+# argument, if any.
 set -euo pipefail
 source "$(dirname "$0")/common.sh" "$@"
 xrandr --setmonitor left 1280/338x1024/270+0+0 screen > /dev/null
