@@ -82,6 +82,7 @@ public:
     QLabel* lblMouseSensitivityMeaning;  // what the number is: moves needed, fewer = more sensitive
     QCheckBox* chkIgnoreMouse;
     QCheckBox* chkKeepProportions;  // "Keep proportions": KeepProportions, for both sizes
+    QCheckBox* chkShowKeys;         // "Arrow keys and Pause move through the show": ShowKeys
     QCheckBox* chkIncludeSubfolders;  // "Include subfolders": IncludeSubfolders, Folder Mode's tree
     QLabel* lblPictureCount;          // under the folder's file list: how many pictures the show would have
     QCheckBox* chkBackdrop;         // "Blurred backdrop": Backdrop, the bars around a picture

@@ -41,6 +41,7 @@ TEST_F(SettingsTest, EmptyStoreGivesTheDefaults) {
     EXPECT_EQ(s.MouseSensitivity, 100);
     EXPECT_EQ(s.IgnoreMouse, 0);
     EXPECT_EQ(s.KeepProportions, 1);
+    EXPECT_EQ(s.ShowKeys, 1);
     EXPECT_EQ(s.IncludeSubfolders, 1);
     EXPECT_EQ(s.Backdrop, 0);
     EXPECT_EQ(s.Caption, 0);
@@ -67,6 +68,8 @@ TEST_F(SettingsTest, NumbersAreReadLenientlyRoundedAndClamped) {
         {"IgnoreMouse", "40000", 32767},  {"ImagePositionRandom", "-40000", -32768},
         {"KeepProportions", "0", 0},      {"KeepProportions", "1", 1},    {"KeepProportions", "5", 1},
         {"KeepProportions", "-3", 0},     {"KeepProportions", "junk", 0},
+        {"ShowKeys", "0", 0},             {"ShowKeys", "1", 1},           {"ShowKeys", "9", 1},
+        {"ShowKeys", "-1", 0},            {"ShowKeys", "junk", 0},
         {"IncludeSubfolders", "0", 0},    {"IncludeSubfolders", "1", 1},  {"IncludeSubfolders", "5", 1},
         {"IncludeSubfolders", "-3", 0},   {"IncludeSubfolders", "junk", 0},
         {"Backdrop", "1", 1},             {"Backdrop", "2", 1},           {"Backdrop", "-1", 0},
@@ -89,6 +92,7 @@ TEST_F(SettingsTest, NumbersAreReadLenientlyRoundedAndClamped) {
                            : key == "AllImages"        ? s.AllImages
                            : key == "IgnoreMouse"      ? s.IgnoreMouse
                            : key == "KeepProportions"  ? s.KeepProportions
+                           : key == "ShowKeys"         ? s.ShowKeys
                            : key == "IncludeSubfolders" ? s.IncludeSubfolders
                            : key == "Backdrop"         ? s.Backdrop
                            : key == "Caption"          ? s.Caption
@@ -99,7 +103,7 @@ TEST_F(SettingsTest, NumbersAreReadLenientlyRoundedAndClamped) {
     }
 }
 
-TEST_F(SettingsTest, SaveWritesAllAsTextAndLoadReadsThemBack) {
+TEST_F(SettingsTest, SaveWritesEveryKeyAsTextAndLoadReadsThemBack) {
     Brindlewick::SettingsState s;
     s.ImagePath = QStringLiteral("/home/ann/Pictures, 2020/");
     s.ImageInterval = 42;
@@ -114,6 +118,7 @@ TEST_F(SettingsTest, SaveWritesAllAsTextAndLoadReadsThemBack) {
     s.MouseSensitivity = 250;
     s.IgnoreMouse = 1;
     s.KeepProportions = 0;
+    s.ShowKeys = 0;
     s.IncludeSubfolders = 0;
     s.Backdrop = 1;
     s.Caption = 2;
@@ -122,7 +127,8 @@ TEST_F(SettingsTest, SaveWritesAllAsTextAndLoadReadsThemBack) {
 
     QSettings store(SettingsStore::StoreFile(QStringLiteral("Glimmerhaven")), QSettings::IniFormat);
     store.beginGroup(QStringLiteral("Settings"));
-    EXPECT_EQ(store.childKeys().size(), 17);
+    EXPECT_EQ(store.childKeys().size(), 18);
+    EXPECT_EQ(store.value("ShowKeys").toString(), "0");
     EXPECT_EQ(store.value("KeepProportions").toString(), "0");
     EXPECT_EQ(store.value("IncludeSubfolders").toString(), "0");
     EXPECT_EQ(store.value("Blocks").toString(), "33");
@@ -142,6 +148,7 @@ TEST_F(SettingsTest, SaveWritesAllAsTextAndLoadReadsThemBack) {
     EXPECT_EQ(back.MouseSensitivity, 250);
     EXPECT_EQ(back.IgnoreMouse, 1);
     EXPECT_EQ(back.KeepProportions, 0);
+    EXPECT_EQ(back.ShowKeys, 0);
     EXPECT_EQ(back.IncludeSubfolders, 0);
     EXPECT_EQ(back.Backdrop, 1);
     EXPECT_EQ(back.Caption, 2);
