@@ -63,7 +63,7 @@ DesignerTemplate ReadDesignerTemplate(const QByteArray& text, const QString& tem
                 current->SoundName = FileNamePart(value);
                 current->SoundPath = ResolvePath(value, templatePath);
             }
-        } else if (!line.isEmpty() && !line.startsWith(QLatin1Char('#')) && current) {
+        } else if (!line.isEmpty() && !line.startsWith(QLatin1Char(TemplateKeywords::RemarkMark)) && current) {
             QString& comment = current->Comment;
             const qsizetype item = current - result.Items.data();
             if (comment.size() >= MaxCommentLength) {

@@ -16,4 +16,7 @@ inline constexpr QLatin1StringView Sound("SOUND=");        // the slide's sound,
 inline constexpr char ImageOpen = '<', ImageClose = '>';
 inline constexpr char DissolveOpen = '[', DissolveClose = ']';
 
+// A line the designer leaves out of an item's comment; the show reads it as comment text.
+inline constexpr char RemarkMark = '#';
+
 }  // namespace TemplateKeywords
