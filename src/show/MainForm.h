@@ -18,6 +18,7 @@
 #include "show/SlideOrder.h"
 #include "show/ShowContext.h"
 #include "show/ShowKeys.h"
+#include "show/SlideLayout.h"
 #include "show/SlideSounds.h"
 #include "show/ThisDayFirst.h"
 #include "show/transitions/ImageSurface.h"
@@ -192,8 +193,10 @@ private:
     void StartMemories();
     // Slide index's comment, or where it has none and the user chose one, its caption.
     void ShowComment(int index);
-    QSize WindowTwips() const;
-    void SetPicture1Twips(const QRect& twips, bool slide, bool coversAtOnce);
+    // This screen's twips per pixel.
+    TwipScale Scale() const;
+    // Moves Picture1 to box (pixels, from LayoutSlide) over what the screen shows now.
+    void PlacePicture1(const QRect& box, bool slide, bool coversAtOnce);
     // Where the user chose a backdrop and the slide's box leaves bars: the window's own picture
     // becomes the slide's blurred copy; false where it stays black.
     bool PaintBackdrop(const QRect& box);
