@@ -149,15 +149,26 @@ void MainForm::SetPicture1Twips(const QRect& twips, bool slide, bool coversAtOnc
     // with it): a slide over the whole screen on the window's own picture, the other transitions
     // over Picture1 at its new place, with the window around it emptied. A picture that covers all
     // of Picture1 in its first step leaves nothing of that to be seen, so it is not copied there.
-    if (!coversAtOnce && (slide || Picture1->isHidden() || Picture1->geometry() != box)) Picture1->PaintOnto(FormImage);
+    if (!coversAtOnce && (slide || Picture1->isHidden() || Picture1->geometry() != box)) Picture1->PaintOnto(WindowPicture());
     if (slide) {
         Picture1->hide();
         Picture1->setGeometry(box);
         return;
     }
-    Picture1->MoveOver(box, coversAtOnce ? nullptr : &FormImage);
-    FormImage.fill(Qt::black);
+    Picture1->MoveOver(box, coversAtOnce ? nullptr : &WindowPicture());
+    // Around Picture1 the window is black now: its picture, as large as the screen, is let go
+    // rather than kept filled with black, and is made again only when a slide or a new place of
+    // Picture1 needs what the screen shows.
+    FormImage = QImage();
     update();
+}
+
+QImage& MainForm::WindowPicture() {
+    if (FormImage.isNull()) {
+        FormImage = QImage(size(), QImage::Format_RGB32);
+        FormImage.fill(Qt::black);
+    }
+    return FormImage;
 }
 
 void MainForm::LoadImage() {
@@ -304,7 +315,10 @@ void MainForm::paintEvent(QPaintEvent* event) {
     painter.drawImage(event->rect(), FormImage, event->rect());
 }
 
-void MainForm::resizeEvent(QResizeEvent*) { FormImage = KeepingPicture(FormImage, size(), Qt::black); }
+void MainForm::resizeEvent(QResizeEvent*) {
+    // A window without a picture of its own is black at any size.
+    if (!FormImage.isNull()) FormImage = KeepingPicture(FormImage, size(), Qt::black);
+}
 
 void MainForm::mouseMoveEvent(QMouseEvent*) { MouseMoved(); }
 void MainForm::mousePressEvent(QMouseEvent*) { AskToClose(); }
