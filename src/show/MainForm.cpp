@@ -149,6 +149,9 @@ void MainForm::SetPicture1Twips(const QRect& twips, bool slide, bool coversAtOnc
     // with it): a slide over the whole screen on the window's own picture, the other transitions
     // over Picture1 at its new place, with the window around it emptied. A picture that covers all
     // of Picture1 in its first step leaves nothing of that to be seen, so it is not copied there.
+    // Outside the new place of Picture1 the screen changes where it showed more than black: the
+    // whole window while it has a picture of its own, else where Picture1 was.
+    const QRegion shown = !FormImage.isNull() ? QRegion(rect()) : Picture1->isHidden() ? QRegion() : QRegion(Picture1->geometry());
     if (!coversAtOnce && (slide || Picture1->isHidden() || Picture1->geometry() != box)) Picture1->PaintOnto(WindowPicture());
     if (slide) {
         Picture1->hide();
@@ -160,7 +163,8 @@ void MainForm::SetPicture1Twips(const QRect& twips, bool slide, bool coversAtOnc
     // rather than kept filled with black, and is made again only when a slide or a new place of
     // Picture1 needs what the screen shows.
     FormImage = QImage();
-    update();
+    // Picture1 repaints itself where it moved or grew, and its transition brings the new picture.
+    update(shown - box);
 }
 
 QImage& MainForm::WindowPicture() {
