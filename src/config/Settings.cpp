@@ -41,6 +41,7 @@ constexpr SettingKey Keys[] = {
     {"MouseSensitivity", nullptr, &SettingsState::MouseSensitivity},
     {"IgnoreMouse", nullptr, &SettingsState::IgnoreMouse},
     {"KeepProportions", nullptr, &SettingsState::KeepProportions},
+    {"IncludeSubfolders", nullptr, &SettingsState::IncludeSubfolders},
 };
 
 // What a key missing from the store reads as.
@@ -72,6 +73,7 @@ void LoadSettings(SettingsState& s) {
     clamp(s.DissolveDelay, DissolveDelayRange);
     clamp(s.MouseSensitivity, MouseSensitivityRange);
     clamp(s.KeepProportions, KeepProportionsRange);
+    clamp(s.IncludeSubfolders, IncludeSubfoldersRange);
 }
 
 void SaveSettings(const SettingsState& s) {

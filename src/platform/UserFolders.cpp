@@ -18,4 +18,11 @@ QString PicturesFolder() {
     return QDir::cleanPath(home);
 }
 
+QString StateFolder() {
+    // The base directory standard ignores a relative XDG_STATE_HOME.
+    QString base = qEnvironmentVariable("XDG_STATE_HOME");
+    if (base.isEmpty() || !QDir::isAbsolutePath(base)) base = QDir::homePath() + QStringLiteral("/.local/state");
+    return QDir::cleanPath(base) + QStringLiteral("/Glimmerhaven");
+}
+
 }  // namespace UserFolders

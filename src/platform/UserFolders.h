@@ -9,4 +9,8 @@ namespace UserFolders {
 // else the home folder, the first that exists; absolute, without a trailing separator.
 QString PicturesFolder();
 
+// Where the program keeps what it remembers from one run to the next (the place in a shuffle):
+// "Glimmerhaven" in $XDG_STATE_HOME, else in ~/.local/state; not created here.
+QString StateFolder();
+
 }  // namespace UserFolders

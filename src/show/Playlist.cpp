@@ -1,5 +1,7 @@
 #include "show/Playlist.h"
 
+#include "show/FolderListing.h"
+
 #include "template/TemplateText.h"
 #include "platform/Files.h"
 #include "core/PlatformError.h"
@@ -107,24 +109,28 @@ QString LoadFailureText(const QString& description, const QString& helpFile) {
     return lines.join(QStringLiteral("\r\n"));
 }
 
+QString PlaylistFolder(const Brindlewick::SettingsState& settings) {
+    return settings.ImagePath.isEmpty() ? QString() : AddBackslash(settings.ImagePath);
+}
+
+void ShowLoadFailure(Brindlewick::SlideTable& slides, const QString& description, const QString& helpFile) {
+    slides.ImageNames.clear();
+    slides.Comments[0] = LoadFailureText(description, helpFile);
+}
+
 QString LoadFiles(const Brindlewick::SettingsState& settings, Brindlewick::SlideTable& slides, const QString& helpFile,
                   MissingTemplate missing) {
     Trace(QStringLiteral("S: MainForm LoadFiles"));
     slides.LastSoundIndex = -1;
-    QString folder = settings.ImagePath.isEmpty() ? QString() : AddBackslash(settings.ImagePath);
+    QString folder = PlaylistFolder(settings);
     // A template that is not there, or a folder chosen as the template, still shows pictures: those
     // of that folder, with a note on the first slide saying why.
     const QString note = settings.AllImages != 0 || missing == MissingTemplate::Fails ? QString()
                                                                                    : TemplateFallback(settings, folder);
     try {
         if (settings.AllImages != 0 || !note.isEmpty()) {
-            for (const QStringList& names : Files::ListFiles(folder, FolderPatterns())) {
-                for (const QString& name : names) slides.ImageNames.append(folder + name);
-            }
-            // Names that cannot be held as text cannot be shown; they are at least counted.
-            if (const int skipped = Files::CountUnlistableNames(folder, FolderPatterns()))
-                std::fprintf(stderr, "glimmerhaven: %d picture file(s) in %s skipped: the name is not valid UTF-8\n",
-                             skipped, QFile::encodeName(folder).constData());
+            // The stand-in for a template is its folder alone; Folder Mode reads the tree when asked.
+            ListFolderPictures(folder, settings.AllImages != 0 && settings.IncludeSubfolders != 0, slides.ImageNames);
             if (!note.isEmpty() && !slides.ImageNames.isEmpty()) slides.Comments[0] = note;
         } else {
             const QString file = folder + settings.ImageListFile;
@@ -135,8 +141,7 @@ QString LoadFiles(const Brindlewick::SettingsState& settings, Brindlewick::Slide
             ReadShowTemplate(text, folder, slides);
         }
     } catch (const PlatformError& error) {
-        slides.ImageNames.clear();
-        slides.Comments[0] = LoadFailureText(error.Description, helpFile);
+        ShowLoadFailure(slides, error.Description, helpFile);
     }
     Trace(QStringLiteral("E: MainForm LoadFiles"));
     return folder;

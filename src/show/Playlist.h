@@ -35,8 +35,15 @@ QString LoadFailureText(const QString& description, const QString& helpFile);
 // fail as any unreadable template does, or show the pictures of the folder (the show).
 enum class MissingTemplate { Fails, ShowsFolder };
 
-// Fills the slide table from the folder or template the settings name, and returns that folder
-// with its trailing separator; the settings stay as they are. On failure the playlist is empty and
-// Comments(0) holds LoadFailureText.
+// The folder the settings name, with its trailing separator ("" for none).
+QString PlaylistFolder(const Brindlewick::SettingsState& settings);
+
+// The playlist that cannot be read: no slides, and Comments(0) holds LoadFailureText.
+void ShowLoadFailure(Brindlewick::SlideTable& slides, const QString& description, const QString& helpFile);
+
+// Fills the slide table from the folder (with its subfolders where IncludeSubfolders is 1) or
+// template the settings name, on this thread, and returns that folder with its trailing
+// separator; the settings stay as they are. On failure the playlist is empty and Comments(0)
+// holds LoadFailureText. (The show lists a folder off its thread instead: FilePictures.)
 QString LoadFiles(const Brindlewick::SettingsState& settings, Brindlewick::SlideTable& slides, const QString& helpFile,
                   MissingTemplate missing = MissingTemplate::Fails);

@@ -218,7 +218,7 @@ TEST_F(SettingsDialogTest, DoneInFolderModeWritesTheFolder) {
     EXPECT_EQ(Stored("DissolveType"), "Normal");
     QSettings file(SettingsStore::StoreFile("Glimmerhaven"), QSettings::IniFormat);
     file.beginGroup("Settings");
-    EXPECT_EQ(file.childKeys().size(), 13);
+    EXPECT_EQ(file.childKeys().size(), 14);
 }
 
 TEST_F(SettingsDialogTest, KeepProportionsIsShownAndStored) {
@@ -764,6 +764,48 @@ TEST_F(SettingsDialogTest, ContentsWithoutABrowserSaysWhereTheHelpPageIs) {
         EXPECT_EQ(none.Seen, 0);
     }
     c.hide();
+}
+
+}  // namespace
+
+namespace {
+
+class SubfoldersDialogTest : public SettingsDialogTest {};
+
+TEST_F(SubfoldersDialogTest, IncludeSubfoldersIsShownBesideTheFolderStoredAndTheListSaysHowManyPicturesTheTreeHolds) {
+    const QString pictures = TempPath("pictures");
+    for (const char* name : {"a.jpg", "b.png", "notes.txt", "2023/c.jpg", "2023/Holiday/d.webp", ".hidden/e.jpg"})
+        WriteFile(pictures + "/" + name, "x");
+    Store("AllImages", "1");
+    Store("ImagePath", pictures + "/");
+    frmConfig& c = Open();
+    EXPECT_EQ(c.chkIncludeSubfolders->text(), "Include subfolders");
+    // On by default, beside the chosen folder, next after the folder's Select on the keyboard.
+    EXPECT_TRUE(c.chkIncludeSubfolders->isChecked());
+    EXPECT_TRUE(c.chkIncludeSubfolders->isEnabled());
+    EXPECT_EQ(c.cmdSelectFolder->nextInFocusChain(), c.chkIncludeSubfolders);
+    c.cmdSelectFolder_Click();
+    EXPECT_TRUE(c.lblPictureCount->isVisibleTo(&c));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return c.lblPictureCount->text() == "4 pictures in this folder and its subfolders"; }, 30000))
+        << c.lblPictureCount->text().toStdString();
+    c.chkIncludeSubfolders->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return c.lblPictureCount->text() == "2 pictures in this folder"; }, 30000))
+        << c.lblPictureCount->text().toStdString();
+    c.Dir2->SetPath(pictures + "/2023");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return c.lblPictureCount->text() == "1 picture in this folder"; }, 30000))
+        << c.lblPictureCount->text().toStdString();
+    c.cmdExit_Click();
+    EXPECT_EQ(Stored("IncludeSubfolders"), "0");
+    Config.reset();
+    frmConfig& again = Open();
+    EXPECT_FALSE(again.chkIncludeSubfolders->isChecked());
+    // Template Mode has no folder tree.
+    again.chkTemplateMode->click();
+    EXPECT_FALSE(again.chkIncludeSubfolders->isEnabled());
+    again.chkFolderMode->click();
+    again.chkIncludeSubfolders->click();
+    again.cmdExit_Click();
+    EXPECT_EQ(Stored("IncludeSubfolders"), "1");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "FakeMediaPlayer.h"
 #include "ProgramShow.h"
+#include "WholeListing.h"
 #include "TestSupport.h"
 #include "platform/Registry.h"
 #include "core/ProgramState.h"
@@ -57,6 +58,8 @@ protected:
         services.CannotLock = [this] { ++Refused; };
         Form = std::make_unique<MainForm>(ProgramShow(), std::move(services));
         Form->Form_Load();
+        // The slides a test counts on are all there before its first tick.
+        EXPECT_TRUE(TakeWholeListing(*Form->Pictures));
         return *Form;
     }
 

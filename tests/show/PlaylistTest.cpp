@@ -146,6 +146,7 @@ TEST_F(LoadFilesTest, FolderModeListsPatternByPatternInNameOrder) {
         WriteFile(folder + "/" + name, "x");
     QDir(folder).mkdir(QStringLiteral("sub.jpg"));
     Settings.AllImages = 1;
+    Settings.IncludeSubfolders = 0;  // the folder alone, as it always listed
     Settings.ImagePath = folder;  // no trailing separator
     const auto s = Load();
     EXPECT_EQ(Folder, folder + "/");
