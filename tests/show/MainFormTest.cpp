@@ -512,7 +512,9 @@ TEST_F(SlideShowTest, TheWindowKeepsAPictureOfItsOwnOnlyWhileItShowsOne) {
         const QImage shown = screen();
         EXPECT_EQ(shown.pixelColor(middle), step.Middle) << step.Dissolve;
         EXPECT_EQ(shown.pixelColor(corner), QColor(Qt::black)) << step.Dissolve;
-        if (step.KeepsPicture) EXPECT_EQ(form.FormImage.pixelColor(middle), step.Middle) << step.Dissolve;
+        if (step.KeepsPicture) {
+            EXPECT_EQ(form.FormImage.pixelColor(middle), step.Middle) << step.Dissolve;
+        }
     }
     // A new size keeps a window without a picture of its own black, and one with it its picture.
     form.resize(form.width() - 10, form.height() - 10);
