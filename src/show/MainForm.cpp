@@ -255,6 +255,8 @@ void MainForm::ShowSlide() {
 
         TransitionContext context = Transition();
         RunTransition(name, context);
+        Picture1Surface->TransitionEnded();
+        FormSurface->TransitionEnded();
         // Every pixel of the slide is now in Picture1's persistent picture, which is what the screen
         // repaints from; a slide's decoded picture is not drawn again. Let go of it before the next
         // one decodes in the background, so that the show holds one slide's pixels and not two.
@@ -289,6 +291,7 @@ void MainForm::ShowFailure(const QString& description) {
     Label2->setText(Show.Slides.ImageNames.value(Show.Slides.CurrentImage) + QStringLiteral(" / ") + temporary);
     TransitionContext context = Transition();
     NormalDisplay(context);
+    Picture1Surface->TransitionEnded();
     PreloadNextSlide();
 }
 

@@ -521,6 +521,31 @@ TEST_F(SlideShowTest, TheWindowKeepsAPictureOfItsOwnOnlyWhileItShowsOne) {
     EXPECT_TRUE(form.FormImage.isNull());
 }
 
+// A picture smaller than its box is drawn from a copy scaled to the box, as large as the box:
+// once the transition has drawn it, the copy goes, and Picture1 holds the picture on its own.
+TEST_F(SlideShowTest, TheScaledCopyOfASmallPictureGoesWithItsTransition) {
+    Colour("a.bmp", Qt::red);
+    Colour("b.bmp", Qt::blue);
+    Brindlewick::Settings.FullScreen = 1;
+    Brindlewick::Settings.Blocks = 10;
+    const struct {
+        const char* Dissolve;
+        QColor Colour;
+    } cases[] = {{"Normal", Qt::red}, {"Random Blocks", Qt::blue}, {"Left To Right", Qt::red}};
+    MainForm& form = Open();
+    auto* box = dynamic_cast<ImageSurface*>(form.Picture1Surface.get());
+    ASSERT_NE(box, nullptr);
+    for (const auto& c : cases) {
+        Brindlewick::Settings.DissolveType = QString::fromLatin1(c.Dissolve);
+        form.LoadImage();
+        EXPECT_GT(form.Picture1->width(), 160) << c.Dissolve;
+        EXPECT_FALSE(box->HoldsScaledCopy()) << c.Dissolve;
+        const QImage& drawn = form.Picture1->Surface();
+        for (const QPoint at : {QPoint(0, 0), QPoint(drawn.width() - 1, drawn.height() - 1), QPoint(drawn.width() / 2, drawn.height() / 3)})
+            EXPECT_EQ(drawn.pixelColor(at), c.Colour) << c.Dissolve << " at " << at.x() << "," << at.y();
+    }
+}
+
 TEST_F(SlideShowTest, EmptyPlaylistShowsTheFallbackWithTheFailureText) {
     Brindlewick::Settings.AllImages = 0;
     // A folder that is gone: the show has nothing to fall back on.

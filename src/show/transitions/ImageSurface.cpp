@@ -88,6 +88,13 @@ void ImageSurface::Refresh() {
     Dirty = QRect();
 }
 
+void ImageSurface::TransitionEnded() {
+    // A picture smaller than its box is drawn from a copy scaled to the box, as large as the box;
+    // once the box holds it, the copy would only keep that memory until the next slide.
+    Stretched = QImage();
+    StretchedKey = 0;
+}
+
 void ImageSurface::SetVisible(bool visible) { Widget.setVisible(visible); }
 
 int ImageSurface::WidthTwips() const { return int(std::lround(Widget.width() * TppX)); }
