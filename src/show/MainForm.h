@@ -2,11 +2,12 @@
 
 #include "platform/MediaPlayer.h"
 #include "widgets/PasswordCheck.h"
-#include "platform/Picture.h"
+#include "picture/Picture.h"
 #include "platform/PointerDisplay.h"
 #include "platform/ScreenLock.h"
 #include "platform/SessionLock.h"
 #include "show/CommentLabel.h"
+#include "show/FailedSlides.h"
 #include "show/HostedShow.h"
 #include "show/MouseMoves.h"
 #include "show/Pacing.h"
@@ -16,6 +17,7 @@
 #include "show/ShuffleStore.h"
 #include "show/SlideOrder.h"
 #include "show/ShowContext.h"
+#include "show/ShowKeys.h"
 #include "show/SlideSounds.h"
 #include "show/transitions/ImageSurface.h"
 #include "show/transitions/Transitions.h"
@@ -105,6 +107,7 @@ public:
     qint16 Busy = 0;
     qint16 UsePassword = 0;
     MouseMoveCounter Moves;
+    FailedSlides Failures;
     Pacing Pace;
 
     // The transitions: the geometry of the slide's grid, the window's own persistent picture that
@@ -124,6 +127,8 @@ public:
     std::unique_ptr<ShuffleStore> Places;
     std::unique_ptr<SlideOrder> Order;
     std::unique_ptr<SlideSounds> Sounds;
+    // The keys that move through the show.
+    std::unique_ptr<ShowKeys> Keys;
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -137,7 +142,12 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void ShowSlide();
+    // How a slide comes: its interval ended, or a key asked for the next or the previous one
+    // (which the slide order then gives).
+    enum class SlideStep { Timed, Key };
+    void ShowStep(SlideStep step);
+    void StepTo(ShowKeys::Action action);
+    void ShowSlide(SlideStep step);
     void ShowFailure(const QString& description);
     void PreloadNextSlide();
     QSize WindowTwips() const;

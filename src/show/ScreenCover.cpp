@@ -2,6 +2,7 @@
 
 #include "core/Brindlewick.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -66,6 +67,9 @@ bool ScreenCover::eventFilter(QObject* watched, QEvent* event) {
     if (watched->isWidgetType() && Black.key(static_cast<QWidget*>(watched))) {
         switch (event->type()) {
         case QEvent::KeyPress:
+            // A key on another screen is a key on the show: the show's own keys work there too.
+            QCoreApplication::sendEvent(&Show, event);
+            return true;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:

@@ -1,7 +1,7 @@
 // The slides: the picture grows in from one edge of the show window, 100 twips more each step,
 // then moves as a whole toward the middle while black covers what it leaves behind. They draw on
 // the show window itself; Picture1 only holds the picture and stays hidden.
-#include "platform/Picture.h"
+#include "picture/Picture.h"
 #include "show/transitions/Transitions.h"
 #include "core/NumberConventions.h"
 
