@@ -2,6 +2,7 @@
 
 #include "platform/Process.h"
 
+#include <QDate>
 #include <QTime>
 
 #include <cstdio>
@@ -15,6 +16,7 @@ MainForm::Services MainForm::DefaultServices() {
     services.VerifyPassword = PasswordCheck::VerifyScreenSavePwd;
     services.SecondsSinceMidnight = [] { return QTime::currentTime().msecsSinceStartOfDay() / 1000.0; };
     services.EndProgram = [] { EndProcessNow(0); };
+    services.Today = [] { return QDate::currentDate(); };
     services.CannotLock = [] {
         std::fputs("glimmerhaven: cannot take the keyboard; another program holds it\n", stderr);
         EndProcessNow(1);

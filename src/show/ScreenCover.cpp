@@ -28,18 +28,21 @@ void ScreenCover::CoverScreens() {
 
 void ScreenCover::FollowScreens() {
     QScreen* primary = QGuiApplication::primaryScreen();
-    Lock->Cover(Show, primary ? primary->geometry() : QRect(0, 0, 640, 480));
     const QList<QScreen*> screens = QGuiApplication::screens();
+    QRect shown = primary ? primary->geometry() : QRect(0, 0, 640, 480);
+    if (Across)
+        for (QScreen* screen : screens) shown |= screen->geometry();
+    Lock->Cover(Show, shown);
     for (QScreen* screen : screens) {
         connect(screen, &QScreen::geometryChanged, this, &ScreenCover::FollowScreens, Qt::UniqueConnection);
-        if (screen == primary || !Lock->PlacesWindows()) continue;
+        if (screen == primary || Across || !Lock->PlacesWindows()) continue;
         QWidget*& black = Black[screen];
-        if (!black) black = NewBlackout();
+        if (!black) black = NewScreenWindow ? NewScreenWindow() : NewBlackout();
         Lock->Cover(*black, screen->geometry());
     }
     // Screens that went, or became the primary one, lose their black window.
     for (auto it = Black.begin(); it != Black.end();) {
-        if (it.key() != primary && screens.contains(it.key())) {
+        if (it.key() != primary && screens.contains(it.key()) && !Across) {
             ++it;
             continue;
         }

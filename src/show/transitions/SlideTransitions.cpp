@@ -13,7 +13,10 @@ QRect WholePicture(const Picture& picture) { return QRect(QPoint(0, 0), picture.
 
 void Black(TransitionContext& c, int left, int top, int width, int height) {
     if (width <= 0 || height <= 0) return;
-    c.Form.PaintPicture(c.Blank, QRect(left, top, width, height), WholePicture(c.Blank));
+    const QRect target(left, top, width, height);
+    // The backdrop is measured like the window: the same rectangle of it.
+    if (c.Backdrop) c.Form.PaintPicture(*c.Backdrop, target, target);
+    else c.Form.PaintPicture(c.Blank, target, WholePicture(c.Blank));
 }
 
 // The common start: a picture that does not fit is shown whole instead; otherwise Picture1 hides.
