@@ -160,7 +160,10 @@ void MainForm::PlacePicture1(const QRect& box, bool slide, bool coversAtOnce) {
     // with it): a slide over the whole screen on the window's own picture, the other transitions
     // over Picture1 at its new place, with the window around it emptied. A picture that covers all
     // of Picture1 in its first step leaves nothing of that to be seen, so it is not copied there.
-    if (!coversAtOnce && (slide || Picture1->isHidden() || Picture1->geometry() != box)) Picture1->PaintOnto(FormImage);
+    // Outside the new place of Picture1 the screen changes where it showed more than black: the
+    // whole window while it has a picture of its own, else where Picture1 was.
+    const QRegion shown = !FormImage.isNull() ? QRegion(rect()) : Picture1->isHidden() ? QRegion() : QRegion(Picture1->geometry());
+    if (!coversAtOnce && (slide || Picture1->isHidden() || Picture1->geometry() != box)) Picture1->PaintOnto(WindowPicture());
     if (slide) {
         Picture1->hide();
         Picture1->setGeometry(box);
@@ -168,9 +171,25 @@ void MainForm::PlacePicture1(const QRect& box, bool slide, bool coversAtOnce) {
         if (PaintBackdrop(box)) update();
         return;
     }
-    Picture1->MoveOver(box, coversAtOnce ? nullptr : &FormImage);
-    if (!PaintBackdrop(box)) FormImage.fill(Qt::black);
-    update();
+    Picture1->MoveOver(box, coversAtOnce ? nullptr : &WindowPicture());
+    if (PaintBackdrop(box)) {
+        update();
+        return;
+    }
+    // Around Picture1 the window is black now: its picture, as large as the screen, is let go
+    // rather than kept filled with black, and is made again only when a slide or a new place of
+    // Picture1 needs what the screen shows.
+    FormImage = QImage();
+    // Picture1 repaints itself where it moved or grew, and its transition brings the new picture.
+    update(shown - box);
+}
+
+QImage& MainForm::WindowPicture() {
+    if (FormImage.isNull()) {
+        FormImage = QImage(size(), QImage::Format_RGB32);
+        FormImage.fill(Qt::black);
+    }
+    return FormImage;
 }
 
 bool MainForm::PaintBackdrop(const QRect& box) {
@@ -289,6 +308,8 @@ void MainForm::ShowSlide(SlideStep step) {
 
         TransitionContext context = Transition();
         RunTransition(name, context);
+        Picture1Surface->TransitionEnded();
+        FormSurface->TransitionEnded();
         // Every pixel of the slide is now in Picture1's persistent picture, which is what the screen
         // repaints from; a slide's decoded picture is not drawn again. Let go of it before the next
         // one decodes in the background, so that the show holds one slide's pixels and not two.
@@ -346,6 +367,7 @@ void MainForm::ShowFailure(const QString& description) {
     Label2->setText(Show.Slides.ImageNames.value(ShownSlide) + QStringLiteral(" / ") + temporary);
     TransitionContext context = Transition();
     NormalDisplay(context);
+    Picture1Surface->TransitionEnded();
     PreloadNextSlide();
 }
 
@@ -390,7 +412,10 @@ void MainForm::paintEvent(QPaintEvent* event) {
     painter.drawImage(event->rect(), FormImage, event->rect());
 }
 
-void MainForm::resizeEvent(QResizeEvent*) { FormImage = KeepingPicture(FormImage, size(), Qt::black); }
+void MainForm::resizeEvent(QResizeEvent*) {
+    // A window without a picture of its own is black at any size.
+    if (!FormImage.isNull()) FormImage = KeepingPicture(FormImage, size(), Qt::black);
+}
 
 void MainForm::mouseMoveEvent(QMouseEvent*) { MouseMoved(); }
 void MainForm::mousePressEvent(QMouseEvent*) { AskToClose(); }

@@ -142,9 +142,11 @@ public:
     Pacing Pace;
 
     // The transitions: the geometry of the slide's grid, the window's own persistent picture that
-    // the slides draw on, and the two surfaces they draw through.
+    // the slides draw on (none while the window around Picture1 is all black), and the two surfaces
+    // they draw through.
     TransitionGeometry Geometry;
     QImage FormImage;
+    QImage& WindowPicture();  // FormImage, made black when there is none
     std::unique_ptr<DrawingSurface> Picture1Surface;
     std::unique_ptr<DrawingSurface> FormSurface;
     TransitionContext Transition();
