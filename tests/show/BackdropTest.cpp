@@ -4,6 +4,7 @@
 #include "show/MainForm.h"
 
 #include "FakeMediaPlayer.h"
+#include "FolderShowFixture.h"
 #include "ProgramShow.h"
 #include "TestSupport.h"
 #include "config/Settings.h"
@@ -76,18 +77,12 @@ TEST(Backdrop, WindowSizedAndEmptyForNothing) {
     EXPECT_TRUE(Backdrop::Of(picture, QSize()).isNull());
 }
 
-class BackdropShowTest : public IsolatedTest {
+class BackdropShowTest : public FolderShowFixture {
 protected:
     void SetUp() override {
-        IsolatedTest::SetUp();
-        UsePrivateRuntimeFolder();
-        Brindlewick::Seed(5);
-        FillDissolveNames(Brindlewick::Dissolve);
-        Brindlewick::Settings.AllImages = 1;
-        Brindlewick::Settings.ImagePath = TempPath("pictures");
+        SetUpFolderShow(5);
         Brindlewick::Settings.DissolveDelay = 0;
         Brindlewick::Settings.FullScreen = 1;
-        QDir().mkpath(TempPath("pictures"));
         // An upright photo: its top half orange, its bottom half a deep blue.
         QImage portrait(300, 400, QImage::Format_RGB32);
         portrait.fill(QColor(240, 140, 20));
@@ -95,23 +90,11 @@ protected:
             for (int x = 0; x < 300; ++x) portrait.setPixel(x, y, qRgb(20, 40, 200));
         ASSERT_TRUE(portrait.save(TempPath("pictures/portrait.png")));
     }
-    void TearDown() override {
-        Form.reset();
-        IsolatedTest::TearDown();
-    }
     MainForm& Open() {
-        MainForm::Services services;
-        services.Player = std::make_unique<FakeMediaPlayer>();
-        services.Wave = std::make_unique<WaveSound>();
-        services.VerifyPassword = [](QWidget*) { return true; };
-        services.SecondsSinceMidnight = [] { return 0.0; };
-        services.EndProgram = [] {};
-        Form = std::make_unique<MainForm>(ProgramShow(), std::move(services));
-        Form->Form_Load();
+        MakeForm(QuietServices()).Form_Load();
         Form->Timer1.stop();
         return *Form;
     }
-    std::unique_ptr<MainForm> Form;
 };
 
 TEST_F(BackdropShowTest, TheBarsShowTheBlurredPictureOrBlack) {

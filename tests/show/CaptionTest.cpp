@@ -4,6 +4,7 @@
 #include "show/MainForm.h"
 
 #include "FakeMediaPlayer.h"
+#include "FolderShowFixture.h"
 #include "ProgramShow.h"
 #include "TestSupport.h"
 #include "config/Settings.h"
@@ -40,18 +41,11 @@ TEST(SlideCaption, DateNameAndYearsInTheLocalesLongForm) {
     EXPECT_EQ(SlideCaption::Text(2, QDateTime(), "/photos/a.jpg", 0, british), "a.jpg");
 }
 
-class CaptionShowTest : public IsolatedTest {
+class CaptionShowTest : public FolderShowFixture {
 protected:
     void SetUp() override {
-        IsolatedTest::SetUp();
-        UsePrivateRuntimeFolder();
-        Brindlewick::Seed(5);
-        FillDissolveNames(Brindlewick::Dissolve);
-        Brindlewick::Settings.AllImages = 1;
-        Brindlewick::Settings.ImagePath = TempPath("pictures");
+        SetUpFolderShow(5);
         Brindlewick::Settings.DissolveDelay = 0;
-        Brindlewick::Settings.DissolveType = QStringLiteral("Normal");
-        QDir().mkpath(TempPath("pictures"));
         // The fixtures: a photo with a DateTimeOriginal, and one whose EXIF block has no date.
         ASSERT_TRUE(QFile::copy(GH_TEST_DATA "/pictures/exif/dated-2019-06-14.jpg", TempPath("pictures/a-dated.jpg")));
         ASSERT_TRUE(QFile::copy(GH_TEST_DATA "/pictures/exif/Landscape_1.jpg", TempPath("pictures/b-undated.jpg")));
@@ -59,25 +53,13 @@ protected:
         ASSERT_TRUE(undated.open(QIODevice::ReadWrite));
         ASSERT_TRUE(undated.setFileTime(Modified, QFileDevice::FileModificationTime));
     }
-    void TearDown() override {
-        Form.reset();
-        IsolatedTest::TearDown();
-    }
     MainForm& Open() {
-        MainForm::Services services;
-        services.Player = std::make_unique<FakeMediaPlayer>();
-        services.Wave = std::make_unique<WaveSound>();
-        services.VerifyPassword = [](QWidget*) { return true; };
-        services.SecondsSinceMidnight = [] { return 0.0; };
-        services.EndProgram = [] {};
-        Form = std::make_unique<MainForm>(ProgramShow(), std::move(services));
-        Form->Form_Load();
+        MakeForm(QuietServices()).Form_Load();
         Form->Timer1.stop();
         return *Form;
     }
     static QString Long(const QDateTime& date) { return QLocale().toString(date.date(), QLocale::LongFormat); }
     const QDateTime Modified{QDate(2021, 3, 2), QTime(11, 0, 0)};
-    std::unique_ptr<MainForm> Form;
 };
 
 TEST_F(CaptionShowTest, EachSlideShowsItsDateWhereChosen) {

@@ -3,6 +3,7 @@
 #include "show/MainForm.h"
 
 #include "FakeMediaPlayer.h"
+#include "FolderShowFixture.h"
 #include "ProgramShow.h"
 #include "TestSupport.h"
 #include "WholeListing.h"
@@ -25,37 +26,16 @@
 
 namespace {
 
-class FolderShowTest : public IsolatedTest {
+class FolderShowTest : public FolderShowFixture {
 protected:
-    void SetUp() override {
-        IsolatedTest::SetUp();
-        UsePrivateRuntimeFolder();
-        Brindlewick::Seed(11);
-        FillDissolveNames(Brindlewick::Dissolve);
-        Brindlewick::Settings.AllImages = 1;
-        Brindlewick::Settings.ImagePath = TempPath("pictures");
-        Brindlewick::Settings.DissolveType = QStringLiteral("Normal");
-        QDir().mkpath(TempPath("pictures"));
-    }
-    void TearDown() override {
-        Form.reset();
-        IsolatedTest::TearDown();
-    }
+    void SetUp() override { SetUpFolderShow(11); }
     void Colour(const QString& name, QColor colour) {
         QImage image(32, 24, QImage::Format_RGB32);
         image.fill(colour);
         ASSERT_TRUE(QDir().mkpath(QFileInfo(TempPath("pictures/" + name)).absolutePath()));
         ASSERT_TRUE(image.save(TempPath("pictures/" + name)));
     }
-    MainForm& Make() {
-        MainForm::Services services;
-        services.Player = std::make_unique<FakeMediaPlayer>();
-        services.VerifyPassword = [](QWidget*) { return true; };
-        services.SecondsSinceMidnight = [] { return 0.0; };
-        services.EndProgram = [] {};
-        Form = std::make_unique<MainForm>(ProgramShow(), std::move(services));
-        return *Form;
-    }
+    MainForm& Make() { return MakeForm(QuietServices()); }
     MainForm& Open() {
         Make().Form_Load();
         EXPECT_TRUE(TakeWholeListing(*Form->Pictures));
@@ -64,7 +44,6 @@ protected:
     QColor Centre(MainForm& form) {
         return form.Picture1->Surface().pixelColor(form.Picture1->width() / 2, form.Picture1->height() / 2);
     }
-    std::unique_ptr<MainForm> Form;
 };
 
 // A listing that hands over its first folder, then waits until the test lets it go on.

@@ -3,6 +3,7 @@
 #include "show/MainForm.h"
 
 #include "FakeMediaPlayer.h"
+#include "FolderShowFixture.h"
 #include "ProgramShow.h"
 #include "WholeListing.h"
 #include "TestSupport.h"
@@ -41,23 +42,12 @@ public:
 
 const QColor Green(0, 255, 0);
 
-class PreviousPictureTest : public IsolatedTest {
+class PreviousPictureTest : public FolderShowFixture {
 protected:
     void SetUp() override {
-        IsolatedTest::SetUp();
-        UsePrivateRuntimeFolder();
-        QDir().mkpath(TempPath("pictures"));
-        Brindlewick::Seed(5);
-        FillDissolveNames(Brindlewick::Dissolve);
-        Brindlewick::Settings.AllImages = 1;
-        Brindlewick::Settings.ImagePath = TempPath("pictures");
+        SetUpFolderShow(5);
         Brindlewick::Settings.DissolveDelay = 0;
         Brindlewick::Settings.Blocks = 10;
-        Brindlewick::Settings.DissolveType = QStringLiteral("Normal");
-    }
-    void TearDown() override {
-        Form.reset();
-        IsolatedTest::TearDown();
     }
 
     // The first slide (a.bmp) a picture whose every pixel tells where it is, never black; the
@@ -73,13 +63,7 @@ protected:
     }
 
     MainForm& Open() {
-        MainForm::Services services;
-        services.Player = std::make_unique<FakeMediaPlayer>();
-        services.VerifyPassword = [](QWidget*) { return true; };
-        services.SecondsSinceMidnight = [] { return 0.0; };
-        services.EndProgram = [] {};
-        Form = std::make_unique<MainForm>(ProgramShow(), std::move(services));
-        Form->Form_Load();
+        MakeForm(QuietServices()).Form_Load();
         EXPECT_TRUE(TakeWholeListing(*Form->Pictures));
         return *Form;
     }
@@ -108,7 +92,6 @@ protected:
         return run;
     }
 
-    std::unique_ptr<MainForm> Form;
 };
 
 const char* const BlocksAndCurtains[] = {"Random Blocks",    "Top To Bottom",     "Bottom To Top",

@@ -5,6 +5,7 @@
 
 #include "ExifFixture.h"
 #include "FakeMediaPlayer.h"
+#include "FolderShowFixture.h"
 #include "ProgramShow.h"
 #include "TestSupport.h"
 #include "config/Settings.h"
@@ -73,18 +74,11 @@ TEST_F(PhotoDateCacheTest, ASecondReadTakesTheCacheAndAChangedPhotoIsReadAgain) 
     qunsetenv("XDG_CACHE_HOME");
 }
 
-class ThisDayFirstShowTest : public IsolatedTest {
+class ThisDayFirstShowTest : public FolderShowFixture {
 protected:
     void SetUp() override {
-        IsolatedTest::SetUp();
-        UsePrivateRuntimeFolder();
-        Brindlewick::Seed(5);
-        FillDissolveNames(Brindlewick::Dissolve);
-        Brindlewick::Settings.AllImages = 1;
-        Brindlewick::Settings.ImagePath = TempPath("pictures");
+        SetUpFolderShow(5);
         Brindlewick::Settings.DissolveDelay = 0;
-        Brindlewick::Settings.DissolveType = QStringLiteral("Normal");
-        QDir().mkpath(TempPath("pictures"));
         // Ten photos of other days, the fixture taken on 14 June 2019 and one of 16 June 2023, last
         // in the list's order.
         const QDateTime otherDay(QDate(2024, 11, 2), QTime(10, 0));
@@ -98,17 +92,8 @@ protected:
         ASSERT_TRUE(QFile::copy(GH_TEST_DATA "/pictures/exif/dated-2019-06-14.jpg", TempPath("pictures/y2019.jpg")));
         WriteFile(TempPath("pictures/z2023.jpg"), JpegWithDate("2023:06:16 18:00:00"));
     }
-    void TearDown() override {
-        Form.reset();
-        IsolatedTest::TearDown();
-    }
     MainForm& Open(QDate today) {
-        MainForm::Services services;
-        services.Player = std::make_unique<FakeMediaPlayer>();
-        services.Wave = std::make_unique<WaveSound>();
-        services.VerifyPassword = [](QWidget*) { return true; };
-        services.SecondsSinceMidnight = [] { return 0.0; };
-        services.EndProgram = [] {};
+        MainForm::Services services = QuietServices();
         services.Today = [today] { return today; };
         services.PhotoDateCache = TempPath("cache/photo-dates");
         Form = std::make_unique<MainForm>(ProgramShow(), std::move(services));
@@ -119,7 +104,6 @@ protected:
         return *Form;
     }
     QString Shown() const { return QFileInfo(Brindlewick::Slides.ImageNames[Brindlewick::Slides.CurrentImage]).fileName(); }
-    std::unique_ptr<MainForm> Form;
 };
 
 TEST_F(ThisDayFirstShowTest, TodaysMemoriesComeFirstNewestYearFirstWithTheirYears) {
