@@ -4,6 +4,7 @@
 #include "picture/HeifPicture.h"
 #include "picture/Picture.h"
 
+#include "LoadError.h"
 #include "TestSupport.h"
 #include "core/PlatformError.h"
 
@@ -63,15 +64,6 @@ bool Near(QColor a, QColor b) {
 QColor At(const Picture& picture, double fx, double fy) {
     const QImage& pixels = picture.Pixels();
     return pixels.pixelColor(int(fx * pixels.width()), int(fy * pixels.height()));
-}
-
-QString ErrorOf(const QString& path, QSize drawSize = {}) {
-    try {
-        LoadPicture(path, drawSize, 15, 15);
-    } catch (const PlatformError& e) {
-        return e.Description;
-    }
-    return QString();
 }
 
 class HeifPictureTest : public IsolatedTest {};

@@ -1,6 +1,7 @@
 // Loading pictures: natural sizes, orientation, scaled decoding, metafiles and bad files.
 #include "picture/Picture.h"
 
+#include "LoadError.h"
 #include "TestSupport.h"
 #include "picture/BuiltInPictures.h"
 #include "picture/JpegPicture.h"
@@ -22,15 +23,6 @@ namespace {
 
 // The pictures of tests/data (see SOURCES.md there), made for these tests.
 const QString TestData = QStringLiteral(GH_TEST_DATA "/pictures");
-
-QString ErrorOf(const QString& path, QSize drawSize = {}) {
-    try {
-        LoadPicture(path, drawSize, 15, 15);
-    } catch (const PlatformError& e) {
-        return e.Description;
-    }
-    return QString();
-}
 
 class PictureTest : public IsolatedTest {};
 
