@@ -11,8 +11,10 @@
 #include "show/PasswordSwitch.h"
 #include "show/PicturePlacement.h"
 #include "show/Sequencing.h"
+#include "widgets/PasswordPrompt.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QLabel>
@@ -21,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -119,8 +122,10 @@ bool MainForm::TakeTheScreen() {
         Covers->Input = [this] { AskToClose(); };
         Covers->Moved = [this] { MouseMoved(); };
         // Without the password switch a show may go on without the keyboard; with it, it may not.
-        if (!Covers->TakeInput() && Show.Startup.PlatformId != 2 && PasswordSwitch(Show.Startup) != 0) {
-            if (Desktop.CannotLock) Desktop.CannotLock();
+        const bool locks = Show.Startup.PlatformId != 2 && PasswordSwitch(Show.Startup) != 0;
+        if (locks) Covers->Locks();
+        if (!Covers->TakeInput() && locks) {
+            if (Desktop.CannotLock) Desktop.CannotLock(Covers->Withheld());
             return false;
         }
         Covers->CoverScreens();
@@ -308,7 +313,17 @@ void MainForm::mouseMoveEvent(QMouseEvent*) { MouseMoved(); }
 void MainForm::mousePressEvent(QMouseEvent*) { AskToClose(); }
 void MainForm::mouseReleaseEvent(QMouseEvent*) { AskToClose(); }
 void MainForm::mouseDoubleClickEvent(QMouseEvent*) { AskToClose(); }
-void MainForm::keyPressEvent(QKeyEvent*) { AskToClose(); }
+void MainForm::keyPressEvent(QKeyEvent* event) {
+    KeyTyped(*event);
+    AskToClose();
+}
+
+void MainForm::KeyTyped(const QKeyEvent& event) {
+    // A user who types the password straight onto the locked screen means its first character too;
+    // a key that types nothing (Shift, an arrow, Escape) only brings the prompt.
+    if (Verifying || Exiting || !PasswordApplies()) return;
+    if (PasswordPrompt::Printable(event.text())) Typed = event.text();
+}
 
 void MainForm::closeEvent(QCloseEvent* event) {
     Trace(QStringLiteral("S: MainForm Form_QueryUnload"));
@@ -321,7 +336,7 @@ void MainForm::closeEvent(QCloseEvent* event) {
         Pointer.ShowFully();
         Verifying = true;
         // The prompt is a part of this window: the hold on keyboard and pointer stays throughout.
-        const bool correct = Desktop.VerifyPassword(this);
+        const bool correct = Desktop.VerifyPassword(this, std::exchange(Typed, QString()));
         Verifying = false;
         if (!correct) {
             // The show goes on as before, and the mouse has to travel the whole way again.
@@ -354,5 +369,6 @@ void MainForm::Form_Unload() {
     if (PasswordApplies()) DesktopSession::ScreenSaverRunning(false);
     Skippable(RemoveTempPicture);
     if (Session) Session->Unlock();
+    if (Covers) Covers->Release();
     Desktop.EndProgram();
 }

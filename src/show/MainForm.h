@@ -44,7 +44,8 @@ public:
         std::unique_ptr<ScreenLock> Lock;  // none: the running desktop's own
         // With the password switch on and the keyboard held by another program: says so and ends
         // the process with a failure, before anything is shown.
-        std::function<void()> CannotLock;
+        // withheld: what could not be taken ("the keyboard", "the pointer", or both).
+        std::function<void(const QString& withheld)> CannotLock;
     };
     static Services DefaultServices();
 
@@ -136,6 +137,7 @@ private:
     void SetPicture1Twips(const QRect& twips, bool slide, bool coversAtOnce);
     void MouseMoved();
     void AskToClose();
+    void KeyTyped(const QKeyEvent& event);
     void Form_Unload();
     // Into the host window, onto the compositor's lock, or over every screen with the input held:
     // false when the show may not go on.
@@ -144,4 +146,5 @@ private:
     ShowContext Show;
     Services Desktop;
     bool Verifying = false;
+    QString Typed;  // the key that brought the prompt, when it typed a character
 };

@@ -33,7 +33,12 @@ void ScreenCover::FollowScreens() {
         connect(screen, &QScreen::geometryChanged, this, &ScreenCover::FollowScreens, Qt::UniqueConnection);
         if (screen == primary || !Lock->PlacesWindows()) continue;
         QWidget*& black = Black[screen];
-        if (!black) black = NewBlackout();
+        if (!black) {
+            black = NewBlackout();
+            // Made on that screen: a screen of the display's own (another X screen) has its own
+            // root window, and a window made on the first one could never reach it.
+            black->setScreen(screen);
+        }
         Lock->Cover(*black, screen->geometry());
     }
     // Screens that went, or became the primary one, lose their black window.

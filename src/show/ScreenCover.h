@@ -13,7 +13,7 @@ class QScreen;
 class QWidget;
 
 // The full-screen show's hold on the desktop: the show window over the primary screen, a plain
-// black window over every other one, all above every other window while the show runs, and the
+// black window over every other one (the other monitors, and the display's other X screens), all above every other window while the show runs, and the
 // keyboard and pointer the show's alone. Screens plugged in, taken away or resized during the show
 // are followed, so nothing private shows on a new monitor.
 class ScreenCover : public QObject {
@@ -27,8 +27,17 @@ public:
     // Takes the keyboard and pointer before anything is shown; false when another program kept them.
     bool TakeInput();
 
+    // What TakeInput could not take ("the keyboard", "the pointer", "the keyboard and the pointer").
+    QString Withheld() const { return Lock->Withheld(); }
+
+    // The show locks the session: its windows are kept above every other program's.
+    void Locks() { Lock->KeepAboveEveryClient(); }
+
     // Covers every screen and holds the input on the show window.
     void CoverScreens();
+
+    // Lets go of the desktop as the show ends; the window that had the keyboard has it again.
+    void Release() { Lock->Release(); }
 
     // Input on a black window counts as input on the show.
     std::function<void()> Input;

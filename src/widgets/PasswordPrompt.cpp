@@ -15,6 +15,8 @@
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
+
 #include <string.h>
 #include <sys/mman.h>
 
@@ -53,6 +55,10 @@ PasswordPrompt::PasswordPrompt(QWidget* owner) : QDialog(owner) {
     }
     for (QWidget* part : findChildren<QWidget*>()) part->installEventFilter(this);
     Password->setFocus();
+}
+
+bool PasswordPrompt::Printable(const QString& text) {
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); });
 }
 
 void PasswordPrompt::showEvent(QShowEvent* event) {

@@ -15,6 +15,11 @@ class PasswordPrompt : public QDialog {
     Q_OBJECT
 public:
     explicit PasswordPrompt(QWidget* owner = nullptr);
+
+    // Whether text, a key's text, types into the field: one or more printable characters (a key
+    // such as Shift, an arrow, Escape or Return types none).
+    static bool Printable(const QString& text);
+
     QLineEdit* Password = nullptr;
     QLabel* Message = nullptr;
     QPushButton* Ok = nullptr;

@@ -74,7 +74,7 @@ protected:
     MainForm& Open() {
         MainForm::Services services;
         services.Player = std::make_unique<FakeMediaPlayer>();
-        services.VerifyPassword = [](QWidget*) { return true; };
+        services.VerifyPassword = [](QWidget*, const QString&) { return true; };
         services.SecondsSinceMidnight = [] { return 0.0; };
         services.EndProgram = [] {};
         Form = std::make_unique<MainForm>(ProgramShow(), std::move(services));
