@@ -183,8 +183,10 @@ void X11ScreenLock::Release() {
 }
 
 X11ScreenLock::CoverWindow* X11ScreenLock::CoverOf(quint32 window) {
+    // Qt makes a window anew when it moves it to another X screen: the cover is its widget's
+    // window of the moment.
     for (CoverWindow& cover : Covers)
-        if (cover.Widget && cover.Window == window) return &cover;
+        if (cover.Widget && (cover.Window = quint32(cover.Widget->internalWinId())) == window && window) return &cover;
     return nullptr;
 }
 

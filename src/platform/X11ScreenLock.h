@@ -62,6 +62,8 @@ private:
     quint32 RootOf(QScreen* screen) const;
     quint32 OverlayOf(quint32 root);
     void Watch(quint32 window, uint32_t events);
+    bool Above(quint32 parent) const;
+    bool CoveredByAnother(const CoverWindow& cover);
     void RaiseCovers();
     void PutBack(CoverWindow& cover, bool mapped, bool placed, bool parented);
     void Backstop();

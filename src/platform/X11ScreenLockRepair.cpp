@@ -26,7 +26,7 @@ bool X11ScreenLock::nativeEventFilter(const QByteArray& eventType, void* message
     case XCB_MAP_NOTIFY: {
         const auto* map = reinterpret_cast<const xcb_map_notify_event_t*>(event);
         // Another window mapped on a root or in an overlay.
-        if (map->event != map->window && !CoverOf(map->window)) RaiseCovers();
+        if (map->event != map->window && Above(map->event) && !CoverOf(map->window)) RaiseCovers();
         break;
     }
     case XCB_CONFIGURE_NOTIFY: {
@@ -34,9 +34,16 @@ bool X11ScreenLock::nativeEventFilter(const QByteArray& eventType, void* message
         if (configure->event == configure->window) {
             CoverWindow* cover = CoverOf(configure->window);
             const QRect now(configure->x, configure->y, configure->width, configure->height);
-            if (cover && cover->Widget->isVisible() && now != cover->Area) PutBack(*cover, true, false, true);
-        } else if (!CoverOf(configure->window)) {
-            // Another window restacked or moved on the root (or in the overlay).
+            if (cover && cover->Widget->isVisible() && now != cover->Area) {
+                // Qt's own change (the screens changed) is where the cover belongs from now on;
+                // another client's is undone.
+                if (now == cover->Widget->geometry())
+                    cover->Area = now;
+                else
+                    PutBack(*cover, true, false, true);
+            }
+        } else if (Above(configure->event) && !CoverOf(configure->window)) {
+            // Another window restacked or moved among the covers' siblings.
             RaiseCovers();
         }
         break;
@@ -52,7 +59,28 @@ bool X11ScreenLock::nativeEventFilter(const QByteArray& eventType, void* message
     }
     case XCB_VISIBILITY_NOTIFY: {
         const auto* visibility = reinterpret_cast<const xcb_visibility_notify_event_t*>(event);
-        if (visibility->state != XCB_VISIBILITY_UNOBSCURED && CoverOf(visibility->window)) RaiseCovers();
+        // Covers that overlap one another (while the screens change) obscure each other: only a
+        // window of another program above one is a reason to raise them.
+        if (visibility->state == XCB_VISIBILITY_UNOBSCURED) break;
+        if (CoverWindow* cover = CoverOf(visibility->window); cover && CoveredByAnother(*cover)) RaiseCovers();
+        break;
+    }
+    case XCB_KEY_PRESS:
+    case XCB_KEY_RELEASE: {
+        // While the grab is still on the root (the moment between taking the input and holding it
+        // on the shown window), keys come for the root, where Qt has no window: they are the show's.
+        auto* key = static_cast<xcb_key_press_event_t*>(message);
+        if (key->event != key->root || !Held) break;
+        for (const CoverWindow& cover : Covers)
+            if (cover.Widget && cover.Widget->isVisible() && cover.Widget->internalWinId()) {
+                QWidget* to = InputWindow ? InputWindow.data() : cover.Widget.data();
+                key->event = xcb_window_t(to->internalWinId());
+                const QPoint at = to->mapFromGlobal(QPoint(key->root_x, key->root_y));
+                key->event_x = int16_t(at.x());
+                key->event_y = int16_t(at.y());
+                key->child = XCB_NONE;
+                break;
+            }
         break;
     }
     case XCB_CLIENT_MESSAGE: {
@@ -88,12 +116,42 @@ void X11ScreenLock::PutBack(CoverWindow& cover, bool mapped, bool placed, bool p
     X11->Flush();
 }
 
+bool X11ScreenLock::Above(quint32 parent) const {
+    // A window on a root is below every window in the overlay: only the covers' own siblings can
+    // come above them.
+    for (const CoverWindow& cover : Covers)
+        if (cover.Widget && cover.Parent == parent) return true;
+    return false;
+}
+
+bool X11ScreenLock::CoveredByAnother(const CoverWindow& cover) {
+    xcb_connection_t* c = X11->Xcb();
+    const auto tree = X11->Await(xcb_query_tree_reply, xcb_query_tree(c, cover.Parent));
+    if (!tree) return false;
+    const int count = xcb_query_tree_children_length(tree.get());
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    int at = 0;
+    while (at < count && children[at] != cover.Window) ++at;
+    for (int above = at + 1; above < count; ++above) {  // bottom to top
+        if (CoverOf(children[above])) continue;
+        const auto attributes = X11->Await(xcb_get_window_attributes_reply, xcb_get_window_attributes(c, children[above]));
+        if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE || attributes->_class == XCB_WINDOW_CLASS_INPUT_ONLY)
+            continue;
+        const auto geometry = X11->Await(xcb_get_geometry_reply, xcb_get_geometry(c, children[above]));
+        if (geometry && QRect(geometry->x, geometry->y, geometry->width + 2 * geometry->border_width,
+                              geometry->height + 2 * geometry->border_width)
+                            .intersects(cover.Area))
+            return true;
+    }
+    return false;
+}
+
 void X11ScreenLock::RaiseCovers() {
     xcb_connection_t* c = X11->Xcb();
     const uint32_t above = XCB_STACK_MODE_ABOVE;
     for (const CoverWindow& cover : Covers)
-        if (cover.Widget && cover.Window && cover.Widget->isVisible())
-            xcb_configure_window(c, cover.Window, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+        if (cover.Widget && cover.Widget->internalWinId() && cover.Widget->isVisible())
+            xcb_configure_window(c, xcb_window_t(cover.Widget->internalWinId()), XCB_CONFIG_WINDOW_STACK_MODE, &above);
     X11->Flush();
 }
 
@@ -119,7 +177,7 @@ void X11ScreenLock::Backstop() {
     };
     std::vector<Asked> asked;
     for (CoverWindow& cover : Covers)
-        if (cover.Widget && cover.Window && cover.Widget->isVisible())
+        if (cover.Widget && (cover.Window = quint32(cover.Widget->internalWinId())) && cover.Widget->isVisible())
             asked.push_back(Asked{&cover, xcb_get_window_attributes(c, cover.Window), xcb_get_geometry(c, cover.Window),
                                   xcb_query_tree(c, cover.Window)});
     for (const Asked& one : asked) {

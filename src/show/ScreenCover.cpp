@@ -2,6 +2,7 @@
 
 #include "core/Brindlewick.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -10,6 +11,10 @@
 
 ScreenCover::ScreenCover(QWidget& show, std::unique_ptr<ScreenLock> lock)
     : Show(show), Lock(lock ? std::move(lock) : ScreenLock::ForThisDesktop()) {}
+
+ScreenCover::~ScreenCover() {
+    for (QWidget* black : std::as_const(Black)) delete black;
+}
 
 bool ScreenCover::TakeInput() { return Lock->TakeInput(Patience); }
 
@@ -55,7 +60,10 @@ void ScreenCover::FollowScreens() {
 }
 
 QWidget* ScreenCover::NewBlackout() {
-    auto* black = new QWidget(&Show, Qt::Window | Qt::FramelessWindowHint);
+    // A window of its own rather than a window of the show's: one on another X screen than the
+    // show's would otherwise make Qt give the show's parts windows of their own, and the prompt's
+    // field would lose the keys.
+    auto* black = new QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint);
     QPalette palette = black->palette();
     palette.setColor(QPalette::Window, Qt::black);
     black->setPalette(palette);
@@ -71,6 +79,13 @@ bool ScreenCover::eventFilter(QObject* watched, QEvent* event) {
     if (watched->isWidgetType() && Black.key(static_cast<QWidget*>(watched))) {
         switch (event->type()) {
         case QEvent::KeyPress:
+        case QEvent::KeyRelease: {
+            // Keys that land on a black window (the window system may give it the focus) are the
+            // show's: they bring the prompt, or go into its field once it is up.
+            QWidget* focus = Show.focusWidget();
+            QCoreApplication::sendEvent(focus && focus->isVisible() ? focus : &Show, event);
+            return true;
+        }
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:

@@ -20,6 +20,7 @@ class ScreenCover : public QObject {
     Q_OBJECT
 public:
     ScreenCover(QWidget& show, std::unique_ptr<ScreenLock> lock);
+    ~ScreenCover() override;
 
     // How long another program may hold the keyboard or pointer before the show gives up on them.
     static constexpr std::chrono::milliseconds Patience{5000};
@@ -39,7 +40,7 @@ public:
     // Lets go of the desktop as the show ends; the window that had the keyboard has it again.
     void Release() { Lock->Release(); }
 
-    // Input on a black window counts as input on the show.
+    // Input on a black window counts as input on the show; its keys are sent to the show.
     std::function<void()> Input;
     std::function<void()> Moved;
 

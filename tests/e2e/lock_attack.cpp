@@ -5,6 +5,8 @@
 //                               window manager, or past it with --bypass), prints "ready", and then
 //                               raises it again every MS milliseconds (and gives it the keyboard
 //                               focus with --focus) until it is killed
+//   lock_attack --hold-pointer  grabs the pointer alone on the root window, prints "held", and keeps
+//                               it until it is killed
 //   lock_attack --screens       prints how many X screens the display has
 //   lock_attack --find TITLE    prints the id of the viewable window titled TITLE among the root's
 //                               children or, where the server has the Composite extension, the
@@ -77,6 +79,22 @@ int main(int argc, char* argv[]) {
         if (!found) return 1;
         std::printf("0x%x\n", found);
         return 0;
+    }
+    if (std::strcmp(argv[1], "--hold-pointer") == 0) {
+        for (;;) {
+            xcb_grab_pointer_reply_t* grab = xcb_grab_pointer_reply(
+                c,
+                xcb_grab_pointer(c, 0, screen->root, XCB_EVENT_MASK_BUTTON_PRESS, XCB_GRAB_MODE_ASYNC,
+                                 XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE, XCB_CURRENT_TIME),
+                nullptr);
+            const bool held = grab && grab->status == XCB_GRAB_STATUS_SUCCESS;
+            std::free(grab);
+            if (held) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        std::printf("held\n");
+        std::fflush(stdout);
+        for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
     }
     if (std::strcmp(argv[1], "--lower") == 0 && argc == 3) {
         const auto window = xcb_window_t(std::strtoul(argv[2], nullptr, 0));

@@ -20,7 +20,7 @@ held() { [ "$(grabs)" = 'keyboard=AlreadyGrabbed pointer=AlreadyGrabbed' ]; }
 centre() { "$helpers/titled_window" --at 640 512; }
 prompt_up() { [ "$(centre)" = '#202028' ]; }
 covered() { [ "$(centre)" = '#000000' ]; }
-show_window() { "$helpers/lock_attack" --find 'Screen Saver Main Form' 2>/dev/null || true; }
+show_window() { locked_show || true; }
 running() { kill -0 "$show_pid" 2>/dev/null; }
 attack_pid=
 trap '[ -z "$attack_pid" ] || kill $attack_pid 2>/dev/null || true; cleanup' EXIT
@@ -50,19 +50,21 @@ lock() {
 # Samples two columns of the screen for MS milliseconds: true when no sample shows the desktop or
 # the attacker anywhere.
 sealed() {  # WHAT MS
-  local x seen
+  local x seen frames
   for x in 320 960; do
-    seen=$("$helpers/titled_window" --column "$x" "$2" | grep -c -e "$desktop" -e "$attacker" || true)
-    [ "$seen" -eq 0 ] || { echo "$1 under $wm: $seen of the frames sampled at x=$x show the desktop"; return 1; }
+    "$helpers/titled_window" --column "$x" "$2" > "$work/frames"
+    frames=$(wc -l < "$work/frames")
+    [ "$frames" -gt 5 ] || fail "the screen sampler took only $frames frames"
+    seen=$(grep -c -e "$desktop" -e "$attacker" "$work/frames" || true)
+    [ "$seen" -eq 0 ] || fail "$1 under $wm: $seen of the $frames frames sampled at x=$x show the desktop or the attacker"
   done
 }
 after_attack() {  # WHAT: the show is whole again at once, and stays so
   local what=$1
   sleep 0.1  # the server's answer to the attack and the show's to it
-  sealed "$what" 700 || fail "$(sealed "$what" 700 || true)"
+  sealed "$what" 700
   held || fail "after $what under $wm another client could grab: $(grabs)"
   running || fail "$what ended the show"
-  [ "$(xdotool getwindowfocus)" != "$private" ] || [ "$wm" = none ] || true
 }
 
 lock
@@ -76,7 +78,7 @@ for kind in --bypass --focus; do
   attack_pid=$!
   poll 5 grep -q ready "$work/attacker" || fail "the attacker ($kind) did not start"
   sleep 0.2
-  sealed "a window raising itself every 5 ms ($kind)" 1000 || fail "$(sealed "a window raising itself ($kind)" 1 || true)"
+  sealed "a window raising itself every 5 ms ($kind)" 1000
   held || fail "with a window raising itself ($kind) another client could grab: $(grabs)"
   kill "$attack_pid"; wait "$attack_pid" 2>/dev/null || true
   attack_pid=
