@@ -6,10 +6,11 @@
 # another client still cannot take the keyboard or the pointer. Then the password typed straight
 # onto the locked screen (its first key brings the prompt and counts) unlocks it, a wrong one never
 # does, and the window that had the keyboard focus before the lock has it again.
-#   lock_attacks.sh PROGRAM HELPERS WINDOW-MANAGER
+#   lock_attacks.sh PROGRAM HELPERS WINDOW-MANAGER [ROUNDS]  (the right password ROUNDS times, 3 unless told)
 set -euo pipefail
 source "$(dirname "$0")/common.sh" "$@"
 wm=$3
+rounds=${4:-3}
 pam_wrapper=$(cd "$(dirname "$0")/../../scripts" && pwd)/with-pam-wrapper
 # Doubled letters, punctuation, a space and a character outside ASCII.
 export GH_TEST_PASSWORD="Bookkeeper's café!"
@@ -94,7 +95,7 @@ poll 3 prompt_up || fail "typing did not bring the prompt: $(centre)"
 sleep 2.5  # the refusal's pause, when nothing typed counts
 xdotool key Escape
 poll 3 covered || fail "Escape did not put the prompt away: $(centre)"
-for round in 1 2 3; do
+for round in $(seq 1 "$rounds"); do
   [ $round -eq 1 ] || lock
   xdotool type --delay 30 "$password"
   xdotool key Return
