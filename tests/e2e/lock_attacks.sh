@@ -15,6 +15,10 @@ pam_wrapper=$(cd "$(dirname "$0")/../../scripts" && pwd)/with-pam-wrapper
 # Doubled letters, punctuation, a space and a character outside ASCII.
 export GH_TEST_PASSWORD="Bookkeeper's café!"
 password=$GH_TEST_PASSWORD
+# The keyboard has a key for the é, as a user's who has it in the password does: xdotool would
+# otherwise map a spare key for it just before typing it, and a client may read the key before the
+# new key map.
+xmodmap -e 'keycode 255 = eacute Eacute'
 desktop='#336699' attacker='#33cc33'
 grabs() { "$helpers/grab_input" --try; }
 held() { [ "$(grabs)" = 'keyboard=AlreadyGrabbed pointer=AlreadyGrabbed' ]; }
