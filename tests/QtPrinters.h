@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/NameList.h"
+
 #include <ostream>
 
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
@@ -20,6 +22,7 @@ inline void PrintTo(const QStringList& list, std::ostream* os) {
     }
     *os << '}';
 }
+inline void PrintTo(const NameList& list, std::ostream* os) { PrintTo(list.ToStringList(), os); }
 inline void PrintTo(const QByteArrayList& list, std::ostream* os) {
     *os << '{';
     for (qsizetype i = 0; i < list.size(); ++i) {

@@ -15,6 +15,9 @@ void IsolatedTest::SetUp() {
     SavedConfigHome = qgetenv("XDG_CONFIG_HOME");
     QDir().mkpath(ConfigFolder());
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(ConfigFolder()));
+    // The show keeps the place in a shuffle there: a test's own, never the user's.
+    SavedStateHome = qgetenv("XDG_STATE_HOME");
+    qputenv("XDG_STATE_HOME", QFile::encodeName(TempPath(QStringLiteral("state"))));
     Brindlewick::Reset();
 }
 
@@ -38,6 +41,10 @@ void IsolatedTest::TearDown() {
         qunsetenv("XDG_CONFIG_HOME");
     else
         qputenv("XDG_CONFIG_HOME", SavedConfigHome);
+    if (SavedStateHome.isNull())
+        qunsetenv("XDG_STATE_HOME");
+    else
+        qputenv("XDG_STATE_HOME", SavedStateHome);
     Brindlewick::Reset();
 }
 

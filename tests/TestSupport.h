@@ -24,6 +24,7 @@ protected:
 
 private:
     QByteArray SavedConfigHome;
+    QByteArray SavedStateHome;
     bool RuntimeChanged = false;
     QByteArray SavedRuntime;
 };

@@ -66,7 +66,7 @@ int Playlist(const QString& templateFile, QTextStream& out, QTextStream& err) {
     Brindlewick::SlideTable slides;
     LoadFiles(settings, slides, Brindlewick::Startup.HelpFile);
     if (slides.ImageNames.isEmpty() && !slides.Comments[0].isEmpty()) {
-        err << slides.Comments[0].section(QStringLiteral("\r\n"), 3) << "\n";
+        err << slides.Comments[0].section(QStringLiteral("\r\n"), -1) << "\n";
         return 1;
     }
     out << "sound mode " << Brindlewick::SoundModeNumber(slides.SoundMode) << "\n";

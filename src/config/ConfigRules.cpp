@@ -21,9 +21,9 @@ QString HelperText(bool standAloneMode, qint16 allImages) {
               << QStringLiteral("Click Select to choose the folder containing your images.") << QString() << closing;
     } else {
         lines << QStringLiteral("Glimmerhaven is currently in Template Mode.")
-              << QStringLiteral("In this mode, you must either Select an existing template, Create")
-              << QStringLiteral("a new template, or Edit an existing template.") << QString()
-              << QStringLiteral("Click Select, Edit or Create.") << QString() << closing;
+              << QStringLiteral("In this mode, you either Select an existing template, make a")
+              << QStringLiteral("New template, or Edit an existing template.") << QString()
+              << QStringLiteral("Click Select, New or Edit.") << QString() << closing;
     }
     return lines.join(QStringLiteral("\r\n"));
 }

@@ -41,12 +41,16 @@ constexpr SettingKey Keys[] = {
     {"MouseSensitivity", nullptr, &SettingsState::MouseSensitivity},
     {"IgnoreMouse", nullptr, &SettingsState::IgnoreMouse},
     {"KeepProportions", nullptr, &SettingsState::KeepProportions},
+    {"IncludeSubfolders", nullptr, &SettingsState::IncludeSubfolders},
 };
 
 // What a key missing from the store reads as.
 SettingsState Defaults() {
     SettingsState defaults;
     defaults.ImagePath = DefaultImagePath();
+    // A first run shows the user's own pictures: Folder Mode on the pictures folder. Template Mode
+    // would need a template that a new user does not have yet.
+    defaults.AllImages = 1;
     defaults.DissolveType = Brindlewick::DissolveName(Brindlewick::DissolveKind::Normal);
     return defaults;
 }
@@ -69,6 +73,7 @@ void LoadSettings(SettingsState& s) {
     clamp(s.DissolveDelay, DissolveDelayRange);
     clamp(s.MouseSensitivity, MouseSensitivityRange);
     clamp(s.KeepProportions, KeepProportionsRange);
+    clamp(s.IncludeSubfolders, IncludeSubfoldersRange);
 }
 
 void SaveSettings(const SettingsState& s) {

@@ -2,13 +2,13 @@
 
 #include "core/Brindlewick.h"
 
-// The thirteen settings in the per-user store, application "Glimmerhaven", section "Settings".
+// The settings in the per-user store, application "Glimmerhaven", section "Settings".
 
-// Reads the thirteen keys in order with their defaults, numbers the lenient way, then applies the
+// Reads the keys in order with their defaults, numbers the lenient way, then applies the
 // five clamps. A stored number beyond the 16-bit range is first held to that range.
 void LoadSettings(Brindlewick::SettingsState& settings);
 
-// Writes all thirteen keys in order, each as text; a store that cannot be written throws PlatformError.
+// Writes all the keys in order, each as text; a store that cannot be written throws PlatformError.
 void SaveSettings(const Brindlewick::SettingsState& settings);
 // The same into another store file (the private store of a preview of the show).
 void SaveSettings(const Brindlewick::SettingsState& settings, const QString& storeFile);

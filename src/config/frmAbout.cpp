@@ -9,6 +9,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -43,11 +44,11 @@ frmAbout::frmAbout(const QString& helpFile, QWidget* parent)
     cmdHomePage->setAutoDefault(false);
     connect(cmdOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(cmdHomePage, &QPushButton::clicked, this, [this] {
-        try {
-            Browser::OpenAddress(Label1->text());
-        } catch (const PlatformError& error) {
-            MsgBox(this, error.Description, MsgButtons::Ok, MsgIcon::None, QString::fromLatin1(Brindlewick::AppTitle));
-        }
+        QPointer<QWidget> owner(this);
+        Browser::OpenAddress(Label1->text(), [owner](const QString& description) {
+            if (owner)
+                MsgBox(owner, description, MsgButtons::Ok, MsgIcon::None, QString::fromLatin1(Brindlewick::AppTitle));
+        });
     });
 }
 

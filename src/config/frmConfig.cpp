@@ -18,9 +18,14 @@
 #include "core/SettingRanges.h"
 #include "config/Settings.h"
 #include "core/SharedRoutines.h"
+#include "platform/PictureTree.h"
+#include "show/FolderListing.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFutureWatcher>
+#include <QLocale>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -36,6 +41,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -79,8 +85,11 @@ frmConfig::frmConfig(const ConfigContext& context, QWidget* parent)
       ScrollDissolveDelay(Bar(Brindlewick::DissolveDelayRange, 1, 10, 0, this)), lblDissolveDelay(new QLabel(QStringLiteral("Dissolve Delay:"), this)),
       ScrollDissolveSize(Bar(Brindlewick::BlocksRange, 2, 10, 10, this)), lblDissolveSize(new QLabel(QStringLiteral("Dissolve Size: "), this)),
       ScrollMouseSensitivity(Bar(Brindlewick::MouseSensitivityRange, 1, 10, 10, this)), lblMouseSensitivity(new QLabel(QStringLiteral("Mouse Sensitivity"), this)),
+      lblMouseSensitivityMeaning(new QLabel(QStringLiteral("Moves needed to end the show: fewer = more sensitive"), this)),
       chkIgnoreMouse(new QCheckBox(QStringLiteral("Ignore Mouse"), this)),
       chkKeepProportions(new QCheckBox(QStringLiteral("Keep proportions"), this)),
+      chkIncludeSubfolders(new QCheckBox(QStringLiteral("Include subfolders"), this)),
+      lblPictureCount(new QLabel(this)),
       chkFolderMode(new QCheckBox(QStringLiteral("Folder Mode"), this)),
       chkTemplateMode(new QCheckBox(QStringLiteral("Template Mode"), this)),
       txtImageListFile(new QLineEdit(QStringLiteral("(no template or folder selected)"), this)),
@@ -130,9 +139,11 @@ frmConfig::frmConfig(const ConfigContext& context, QWidget* parent)
         widest = std::max(widest, txtHelper->fontMetrics().horizontalAdvance(line));
     txtHelper->setMinimumSize(widest + 24, txtHelper->fontMetrics().lineSpacing() * 10 + 16);
     (new QVBoxLayout(TextFrame))->addWidget(txtHelper);
-    auto* folderLayout = new QHBoxLayout(FolderFrame);
-    folderLayout->addWidget(Dir2);
-    folderLayout->addWidget(File2);
+    auto* folderLayout = new QGridLayout(FolderFrame);
+    folderLayout->addWidget(Dir2, 0, 0, 2, 1);
+    folderLayout->addWidget(File2, 0, 1);
+    lblPictureCount->setParent(FolderFrame);
+    folderLayout->addWidget(lblPictureCount, 1, 1);
     File2->setSelectionMode(QAbstractItemView::NoSelection);
     auto* templateLayout = new QHBoxLayout(TemplateFrame);
     templateLayout->addWidget(Dir1);
@@ -160,7 +171,11 @@ frmConfig::frmConfig(const ConfigContext& context, QWidget* parent)
     QPalette shown = txtImageListFile->palette();
     shown.setColor(QPalette::Base, shown.color(QPalette::Window));
     txtImageListFile->setPalette(shown);
-    layout->addWidget(txtImageListFile);
+    // Beside the chosen folder: whether the folder's subfolders belong to the show.
+    auto* chosen = new QHBoxLayout();
+    chosen->addWidget(txtImageListFile, 1);
+    chosen->addWidget(chkIncludeSubfolders);
+    layout->addLayout(chosen);
 
     // The display settings.
     OrderFrame = Pair("Order", chkOrderSequential, chkOrderRandom, this);
@@ -190,6 +205,11 @@ frmConfig::frmConfig(const ConfigContext& context, QWidget* parent)
     bars->addWidget(ScrollDissolveSize, 3, 0);
     bars->addWidget(lblMouseSensitivity, 2, 1);
     bars->addWidget(ScrollMouseSensitivity, 3, 1);
+    // What the number means: it is a count of moves, so a smaller one ends the show sooner.
+    lblMouseSensitivityMeaning->setWordWrap(true);
+    bars->addWidget(lblMouseSensitivityMeaning, 4, 1);
+    ScrollMouseSensitivity->setToolTip(lblMouseSensitivityMeaning->text());
+    ScrollMouseSensitivity->setAccessibleDescription(lblMouseSensitivityMeaning->text());
     layout->addLayout(bars);
     auto* closing = new QHBoxLayout();
     cmdPreview->setToolTip(QStringLiteral("Run The Show With These Settings"));
@@ -207,7 +227,7 @@ frmConfig::frmConfig(const ConfigContext& context, QWidget* parent)
     resize(std::max(wanted.width(), metrics.averageCharWidth() * 120), std::max(wanted.height(), metrics.lineSpacing() * 40));
 
     // The keyboard goes through the source first, then the display settings, then Done.
-    const QList<QWidget*> order{chkFolderMode, cmdSelectFolder, chkTemplateMode, cmdSelectTemplate, cmdEditTemplate,
+    const QList<QWidget*> order{chkFolderMode, cmdSelectFolder, chkIncludeSubfolders, chkTemplateMode, cmdSelectTemplate, cmdEditTemplate,
                                 cmdCreateTemplate, Dir2, File2, Dir1, File1, chkOrderSequential, chkOrderRandom,
                                 chkOriginal, chkFullScreen, chkKeepProportions, chkPositionCentered, chkPositionRandom,
                                 Combo1, chkIgnoreMouse, ScrollInterval, ScrollDissolveDelay, ScrollDissolveSize,
@@ -242,6 +262,7 @@ frmConfig::frmConfig(const ConfigContext& context, QWidget* parent)
     connect(Dir2, &FolderList::Change, this, &frmConfig::Dir2_Change);
     connect(Dir1, &FolderList::Change, this, [this] { File1->SetPath(Dir1->Path()); });
     connect(File1, &FileList::Click, this, &frmConfig::File1_Click);
+    connect(chkIncludeSubfolders, &QCheckBox::toggled, this, &frmConfig::CountPictures);
     connect(cmdSelectFolder, &QPushButton::clicked, this, &frmConfig::cmdSelectFolder_Click);
     connect(cmdSelectTemplate, &QPushButton::clicked, this, &frmConfig::cmdSelectTemplate_Click);
     connect(cmdCreateTemplate, &QPushButton::clicked, this, &frmConfig::cmdCreateTemplate_Click);
@@ -257,7 +278,43 @@ frmConfig::frmConfig(const ConfigContext& context, QWidget* parent)
     connect(Picture1, &Banner::Click, this, &frmConfig::Picture1_Click);
 }
 
+// A count of the folder's pictures under way: told to stop when another one starts or the dialog
+// goes, and waited for then, so that it never outlives what it reports to.
+struct frmConfig::PictureCount {
+    std::shared_ptr<std::atomic<bool>> Stop = std::make_shared<std::atomic<bool>>(false);
+    QFutureWatcher<qint64> Watcher;
+    ~PictureCount() {
+        *Stop = true;
+        Watcher.waitForFinished();
+    }
+};
+
 frmConfig::~frmConfig() = default;
+
+void frmConfig::CountPictures() {
+    Counting.reset();
+    const QString folder = AddBackslash(Dir2->Path());
+    const bool subfolders = chkIncludeSubfolders->isChecked();
+    lblPictureCount->setText(QStringLiteral("Counting the pictures\u2026"));
+    Counting = std::make_unique<PictureCount>();
+    connect(&Counting->Watcher, &QFutureWatcher<qint64>::finished, this, [this, subfolders] {
+        const qint64 count = Counting->Watcher.result();
+        const QString number = QLocale().toString(count);
+        const QString pictures = count == 1 ? QStringLiteral("picture") : QStringLiteral("pictures");
+        if (count < 0) {
+            lblPictureCount->clear();
+            return;
+        }
+        QString text = (subfolders ? QStringLiteral("%1 %2 in this folder and its subfolders") : QStringLiteral("%1 %2 in this folder"))
+                           .arg(number, pictures);
+        // The one limit a folder meets: said here, before a show leaves pictures out.
+        const qint64 limit = PictureTree::Walk().MaxPictures;
+        if (count > limit) text += QStringLiteral("; the show takes the first %1").arg(QLocale().toString(limit));
+        lblPictureCount->setText(text);
+    });
+    Counting->Watcher.setFuture(QtConcurrent::run(
+        [folder, subfolders, stop = Counting->Stop] { return CountFolderPictures(folder, subfolders, stop.get()); }));
+}
 
 void frmConfig::Form_Load() {
     auto& settings = Context.Settings;
@@ -273,6 +330,8 @@ void frmConfig::Form_Load() {
     // A stored value other than 0 or 1 cannot be shown by a check box: it shows clear.
     chkIgnoreMouse->setChecked(settings.IgnoreMouse == 1);
     chkKeepProportions->setChecked(settings.KeepProportions != 0);
+    chkIncludeSubfolders->setChecked(settings.IncludeSubfolders != 0);
+    CountPictures();
     Combo1->clear();
     const auto& names = Context.Designer.Names;
     for (int i = 0; i <= names.DissolveNameCount; ++i) Combo1->addItem(names.DissolveNames[size_t(i)]);
@@ -295,7 +354,8 @@ void frmConfig::DisplayMode() {
     auto& settings = Context.Settings;
     if (Context.StandAlone) {
         for (QWidget* control : std::initializer_list<QWidget*>{cmdEditTemplate, cmdCreateTemplate, cmdSelectTemplate,
-                                                                chkTemplateMode, chkFolderMode, cmdSelectFolder})
+                                                                chkTemplateMode, chkFolderMode, cmdSelectFolder,
+                                                                chkIncludeSubfolders})
             control->setEnabled(false);
         return;
     }
@@ -303,6 +363,7 @@ void frmConfig::DisplayMode() {
     chkFolderMode->setChecked(folderMode);
     chkTemplateMode->setChecked(!folderMode);
     cmdSelectFolder->setEnabled(folderMode);
+    chkIncludeSubfolders->setEnabled(folderMode);
     cmdSelectTemplate->setEnabled(!folderMode);
     cmdCreateTemplate->setEnabled(!folderMode);
     cmdEditTemplate->setEnabled(!folderMode);
@@ -353,6 +414,7 @@ void frmConfig::cmdSelectTemplate_Click() { ShowChooser(TemplateFrame); }
 
 void frmConfig::Dir2_Change() {
     File2->SetPath(Dir2->Path());
+    CountPictures();
     Context.Settings.ImageListFile = AddBackslash(Dir2->Path());
     txtImageListFile->setText(Context.Settings.ImageListFile);
 }
@@ -366,7 +428,10 @@ void frmConfig::File1_Click() {
 frmDesigner& frmConfig::DesignerWindow() {
     if (!Designer) {
         Designer = std::make_unique<frmDesigner>(Context.Designer, this);
-        Designer->TemplateNameHandBack = [this](const QString& name) { txtImageListFile->setText(name); };
+        // A designer left without a template (New, then Exit unsaved) leaves the source as it was.
+        Designer->TemplateNameHandBack = [this](const QString& name) {
+            if (!name.isEmpty()) txtImageListFile->setText(name);
+        };
     }
     return *Designer;
 }
@@ -422,6 +487,7 @@ void frmConfig::TakeControls(Brindlewick::SettingsState& settings) const {
     settings.DissolveType = Combo1->currentText();
     settings.IgnoreMouse = chkIgnoreMouse->isChecked() ? 1 : 0;
     settings.KeepProportions = chkKeepProportions->isChecked() ? 1 : 0;
+    settings.IncludeSubfolders = chkIncludeSubfolders->isChecked() ? 1 : 0;
 }
 
 void frmConfig::cmdCancel_Click() { done(Rejected); }
@@ -456,9 +522,6 @@ void frmConfig::HomePage_Click() {
 }
 
 void frmConfig::Picture1_Click() {
-    try {
-        Browser::OpenAddress(HomePageAddress());
-    } catch (const PlatformError&) {
-        // No browser: nothing to report, the user sees that no page opened.
-    }
+    // No browser: nothing to report, the user sees that no page opened.
+    Browser::OpenAddress(HomePageAddress(), [](const QString&) {});
 }

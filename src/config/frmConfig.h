@@ -25,7 +25,7 @@ class QScrollBar;
 class frmAbout;
 class frmDesigner;
 
-// "Glimmerhaven Settings": the thirteen settings, shown as Main loaded them and written back on
+// "Glimmerhaven Settings": the settings, shown as Main loaded them and written back on
 // "Done". Folder Mode shows every picture of a folder, Template Mode a template's slide list;
 // a self-contained show file runs in Stand-Alone Mode, where the source cannot be changed.
 class frmConfig : public QDialog {
@@ -78,8 +78,11 @@ public:
     QLabel* lblDissolveSize;
     QScrollBar* ScrollMouseSensitivity;
     QLabel* lblMouseSensitivity;
+    QLabel* lblMouseSensitivityMeaning;  // what the number is: moves needed, fewer = more sensitive
     QCheckBox* chkIgnoreMouse;
     QCheckBox* chkKeepProportions;  // "Keep proportions": KeepProportions, for both sizes
+    QCheckBox* chkIncludeSubfolders;  // "Include subfolders": IncludeSubfolders, Folder Mode's tree
+    QLabel* lblPictureCount;          // under the folder's file list: how many pictures the show would have
     QCheckBox* chkFolderMode;
     QCheckBox* chkTemplateMode;
     QLineEdit* txtImageListFile;
@@ -118,9 +121,14 @@ private:
     void ShowChooser(QWidget* frame);
     void Dir2_Change();
     void File1_Click();
+    // Counts the chosen folder's pictures (with its subfolders where the box says so) off the
+    // user-interface thread, and shows the count under the file list when it is known.
+    void CountPictures();
 
     ConfigContext Context;
     PathParser Parser;
     std::unique_ptr<frmDesigner> Designer;
     std::unique_ptr<frmAbout> AboutBox;
+    struct PictureCount;
+    std::unique_ptr<PictureCount> Counting;
 };

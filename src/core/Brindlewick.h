@@ -5,6 +5,7 @@
 // constants. The one running instance of each lives in core/ProgramState.h.
 
 #include "core/DissolveNames.h"
+#include "core/NameList.h"
 #include "core/SoundMode.h"
 
 #include <QString>
@@ -34,7 +35,7 @@ constexpr int VersionRevision = GH_VERSION_REVISION;
 // Slides and sounds a show holds at most: indices 0 to 500.
 constexpr int TableSize = 501;
 
-// The thirteen user settings, named like their keys; numbers and switches are 16-bit.
+// The user settings, named like their keys; numbers and switches are 16-bit.
 struct SettingsState {
     QString ImagePath;
     qint16 ImageInterval = 10;
@@ -49,6 +50,7 @@ struct SettingsState {
     qint16 MouseSensitivity = 100;
     qint16 IgnoreMouse = 0;
     qint16 KeepProportions = 1;  // 1: full screen fills the window without distorting the picture
+    qint16 IncludeSubfolders = 1;  // 1: Folder Mode shows the pictures of the folder's subfolders too
 };
 
 // Index 0 "Random", 1 "Normal", 2 to 14 the named transitions; DissolveNameCount is the highest index.
@@ -57,16 +59,24 @@ struct DissolveTable {
     qint16 DissolveNameCount = 0;
 };
 
-// One entry of ImageNames per slide, with the parallel arrays of 501 entries.
+// One entry of ImageNames per slide, with the parallel arrays of 501 entries: a template has at most
+// 501 slides, and a folder's pictures, which may be many more, have no comment, transition or sound
+// of their own (SlideEntry reads them).
 struct SlideTable {
-    QStringList ImageNames;  // the show window's hidden list lstImageNames
+    NameList ImageNames;  // the show window's hidden list lstImageNames
     std::array<QString, TableSize> Comments;
     std::array<QString, TableSize> Dissolves;
     std::array<QString, TableSize> Sounds;
     Brindlewick::SoundMode SoundMode = Brindlewick::SoundMode::None;
     qint16 LastSoundIndex = -1;
-    qint16 CurrentImage = -1;
+    qint32 CurrentImage = -1;  // any slide of any list the show accepts
 };
+
+// A slide's entry of Comments, Dissolves or Sounds: "" for a slide beyond the table.
+inline const QString& SlideEntry(const std::array<QString, TableSize>& table, qint64 index) {
+    static const QString none;
+    return index >= 0 && index < TableSize ? table[size_t(index)] : none;
+}
 
 // Positions (1-based, 0 = none) of each slide's picture and sound in a self-contained show file.
 struct PositionTables {

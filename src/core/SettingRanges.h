@@ -17,5 +17,6 @@ inline constexpr SettingRange BlocksRange{10, 50};         // cells a side of th
 inline constexpr SettingRange DissolveDelayRange{0, 200};
 inline constexpr SettingRange MouseSensitivityRange{10, 500};  // mouse moves that end the show
 inline constexpr SettingRange KeepProportionsRange{0, 1};
+inline constexpr SettingRange IncludeSubfoldersRange{0, 1};  // Folder Mode: 1 reads the folder's subfolders too
 
 }  // namespace Brindlewick

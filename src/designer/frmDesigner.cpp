@@ -132,6 +132,9 @@ frmDesigner::frmDesigner(const DesignerContext& context, QWidget* parent)
 frmDesigner::~frmDesigner() = default;
 
 void frmDesigner::ShowModal() {
+    // On the screen before the template is read, so that what the reading has to say stands over
+    // this window rather than wherever a window without a place would go.
+    show();
     Form_Load();
     exec();
 }
@@ -148,31 +151,43 @@ void frmDesigner::Form_Load() {
     Parser.SetFileSpec(TemplateName);
     if (!Parser.FileName.isEmpty()) {
         TemplatePath = Parser.FilePath;
-        PerformLoad();
-        List->AddEmptyItem();
+        if (PerformLoad()) {
+            List->AddEmptyItem();
+        } else {
+            // Not opened: a new template, which names nothing yet.
+            TemplateName.clear();
+            TemplatePath.clear();
+        }
     }
     SelectRow(1);
 }
 
-void frmDesigner::PerformLoad() {
-    List->ClearItems();
+bool frmDesigner::PerformLoad() {
     try {
         const DesignerTemplate read = ReadDesignerTemplateFile(TemplateName, TemplatePath, SoundMode(), Context.Names);
-        if (read.NotATemplate) {
-            // A README or a picture opens as nothing, and the user hears why before the list shows.
-            MsgBox(this, NotATemplateWarning(TemplateName), MsgButtons::Ok, MsgIcon::Warning,
-                   QString::fromLatin1(Brindlewick::AppTitle));
-        }
+        // A README or a picture opens as nothing, and the user hears why first: OK opens it (a
+        // Save replaces it), Cancel leaves things as they were.
+        if (read.NotATemplate &&
+            MsgBox(this, NotATemplateWarning(TemplateName) + QStringLiteral("\n\nOpen it anyway?"), MsgButtons::OkCancel,
+                   MsgIcon::Warning, QString::fromLatin1(Brindlewick::AppTitle)) != MsgResult::Ok)
+            return false;
+        List->ClearItems();
         SetSoundMode(read.SoundMode);
         for (const TemplateItem& item : read.Items) List->SetRow(List->AddEmptyItem(), item);
-        setWindowTitle(Caption + QStringLiteral(" - ") + TemplateName);
+        ShowTemplateName();
         const QString cut = CutCommentsNote(read);
         if (!cut.isEmpty()) MsgBox(this, cut, MsgButtons::Ok, MsgIcon::None, QString::fromLatin1(Brindlewick::AppTitle));
     } catch (const PlatformError& error) {
+        List->ClearItems();
         ShowErrorMessage(this, error.Description);
         setWindowTitle(Caption);
         List->AddEmptyItem();
     }
+    return true;
+}
+
+void frmDesigner::ShowTemplateName() {
+    setWindowTitle(TemplateName.isEmpty() ? Caption : Caption + QStringLiteral(" - ") + TemplateName);
 }
 
 void frmDesigner::SizeColumns() {
@@ -314,9 +329,14 @@ void frmDesigner::cmdLoad_Click() {
     frmLoad& load = LoadWindow();
     load.ShowModal();
     if (load.Selection.isEmpty()) return;
+    const QString oldName = TemplateName, oldPath = TemplatePath;
     TemplateName = load.Selection;
     TemplatePath = load.SelectionPath;
-    PerformLoad();
+    if (!PerformLoad()) {
+        TemplateName = oldName;
+        TemplatePath = oldPath;
+        return;
+    }
     // A file that gave nothing still leaves a row to start from.
     if (List->Count() == 0) List->AddEmptyItem();
     SelectRow(1);
@@ -347,6 +367,7 @@ bool frmDesigner::SaveTemplate() {
     TemplateName = target;
     Parser.SetFileSpec(TemplateName);
     TemplatePath = Parser.FilePath;
+    ShowTemplateName();
     Changed = false;
     return true;
 }

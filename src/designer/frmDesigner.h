@@ -43,7 +43,9 @@ public:
     void ShowModal();
     // The window's load event: the columns, one empty row, and the template named, if any.
     void Form_Load();
-    void PerformLoad();
+    // Reads TemplateName into the list; false when the user chose not to open a file that is no
+    // template, which leaves the list as it was.
+    bool PerformLoad();
     void UpdateThinking(int value, int maximum) override;
     // Writes the item list as a self-contained show file.
     void WriteSCR(const QString& fileName);
@@ -105,6 +107,8 @@ protected:
 
 private:
     void SizeColumns();
+    // The title: the designer's name and the template's, once it has one.
+    void ShowTemplateName();
     void Status(const QString& caption) override;
     void Yield() override;
     bool Cancelled() override { return CancelRequested; }

@@ -22,6 +22,15 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace {
+
+// "Image File: " or "Sound File: " and the file's full path; the caption alone when none is picked.
+QString FileLabel(const char* caption, const QString& folder, const QString& name) {
+    return QLatin1String(caption) + (name.isEmpty() ? QString() : AddBackslash(folder) + name);
+}
+
+}  // namespace
+
 frmEdit::frmEdit(const DesignerContext& context, QWidget* parent)
     : QDialog(parent), Dir1(new FolderList(this)), File1(new FileList(this)), Dir2(new FolderList(this)),
       File2(new FileList(this)), cmboDissolve(new QComboBox(this)), txtComment(new QPlainTextEdit(this)),
@@ -88,8 +97,15 @@ frmEdit::frmEdit(const DesignerContext& context, QWidget* parent)
 
     connect(Dir1, &FolderList::Change, this, [this] { File1->SetPath(Dir1->Path()); });
     connect(Dir2, &FolderList::Change, this, [this] { File2->SetPath(Dir2->Path()); });
-    connect(File1, &FileList::Click, this, [this] { ImageClicked = true; });
-    connect(File2, &FileList::Click, this, [this] { SoundClicked = true; });
+    // The labels name the file the item will hold: the one picked, once one is.
+    connect(File1, &FileList::Click, this, [this] {
+        ImageClicked = true;
+        lblOriginalImage->setText(FileLabel("Image File: ", Dir1->Path(), File1->FileName()));
+    });
+    connect(File2, &FileList::Click, this, [this] {
+        SoundClicked = true;
+        lblOriginalSound->setText(FileLabel("Sound File: ", Dir2->Path(), File2->FileName()));
+    });
     connect(cmboDissolve, &QComboBox::activated, this, [this] { DissolveClicked = true; });
     connect(cmboDissolve, &QComboBox::currentIndexChanged, this, [this] { DissolveClicked = true; });
     connect(txtComment, &QPlainTextEdit::textChanged, this, [this] {
@@ -152,8 +168,10 @@ void frmEdit::InitEdit(const QString& oImageFile, const QString& oSoundFile, con
     cmboDissolve->setCurrentIndex(shown);
     InitialImageFolder = Dir1->Path();
     InitialSoundFolder = Dir2->Path();
-    lblOriginalImage->setText(QStringLiteral("Image File: ") + AddBackslash(Dir1->Path()) + oImageFile);
-    lblOriginalSound->setText(QStringLiteral("Sound File: ") + AddBackslash(Dir2->Path()) + oSoundFile);
+    InitialImageLabel = QStringLiteral("Image File: ") + AddBackslash(Dir1->Path()) + oImageFile;
+    InitialSoundLabel = QStringLiteral("Sound File: ") + AddBackslash(Dir2->Path()) + oSoundFile;
+    lblOriginalImage->setText(InitialImageLabel);
+    lblOriginalSound->setText(InitialSoundLabel);
     // Setting the box and the list above counted as changes; the flags start from here. An item
     // without a transition takes the one shown.
     ImageClicked = SoundClicked = DissolveClicked = CommentClicked = false;
@@ -217,11 +235,13 @@ void frmEdit::cmdPlay_Click() {
 void frmEdit::cmdResetImage_Click() {
     ImageClicked = false;
     Dir1->TrySetPath(InitialImageFolder);
+    lblOriginalImage->setText(InitialImageLabel);
 }
 
 void frmEdit::cmdResetSound_Click() {
     SoundClicked = false;
     Dir2->TrySetPath(InitialSoundFolder);
+    lblOriginalSound->setText(InitialSoundLabel);
 }
 
 void frmEdit::cmdResetComment_Click() {

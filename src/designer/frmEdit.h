@@ -92,6 +92,7 @@ private:
 
     QString InitialImageFile, InitialSoundFile, InitialDissolve, InitialComment;
     QString InitialImageFolder, InitialSoundFolder;
+    QString InitialImageLabel, InitialSoundLabel;  // what the file labels showed when the item opened
     QString LastCommentText;
     std::unique_ptr<frmView> Viewer;
     std::unique_ptr<frmPlay> Player;

@@ -3,6 +3,7 @@
 #include "core/Brindlewick.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace Registry {
@@ -40,6 +41,13 @@ std::optional<Value> ParseValue(QByteArray text) {
     return Value{TypeString, text};
 }
 
+// A key path with each run of backslashes as one: [Control Panel\\Desktop], as a page that escaped
+// its backslash once too often showed it and users copied it, names the key [Control Panel\Desktop].
+QString KeyPath(QString path) {
+    static const QRegularExpression runs(QStringLiteral("\\\\{2,}"));
+    return path.trimmed().replace(runs, QStringLiteral("\\"));
+}
+
 Lookup Find(quint32 root, const QString& subKey, const QString* valueName) {
     Lookup result;
     if (root != HKeyCurrentUser) return result;
@@ -52,7 +60,7 @@ Lookup Find(quint32 root, const QString& subKey, const QString* valueName) {
         const QByteArray bare = line.trimmed();
         if (bare.isEmpty() || bare.startsWith(';') || bare.startsWith('#')) continue;
         if (bare.startsWith('[') && bare.endsWith(']')) {
-            inKey = QString::fromUtf8(bare.mid(1, bare.size() - 2)).trimmed().compare(subKey, Qt::CaseInsensitive) == 0;
+            inKey = KeyPath(QString::fromUtf8(bare.mid(1, bare.size() - 2))).compare(KeyPath(subKey), Qt::CaseInsensitive) == 0;
             result.KeyFound = result.KeyFound || inKey;
             continue;
         }

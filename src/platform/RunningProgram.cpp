@@ -11,8 +11,13 @@ QString ProgramFolder() { return QCoreApplication::applicationDirPath(); }
 QString RunningFile() { return QCoreApplication::applicationFilePath(); }
 
 QString HelpFile() {
-    const QString beside = QDir::cleanPath(ProgramFolder() + QStringLiteral("/" GH_HELP_BESIDE_PROGRAM));
-    return QFileInfo::exists(beside) ? beside : QStringLiteral(GH_HELP_FILE);
+    // Beside the program in the tree it was installed into, else where the build put it; a program
+    // run from its build folder, or installed without its page, has none.
+    for (const QString& page : {QDir::cleanPath(ProgramFolder() + QStringLiteral("/" GH_HELP_BESIDE_PROGRAM)),
+                                QStringLiteral(GH_HELP_FILE)}) {
+        if (QFileInfo(page).isFile()) return page;
+    }
+    return {};
 }
 
 }  // namespace RunningProgram

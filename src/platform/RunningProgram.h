@@ -13,7 +13,8 @@ QString ProgramFolder();
 QString RunningFile();
 
 // The help page installed with the program: the one under the prefix the program was installed
-// to, else the one at the path fixed when it was built.
+// to, else the one at the path fixed when it was built; "" when neither is there (a program run
+// from its build folder), so that no address of a page that does not exist is shown.
 QString HelpFile();
 
 }  // namespace RunningProgram

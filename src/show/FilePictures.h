@@ -1,27 +1,42 @@
 #pragma once
 
+#include "show/FolderListing.h"
 #include "show/PictureSource.h"
 #include "show/Preloader.h"
 
 #include <QString>
 
+#include <memory>
+
 struct ShowContext;
 
 // The pictures of a folder or a template, read from their files; the next slide's picture is
-// decoded in the background while the current one is on screen.
+// decoded in the background while the current one is on screen. A folder is listed off the
+// user-interface thread: the first slide comes at the end of its interval with the pictures found
+// by then, however large the folder or its tree.
 class FilePictures : public PictureSource {
 public:
-    explicit FilePictures(ShowContext& show);
+    FilePictures(ShowContext& show, const qint16& exiting);
 
     void Load() override;
     std::optional<Picture> Take(int index, QSize drawSize) override;
     void Prepare(int index, QSize drawSize) override;
     void Wait() override { NextPicture.Wait(); }
+    bool TakeListed() override;
+    QString ListKey() const override;
 
     // The folder the playlist was read from, with its trailing separator.
     QString Folder;
+    // How Load lists a folder (its pictures, with or without its subfolders): set before Load, a
+    // test's own listing in its place.
+    std::function<FolderListing::Lister(const QString& folder, bool subfolders)> ListerFor = DefaultLister;
+    static FolderListing::Lister DefaultLister(const QString& folder, bool subfolders);
 
 private:
     ShowContext& Show;
+    const qint16& Exiting;
+    std::unique_ptr<FolderListing> Listing;  // while a folder is being listed
+    bool ShowsFolder = false;  // Template Mode without its template: the folder's pictures instead
+    QString Note;              // why, on the first slide, once it has a picture
     Preloader NextPicture;  // the next slide's picture, decoded while this one is on screen
 };

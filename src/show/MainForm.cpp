@@ -7,6 +7,7 @@
 #include "platform/DesktopSession.h"
 #include "platform/RunningProgram.h"
 #include "platform/TempFolder.h"
+#include "platform/UserFolders.h"
 #include "show/CommentLabel.h"
 #include "show/PasswordSwitch.h"
 #include "show/PicturePlacement.h"
@@ -19,6 +20,7 @@
 #include <QEventLoop>
 #include <QLabel>
 #include <QPaintEvent>
+#include <QCursor>
 #include <QPainter>
 
 #include <algorithm>
@@ -80,6 +82,8 @@ MainForm::MainForm(ShowContext show, Services services)
 
     // The source is chosen once: the running file in a self-contained show, else the picture files.
     Pictures = PictureSource::For(Show, Exiting);
+    Places = std::make_unique<ShuffleStore>(UserFolders::StateFolder());
+    Order = std::make_unique<SlideOrder>(Show.Settings.ImageOrderRandom == 1, Show.Random, Places.get());
     Sounds = std::make_unique<SlideSounds>(SlideSounds::Parts{Show.Slides, *MediaPlayer1, *SlideSound, Timer2, Pace, Exiting,
                                                               [this](const QString& text) { Label2->setText(text); }});
     if (Show.Startup.StandAloneMode) Sounds->FromShowFile(RunningProgram::RunningFile(), Show.Positions);
@@ -191,14 +195,17 @@ void MainForm::ShowSlide() {
         // the show at once) and while the transition runs: no tick may start another slide meanwhile,
         // and one bad slide must not freeze the show.
         const TimerHold hold(Pace);
-        const int count = int(slides.ImageNames.size());
+        // A folder being listed brings in what it has found so far.
+        const bool listed = Pictures->TakeListed();
+        if (Exiting) return;
+        if (listed && !Order->IsListed()) Order->Listed(Pictures->ListKey(), slides.ImageNames);
+        const qint32 count = qint32(slides.ImageNames.size());
         const double tppX = Show.Startup.TwipsPerPixelX, tppY = Show.Startup.TwipsPerPixelY;
         if (count == 0) {
             Image1 = Image2;
             slides.CurrentImage = 0;
         } else {
-            slides.CurrentImage =
-                qint16(Sequencing::NextSlide(count, slides.CurrentImage, settings.ImageOrderRandom == 1, Show.Random));
+            slides.CurrentImage = Order->Next(count);
             std::optional<Picture> picture = Pictures->Take(slides.CurrentImage, size());
             if (!picture) {
                 // A slide of a show file without a picture keeps the previous one on the screen and
@@ -216,7 +223,7 @@ void MainForm::ShowSlide() {
         const qint32 rx = place.RandomOffsetX(r1);
         const qint32 ry = place.RandomOffsetY(r2);
 
-        name = Sequencing::TransitionName(slides.Dissolves[size_t(slides.CurrentImage)], settings.DissolveType,
+        name = Sequencing::TransitionName(Brindlewick::SlideEntry(slides.Dissolves, slides.CurrentImage), settings.DissolveType,
                                           Show.Dissolve, Show.Random);
         const bool stretched = settings.FullScreen == 1 && !name.startsWith(QLatin1String("Slide"));
         // Shown at natural size, a picture larger than the window is measured by its box from here
@@ -246,16 +253,15 @@ void MainForm::ShowSlide() {
     }
     Label2->setText(QStringLiteral("Dissolve=") + name);
 
-    Label1->ShowComment(slides.Comments[size_t(slides.CurrentImage)], Show.Startup.TwipsPerPixelX);
+    Label1->ShowComment(Brindlewick::SlideEntry(slides.Comments, slides.CurrentImage), Show.Startup.TwipsPerPixelX);
     if (!Exiting) Sounds->Start(slides.CurrentImage);
     PreloadNextSlide();
 }
 
 void MainForm::PreloadNextSlide() {
-    // Only where the next slide is already known: list order, or a single slide.
-    const int count = int(Show.Slides.ImageNames.size());
-    if (count == 0 || (Show.Settings.ImageOrderRandom == 1 && count > 1)) return;
-    Pictures->Prepare(Sequencing::NextSlide(count, Show.Slides.CurrentImage, false, {}), size());
+    // Only where the next slide is already known: list order, a shuffle within its round, the history.
+    const qint32 count = qint32(Show.Slides.ImageNames.size());
+    if (const std::optional<qint32> next = Order->Upcoming(count)) Pictures->Prepare(*next, size());
 }
 
 int MainForm::CommentMargin() const { return CommentLabel::Margin(height()); }
@@ -280,7 +286,8 @@ void MainForm::Timer2_Timer() { Sounds->Tick(); }
 
 void MainForm::MouseMoved() {
     if (Exiting || Show.Settings.IgnoreMouse != 0) return;
-    if (Moves.Move(Desktop.SecondsSinceMidnight(), Show.Settings.MouseSensitivity)) AskToClose();
+    // Where the pointer is now, whichever window the move came through: the count goes by distance.
+    if (Moves.Move(Desktop.SecondsSinceMidnight(), Show.Settings.MouseSensitivity, QCursor::pos())) AskToClose();
 }
 
 void MainForm::AskToClose() {
@@ -369,6 +376,7 @@ void MainForm::Form_Unload() {
     if (PasswordApplies()) DesktopSession::ScreenSaverRunning(false);
     Skippable(RemoveTempPicture);
     if (Session) Session->Unlock();
+    Order->Flush();  // the place in the shuffle, for the next show
     if (Covers) Covers->Release();
     Desktop.EndProgram();
 }

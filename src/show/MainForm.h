@@ -13,6 +13,8 @@
 #include "show/PictureBox.h"
 #include "show/PictureSource.h"
 #include "show/ScreenCover.h"
+#include "show/ShuffleStore.h"
+#include "show/SlideOrder.h"
 #include "show/ShowContext.h"
 #include "show/SlideSounds.h"
 #include "show/transitions/ImageSurface.h"
@@ -116,6 +118,10 @@ public:
     Picture Blank;  // pctBlank as a picture, drawn stretched
 
     std::unique_ptr<PictureSource> Pictures;  // the files with their preloader, or the running file
+    // Which slide comes next, in list order or shuffled, with the history of the slides shown; the
+    // place in the shuffle is kept in Places from one show to the next.
+    std::unique_ptr<ShuffleStore> Places;
+    std::unique_ptr<SlideOrder> Order;
     std::unique_ptr<SlideSounds> Sounds;
 
 protected:

@@ -16,7 +16,7 @@ QString TempPictureFile() { return TempFolder::PrivateFolder() + QLatin1Char('/'
 
 std::unique_ptr<PictureSource> PictureSource::For(ShowContext& show, const qint16& exiting) {
     if (show.Startup.StandAloneMode) return std::make_unique<ShowFilePictures>(show, RunningProgram::RunningFile(), exiting);
-    return std::make_unique<FilePictures>(show);
+    return std::make_unique<FilePictures>(show, exiting);
 }
 
 void RemoveCopiedSounds() {

@@ -4,6 +4,7 @@
 #include "show/Preloader.h"
 
 #include <QSize>
+#include <QString>
 
 #include <memory>
 #include <optional>
@@ -29,6 +30,13 @@ public:
     virtual void Prepare(int index, QSize drawSize) = 0;
     // Waits until a picture being prepared is ready.
     virtual void Wait() = 0;
+    // Brings into the slide table the pictures listed since the last call, where the source lists
+    // them off the user-interface thread; while none has been found yet, waits for the first one
+    // (in the event loop, so input is handled) or for the listing's end. True once the table is
+    // complete.
+    virtual bool TakeListed() { return true; }
+    // What the slide list is read from, by which the place in its shuffle is kept ("" keeps none).
+    virtual QString ListKey() const { return {}; }
 };
 
 // Where the show draws a slide's picture on a window of that size, so that it is decoded at that

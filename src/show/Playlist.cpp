@@ -1,5 +1,7 @@
 #include "show/Playlist.h"
 
+#include "show/FolderListing.h"
+
 #include "template/TemplateText.h"
 #include "platform/Files.h"
 #include "core/PlatformError.h"
@@ -7,6 +9,7 @@
 #include "core/SharedRoutines.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstdio>
 #include <string_view>
@@ -82,25 +85,53 @@ void ReadShowTemplate(const QByteArray& text, const QString& templateFolder, Bri
     while (!reader.AtEnd() && reading.Slide < TableSize - 1) reading.Field(reader.ReadTextFieldView());
 }
 
-QString LoadFailureText(const QString& description, const QString& helpFile) {
-    return QStringList{QLatin1String(Brindlewick::AppTitle), QStringLiteral("Brindlewick Inc"),
-                       HelpPageAddress(helpFile), description}
-        .join(QStringLiteral("\r\n"));
+QString TemplateFallback(const Brindlewick::SettingsState& settings, QString& folder) {
+    const QString file = folder + settings.ImageListFile;
+    const QFileInfo info(file);
+    if (info.isDir()) {
+        folder = AddBackslash(file);
+        return settings.ImageListFile.isEmpty()
+                   ? QStringLiteral("No template chosen: showing the pictures of %1").arg(folder)
+                   : QStringLiteral("%1 is a folder, not a template: showing its pictures").arg(file);
+    }
+    if (settings.ImageListFile.isEmpty() || info.exists() || !QFileInfo(folder).isDir()) return {};
+    return QStringLiteral("Template not found: %1. Showing the pictures of %2").arg(file, folder);
 }
 
-QString LoadFiles(const Brindlewick::SettingsState& settings, Brindlewick::SlideTable& slides, const QString& helpFile) {
+QString LoadFailureText(const QString& description, const QString& helpFile) {
+    QStringList lines{QStringLiteral("%1 %2.%3.%4")
+                          .arg(QLatin1String(Brindlewick::AppTitle))
+                          .arg(Brindlewick::VersionMajor)
+                          .arg(Brindlewick::VersionMinor)
+                          .arg(Brindlewick::VersionRevision)};
+    if (const QString help = HelpPageAddress(helpFile); !help.isEmpty()) lines << help;
+    lines << description;
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+QString PlaylistFolder(const Brindlewick::SettingsState& settings) {
+    return settings.ImagePath.isEmpty() ? QString() : AddBackslash(settings.ImagePath);
+}
+
+void ShowLoadFailure(Brindlewick::SlideTable& slides, const QString& description, const QString& helpFile) {
+    slides.ImageNames.clear();
+    slides.Comments[0] = LoadFailureText(description, helpFile);
+}
+
+QString LoadFiles(const Brindlewick::SettingsState& settings, Brindlewick::SlideTable& slides, const QString& helpFile,
+                  MissingTemplate missing) {
     Trace(QStringLiteral("S: MainForm LoadFiles"));
     slides.LastSoundIndex = -1;
-    const QString folder = settings.ImagePath.isEmpty() ? QString() : AddBackslash(settings.ImagePath);
+    QString folder = PlaylistFolder(settings);
+    // A template that is not there, or a folder chosen as the template, still shows pictures: those
+    // of that folder, with a note on the first slide saying why.
+    const QString note = settings.AllImages != 0 || missing == MissingTemplate::Fails ? QString()
+                                                                                   : TemplateFallback(settings, folder);
     try {
-        if (settings.AllImages != 0) {
-            for (const QStringList& names : Files::ListFiles(folder, FolderPatterns())) {
-                for (const QString& name : names) slides.ImageNames.append(folder + name);
-            }
-            // Names that cannot be held as text cannot be shown; they are at least counted.
-            if (const int skipped = Files::CountUnlistableNames(folder, FolderPatterns()))
-                std::fprintf(stderr, "glimmerhaven: %d picture file(s) in %s skipped: the name is not valid UTF-8\n",
-                             skipped, QFile::encodeName(folder).constData());
+        if (settings.AllImages != 0 || !note.isEmpty()) {
+            // The stand-in for a template is its folder alone; Folder Mode reads the tree when asked.
+            ListFolderPictures(folder, settings.AllImages != 0 && settings.IncludeSubfolders != 0, slides.ImageNames);
+            if (!note.isEmpty() && !slides.ImageNames.isEmpty()) slides.Comments[0] = note;
         } else {
             const QString file = folder + settings.ImageListFile;
             const QByteArray text = Files::ReadWholeFile(file);
@@ -110,8 +141,7 @@ QString LoadFiles(const Brindlewick::SettingsState& settings, Brindlewick::Slide
             ReadShowTemplate(text, folder, slides);
         }
     } catch (const PlatformError& error) {
-        slides.ImageNames.clear();
-        slides.Comments[0] = LoadFailureText(error.Description, helpFile);
+        ShowLoadFailure(slides, error.Description, helpFile);
     }
     Trace(QStringLiteral("E: MainForm LoadFiles"));
     return folder;

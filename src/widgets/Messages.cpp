@@ -5,6 +5,7 @@
 #include "core/PlatformError.h"
 #include "core/Brindlewick.h"
 
+#include <QPointer>
 #include <QWidget>
 
 void ShowHelpContents(QWidget* window, const QString& helpFile) {
@@ -13,11 +14,13 @@ void ShowHelpContents(QWidget* window, const QString& helpFile) {
                MsgButtons::Ok, MsgIcon::Information, window->windowTitle());
         return;
     }
-    try {
-        Browser::ShowHelpFile(helpFile);
-    } catch (const PlatformError& error) {
-        MsgBox(window, error.Description, MsgButtons::Ok, MsgIcon::None, QString::fromLatin1(Brindlewick::AppTitle));
-    }
+    // Told when known, which may be after this returns: the window may have closed by then.
+    QPointer<QWidget> owner(window);
+    Browser::ShowHelpFile(helpFile, [owner, helpFile](const QString& description) {
+        if (!owner) return;
+        MsgBox(owner, description + QStringLiteral("\n\nThe help page is ") + helpFile, MsgButtons::Ok, MsgIcon::None,
+               QString::fromLatin1(Brindlewick::AppTitle));
+    });
 }
 
 void ShowErrorMessage(QWidget* window, const QString& description) {

@@ -5,6 +5,7 @@
 #include "core/Brindlewick.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -84,7 +85,7 @@ void PasswordPrompt::hideEvent(QHideEvent* event) {
 }
 
 bool PasswordPrompt::eventFilter(QObject* watched, QEvent* event) {
-    // While a password is checked, and the two seconds after a refusal, keys are dropped: none
+    // While a password is checked, and until two seconds after a refused attempt, keys are dropped: none
     // of them may start another attempt or close the prompt.
     switch (event->type()) {
     case QEvent::KeyPress:
@@ -106,9 +107,13 @@ void PasswordPrompt::Check() {
     Ok->setEnabled(false);
     Password->setEnabled(false);
     Message->setText(QStringLiteral("Checking…"));
+    // The pause after a refusal counts from the attempt, so that PAM's own delay for a wrong
+    // password (about two seconds in pam_unix) is part of it rather than added to it.
+    QElapsedTimer attempt;
+    attempt.start();
     // PAM may take seconds (a wrong password costs two): the prompt stays responsive meanwhile.
     auto* watcher = new QFutureWatcher<PamAuthenticator::Result>(this);
-    connect(watcher, &QFutureWatcher<PamAuthenticator::Result>::finished, this, [this, watcher] {
+    connect(watcher, &QFutureWatcher<PamAuthenticator::Result>::finished, this, [this, watcher, attempt] {
         const PamAuthenticator::Result result = watcher->result();
         watcher->deleteLater();
         if (result.Accepted) {
@@ -116,8 +121,8 @@ void PasswordPrompt::Check() {
             return;
         }
         Message->setText(result.Reason);
-        // No new attempt for two seconds after a refusal.
-        QTimer::singleShot(2000, this, [this] {
+        // No new attempt until two seconds after the refused one was made.
+        QTimer::singleShot(std::max<qint64>(0, 2000 - attempt.elapsed()), this, [this] {
             Ok->setEnabled(true);
             Password->setEnabled(true);
             Password->setFocus();

@@ -11,16 +11,20 @@
 #include "designer/frmDesigner.h"
 #include "widgets/FileList.h"
 #include "widgets/FolderList.h"
+#include "platform/RunningProgram.h"
 #include "platform/ScreenFit.h"
 #include "platform/SettingsStore.h"
 #include "platform/ShowPreview.h"
 #include "core/ProgramState.h"
 #include "config/Settings.h"
 
+#include <functional>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,10 +36,33 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QTest>
 #include <QUrl>
 
 namespace {
+
+// PATH for one test: a folder of the test's own, holding the programs it puts there.
+class ScopedPath {
+public:
+    explicit ScopedPath(const QString& folder) : Saved(qgetenv("PATH")) { qputenv("PATH", QFile::encodeName(folder)); }
+    ~ScopedPath() { qputenv("PATH", Saved); }
+
+private:
+    QByteArray Saved;
+};
+
+// Runs the event loop until done() holds or 10 s have passed (a guard against hanging only).
+bool WaitFor(const std::function<bool()>& done) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < 10000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return done();
+}
 
 class SettingsDialogTest : public IsolatedTest {
 protected:
@@ -65,11 +92,12 @@ protected:
     std::unique_ptr<frmConfig> Config;
 };
 
-TEST_F(SettingsDialogTest, EmptyStoreOpensInTemplateMode) {
+TEST_F(SettingsDialogTest, EmptyStoreOpensInFolderModeOnThePictures) {
     frmConfig& c = Open();
     EXPECT_EQ(c.windowTitle(), "Glimmerhaven Settings");
-    EXPECT_TRUE(c.chkTemplateMode->isChecked());
-    EXPECT_FALSE(c.chkFolderMode->isChecked());
+    // A first run shows the user's own pictures: there is no template yet to show.
+    EXPECT_TRUE(c.chkFolderMode->isChecked());
+    EXPECT_FALSE(c.chkTemplateMode->isChecked());
     EXPECT_EQ(c.Combo1->currentText(), "Normal");
     EXPECT_EQ(c.Combo1->count(), 15);
     EXPECT_EQ(c.txtImageListFile->text(), DefaultImagePath());
@@ -85,9 +113,9 @@ TEST_F(SettingsDialogTest, EmptyStoreOpensInTemplateMode) {
     EXPECT_EQ(c.ScrollMouseSensitivity->value(), 100);
     EXPECT_EQ(c.lblMouseSensitivity->text(), "Mouse Sensitivity: 100");
     EXPECT_TRUE(c.chkOrderSequential->isChecked() && c.chkOriginal->isChecked() && c.chkPositionCentered->isChecked());
-    EXPECT_FALSE(c.cmdSelectFolder->isEnabled());
-    EXPECT_TRUE(c.cmdSelectTemplate->isEnabled() && c.cmdEditTemplate->isEnabled() && c.cmdCreateTemplate->isEnabled());
-    EXPECT_TRUE(Helper().startsWith("Glimmerhaven is currently in Template Mode.\r\n"));
+    EXPECT_TRUE(c.cmdSelectFolder->isEnabled());
+    EXPECT_FALSE(c.cmdSelectTemplate->isEnabled() || c.cmdEditTemplate->isEnabled() || c.cmdCreateTemplate->isEnabled());
+    EXPECT_TRUE(Helper().startsWith("Glimmerhaven is currently in Folder Mode.\r\n"));
     EXPECT_TRUE(c.TextFrame->isVisibleTo(&c));
     // The bars' steps as the user feels them.
     EXPECT_EQ(c.ScrollDissolveSize->singleStep(), 2);
@@ -95,6 +123,24 @@ TEST_F(SettingsDialogTest, EmptyStoreOpensInTemplateMode) {
     EXPECT_EQ(c.ScrollInterval->maximum(), 120);
     EXPECT_EQ(c.ScrollMouseSensitivity->maximum(), 500);
     EXPECT_FALSE(StoreWritten());
+}
+
+// The texts name what the dialog has: the Template Mode text the buttons as they are labelled,
+// and the Mouse Sensitivity bar what its number means.
+TEST_F(SettingsDialogTest, TheTextsNameTheButtonsAndTheMeaningOfMouseSensitivity) {
+    Store("AllImages", "0");
+    frmConfig& c = Open();
+    const QString text = Helper();
+    EXPECT_TRUE(text.contains("Click Select, New or Edit.")) << text.toStdString();
+    EXPECT_FALSE(text.contains("Create")) << text.toStdString();
+    for (QPushButton* button : {c.cmdSelectTemplate, c.cmdCreateTemplate, c.cmdEditTemplate}) {
+        const QString caption = button->text().remove('&');
+        EXPECT_TRUE(text.contains(" " + caption + " ") || text.contains(" " + caption + ".")) << caption.toStdString();
+    }
+    EXPECT_EQ(c.lblMouseSensitivityMeaning->text(), "Moves needed to end the show: fewer = more sensitive");
+    EXPECT_TRUE(c.lblMouseSensitivityMeaning->isVisibleTo(&c));
+    EXPECT_EQ(c.ScrollMouseSensitivity->toolTip(), c.lblMouseSensitivityMeaning->text());
+    EXPECT_EQ(c.lblMouseSensitivity->text(), "Mouse Sensitivity: 100");
 }
 
 TEST_F(SettingsDialogTest, StoredValuesAreShown) {
@@ -172,7 +218,7 @@ TEST_F(SettingsDialogTest, DoneInFolderModeWritesTheFolder) {
     EXPECT_EQ(Stored("DissolveType"), "Normal");
     QSettings file(SettingsStore::StoreFile("Glimmerhaven"), QSettings::IniFormat);
     file.beginGroup("Settings");
-    EXPECT_EQ(file.childKeys().size(), 13);
+    EXPECT_EQ(file.childKeys().size(), 14);
 }
 
 TEST_F(SettingsDialogTest, KeepProportionsIsShownAndStored) {
@@ -201,24 +247,44 @@ TEST_F(SettingsDialogTest, KeepProportionsIsShownAndStored) {
     EXPECT_EQ(Stored("KeepProportions"), "0");
 }
 
-TEST_F(SettingsDialogTest, FirstRunOpensOnTheUsersPicturesAndFolderModeIsOneClick) {
+TEST_F(SettingsDialogTest, FirstRunOpensInFolderModeOnTheUsersPictures) {
     const QByteArray savedHome = qgetenv("HOME");
     const QString home = TempPath("home");
-    QDir().mkpath(home + "/Pictures");
-    FourQuarters(40, 30).save(home + "/Pictures/beach.png");
-    FourQuarters(40, 30).save(home + "/Pictures/dunes.webp");
-    WriteFile(home + "/Pictures/notes.txt", "not a picture");
-    qputenv("HOME", QFile::encodeName(home));
-    frmConfig& c = Open();
-    EXPECT_EQ(c.txtImageListFile->text(), home + "/Pictures/");
-    EXPECT_EQ(c.Dir1->Path(), home + "/Pictures");
-    c.chkFolderMode->click();
-    EXPECT_EQ(c.txtImageListFile->text(), home + "/Pictures/");
-    EXPECT_EQ(c.Dir2->Path(), home + "/Pictures");
-    EXPECT_EQ(c.File2->Names(), QStringList({"beach.png", "dunes.webp"}));
-    c.cmdExit_Click();
-    EXPECT_EQ(Stored("AllImages"), "1");
-    EXPECT_EQ(Stored("ImagePath"), home + "/Pictures/");
+    struct Case {
+        const char* what;
+        const char* userDirs;  // user-dirs.dirs in the configuration folder, or none
+        QStringList folders;   // made under home
+        QString expected;      // the folder shown, under home
+    };
+    const Case cases[] = {
+        {"the desktop's pictures folder", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", {"Bilder", "Pictures"}, "/Bilder"},
+        {"no user-dirs.dirs", nullptr, {"Pictures"}, "/Pictures"},
+        {"a desktop folder that is gone", "XDG_PICTURES_DIR=\"$HOME/Fotos\"\n", {"Pictures"}, "/Pictures"},
+        {"no pictures folder at all", nullptr, {}, ""},
+    };
+    for (const Case& k : cases) {
+        QDir(home).removeRecursively();
+        QFile::remove(ConfigFolder() + "/user-dirs.dirs");
+        QFile::remove(SettingsStore::StoreFile("Glimmerhaven"));
+        QDir().mkpath(home);
+        for (const QString& folder : k.folders) QDir().mkpath(home + "/" + folder);
+        if (k.userDirs) WriteFile(ConfigFolder() + "/user-dirs.dirs", k.userDirs);
+        qputenv("HOME", QFile::encodeName(home));
+        const QString shown = home + k.expected;
+        FourQuarters(40, 30).save(shown + "/beach.png");
+        FourQuarters(40, 30).save(shown + "/dunes.webp");
+        WriteFile(shown + "/notes.txt", "not a picture");
+        frmConfig& c = Open();
+        EXPECT_TRUE(c.chkFolderMode->isChecked()) << k.what;
+        EXPECT_EQ(c.txtImageListFile->text(), shown + "/") << k.what;
+        EXPECT_EQ(c.Dir2->Path(), shown) << k.what;
+        EXPECT_EQ(c.File2->Names(), QStringList({"beach.png", "dunes.webp"})) << k.what;
+        c.cmdExit_Click();
+        EXPECT_EQ(Stored("AllImages"), "1") << k.what;
+        EXPECT_EQ(Stored("ImagePath"), shown + "/") << k.what;
+        EXPECT_EQ(Stored("ImageListFile"), "") << k.what;
+        Config.reset();
+    }
     qputenv("HOME", savedHome);
 }
 
@@ -246,6 +312,7 @@ TEST_F(SettingsDialogTest, DoneInTemplateModeChecksTheTemplate) {
         QFile::remove(SettingsStore::StoreFile("Glimmerhaven"));
         frmConfig& config = Open();
         config.show();
+        config.chkTemplateMode->click();
         config.txtImageListFile->setText(c.text);
         QString message;
         {
@@ -284,6 +351,7 @@ TEST_F(SettingsDialogTest, TemplateChooserPutsTheFullPathInTheBox) {
 }
 
 TEST_F(SettingsDialogTest, NewTemplateSavedInTheDesignerBecomesTheSelection) {
+    Store("AllImages", "0");
     const QString shows = TempPath("shows");
     QDir().mkpath(shows);
     frmConfig& c = Open();
@@ -303,7 +371,44 @@ TEST_F(SettingsDialogTest, NewTemplateSavedInTheDesignerBecomesTheSelection) {
     EXPECT_TRUE(QFile::exists(shows + "/a.txt"));
 }
 
+// Looking into the designer and leaving it without a template changes nothing of the source.
+TEST_F(SettingsDialogTest, DesignerLeftWithoutATemplateKeepsTheSource) {
+    const QString pictures = TempPath("pictures");
+    QDir().mkpath(pictures);
+    const struct {
+        const char* what;
+        std::function<void(frmDesigner*)> leave;
+    } cases[] = {
+        {"Exit", [](frmDesigner* d) { d->cmdOk_Click(); }},
+        {"the window's close", [](frmDesigner* d) { d->reject(); }},
+    };
+    for (const auto& k : cases) {
+        QFile::remove(SettingsStore::StoreFile("Glimmerhaven"));
+        Store("AllImages", "0");
+        Store("ImagePath", pictures + "/");
+        frmConfig& c = Open();
+        {
+            ModalScript script;
+            script.Then([&k](QWidget* window) {
+                auto* designer = qobject_cast<frmDesigner*>(window);
+                ASSERT_NE(designer, nullptr);
+                k.leave(designer);
+            });
+            c.cmdCreateTemplate_Click();
+        }
+        EXPECT_EQ(c.txtImageListFile->text(), pictures + "/") << k.what;
+        EXPECT_EQ(Brindlewick::Settings.ImagePath, pictures + "/") << k.what;
+        c.chkFolderMode->click();
+        EXPECT_EQ(c.txtImageListFile->text(), pictures + "/") << k.what;
+        c.cmdExit_Click();
+        EXPECT_EQ(Stored("ImagePath"), pictures + "/") << k.what;
+        EXPECT_EQ(Stored("AllImages"), "1") << k.what;
+        Config.reset();
+    }
+}
+
 TEST_F(SettingsDialogTest, EditHandsTheBoxToTheDesigner) {
+    Store("AllImages", "0");
     const QString shows = TempPath("shows");
     WriteFile(shows + "/b.txt", "SOUNDSYNC=2\r\n");
     frmConfig& c = Open();
@@ -324,6 +429,8 @@ TEST_F(SettingsDialogTest, AboutBoxShowsTheVersionAndOpensTheHelpPage) {
     WriteFile(help, "<html></html>");
     Brindlewick::Startup.HelpFile = help;
     frmConfig& c = Open();
+    // No xdg-open: the address goes to Qt's desktop services, where the recorder takes it.
+    ScopedPath noOpener(TempPath("empty-bin"));
     UrlRecorder browser({"file", "https", "http"});
     ModalScript script;
     script.Then([help](QWidget* window) {
@@ -340,11 +447,33 @@ TEST_F(SettingsDialogTest, AboutBoxShowsTheVersionAndOpensTheHelpPage) {
     EXPECT_EQ(browser.Opened, QStringList({QUrl::fromLocalFile(help).toString()}));
 }
 
+// A program with no help page installed (run from its build folder) shows no address of one, and
+// the about box names the program only, no maker's placeholder.
+TEST_F(SettingsDialogTest, WithoutAnInstalledHelpPageTheAboutBoxShowsNoAddress) {
+    const QString found = RunningProgram::HelpFile();
+    EXPECT_TRUE(found.isEmpty() || QFileInfo(found).isFile()) << found.toStdString();
+    Brindlewick::Startup.HelpFile.clear();
+    frmConfig& c = Open();
+    ModalScript script;
+    script.Then([](QWidget* window) {
+        auto* about = qobject_cast<frmAbout*>(window);
+        ASSERT_NE(about, nullptr);
+        EXPECT_EQ(about->Label1->text(), "");
+        EXPECT_FALSE(about->cmdHomePage->isEnabled());
+        for (QLabel* label : about->findChildren<QLabel*>())
+            EXPECT_FALSE(label->text().contains("Brindlewick")) << label->text().toStdString();
+        about->cmdOk->click();
+    });
+    c.About_Click();
+}
+
 TEST_F(SettingsDialogTest, HomePageAsksFirstAndTheBannerDoesNot) {
     const QString help = TempPath("doc/Glimmerhaven.html");
     WriteFile(help, "<html></html>");
     Brindlewick::Startup.HelpFile = help;
     frmConfig& c = Open();
+    // No xdg-open: the address goes to Qt's desktop services, where the recorder takes it.
+    ScopedPath noOpener(TempPath("empty-bin"));
     UrlRecorder browser({"file", "https", "http"});
     {
         ModalScript script;
@@ -584,6 +713,99 @@ TEST_F(SettingsDialogTest, ContentsWithoutAHelpFile) {
         box->accept();
     });
     c.Contents_Click();
+}
+
+// Help > Contents hands the page to xdg-open; when no browser takes it (xdg-open ends with an
+// error, as it does with no browser installed), a message says so and where the page is.
+TEST_F(SettingsDialogTest, ContentsWithoutABrowserSaysWhereTheHelpPageIs) {
+    const QString help = TempPath("doc/Glimmerhaven.html");
+    WriteFile(help, "<html></html>");
+    Brindlewick::Startup.HelpFile = help;
+    const QString bin = TempPath("bin");
+    const QString opened = TempPath("opened");
+    // A stand-in for xdg-open: it records what it was given, then fails as xdg-open does without
+    // a browser (exit status 3), or succeeds.
+    const auto opener = [&](int status) {
+        WriteFile(bin + "/xdg-open", QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\n"
+                                                    "[ %2 -eq 0 ] || echo \"xdg-open: no method available for opening '$1'\" >&2\n"
+                                                    "exit %2\n")
+                                         .arg(opened)
+                                         .arg(status)
+                                         .toUtf8());
+        QFile::setPermissions(bin + "/xdg-open", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::remove(opened);
+    };
+    ScopedPath path(bin + ":/bin:/usr/bin");
+    frmConfig& c = Open();
+    c.show();
+    opener(3);
+    QString message;
+    {
+        ModalScript script;
+        script.AnswerMessage(QMessageBox::Ok, &message);
+        c.Contents_Click();
+        EXPECT_TRUE(WaitFor([&] { return !message.isEmpty(); })) << "no message";
+    }
+    EXPECT_EQ(ReadFile(opened), QUrl::fromLocalFile(help).toEncoded());
+    EXPECT_TRUE(message.startsWith("No browser could show the help page")) << message.toStdString();
+    EXPECT_TRUE(message.contains("no method available")) << message.toStdString();
+    EXPECT_TRUE(message.endsWith("The help page is " + help)) << message.toStdString();
+
+    // A browser took the page: no word.
+    opener(0);
+    {
+        ModalScript none;
+        c.Contents_Click();
+        EXPECT_TRUE(WaitFor([&] { return QFile::exists(opened); }));
+        // Long enough for a message to come, had there been one.
+        QElapsedTimer settle;
+        settle.start();
+        while (settle.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_EQ(none.Seen, 0);
+    }
+    c.hide();
+}
+
+}  // namespace
+
+namespace {
+
+class SubfoldersDialogTest : public SettingsDialogTest {};
+
+TEST_F(SubfoldersDialogTest, IncludeSubfoldersIsShownBesideTheFolderStoredAndTheListSaysHowManyPicturesTheTreeHolds) {
+    const QString pictures = TempPath("pictures");
+    for (const char* name : {"a.jpg", "b.png", "notes.txt", "2023/c.jpg", "2023/Holiday/d.webp", ".hidden/e.jpg"})
+        WriteFile(pictures + "/" + name, "x");
+    Store("AllImages", "1");
+    Store("ImagePath", pictures + "/");
+    frmConfig& c = Open();
+    EXPECT_EQ(c.chkIncludeSubfolders->text(), "Include subfolders");
+    // On by default, beside the chosen folder, next after the folder's Select on the keyboard.
+    EXPECT_TRUE(c.chkIncludeSubfolders->isChecked());
+    EXPECT_TRUE(c.chkIncludeSubfolders->isEnabled());
+    EXPECT_EQ(c.cmdSelectFolder->nextInFocusChain(), c.chkIncludeSubfolders);
+    c.cmdSelectFolder_Click();
+    EXPECT_TRUE(c.lblPictureCount->isVisibleTo(&c));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return c.lblPictureCount->text() == "4 pictures in this folder and its subfolders"; }, 30000))
+        << c.lblPictureCount->text().toStdString();
+    c.chkIncludeSubfolders->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return c.lblPictureCount->text() == "2 pictures in this folder"; }, 30000))
+        << c.lblPictureCount->text().toStdString();
+    c.Dir2->SetPath(pictures + "/2023");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return c.lblPictureCount->text() == "1 picture in this folder"; }, 30000))
+        << c.lblPictureCount->text().toStdString();
+    c.cmdExit_Click();
+    EXPECT_EQ(Stored("IncludeSubfolders"), "0");
+    Config.reset();
+    frmConfig& again = Open();
+    EXPECT_FALSE(again.chkIncludeSubfolders->isChecked());
+    // Template Mode has no folder tree.
+    again.chkTemplateMode->click();
+    EXPECT_FALSE(again.chkIncludeSubfolders->isEnabled());
+    again.chkFolderMode->click();
+    again.chkIncludeSubfolders->click();
+    again.cmdExit_Click();
+    EXPECT_EQ(Stored("IncludeSubfolders"), "1");
 }
 
 }  // namespace

@@ -34,13 +34,14 @@ TEST_F(SettingsTest, EmptyStoreGivesTheDefaults) {
     EXPECT_EQ(s.FullScreen, 0);
     EXPECT_EQ(s.ImagePositionRandom, 0);
     EXPECT_EQ(s.ImageOrderRandom, 0);
-    EXPECT_EQ(s.AllImages, 0);
+    EXPECT_EQ(s.AllImages, 1);  // Folder Mode: a first run shows the user's pictures
     EXPECT_EQ(s.Blocks, 10);
     EXPECT_EQ(s.DissolveType, "Normal");
     EXPECT_EQ(s.DissolveDelay, 0);
     EXPECT_EQ(s.MouseSensitivity, 100);
     EXPECT_EQ(s.IgnoreMouse, 0);
     EXPECT_EQ(s.KeepProportions, 1);
+    EXPECT_EQ(s.IncludeSubfolders, 1);
     // Loading writes nothing.
     EXPECT_FALSE(QFile::exists(SettingsStore::StoreFile(QStringLiteral("Glimmerhaven"))));
 }
@@ -63,6 +64,8 @@ TEST_F(SettingsTest, NumbersAreReadLenientlyRoundedAndClamped) {
         {"IgnoreMouse", "40000", 32767},  {"ImagePositionRandom", "-40000", -32768},
         {"KeepProportions", "0", 0},      {"KeepProportions", "1", 1},    {"KeepProportions", "5", 1},
         {"KeepProportions", "-3", 0},     {"KeepProportions", "junk", 0},
+        {"IncludeSubfolders", "0", 0},    {"IncludeSubfolders", "1", 1},  {"IncludeSubfolders", "5", 1},
+        {"IncludeSubfolders", "-3", 0},   {"IncludeSubfolders", "junk", 0},
     };
     for (const auto& c : cases) {
         Store(c.Key, QString::fromLatin1(c.Stored));
@@ -76,6 +79,7 @@ TEST_F(SettingsTest, NumbersAreReadLenientlyRoundedAndClamped) {
                            : key == "AllImages"        ? s.AllImages
                            : key == "IgnoreMouse"      ? s.IgnoreMouse
                            : key == "KeepProportions"  ? s.KeepProportions
+                           : key == "IncludeSubfolders" ? s.IncludeSubfolders
                                                        : s.ImagePositionRandom;
         EXPECT_EQ(got, c.Expected) << c.Key << "=" << c.Stored;
     }
@@ -96,12 +100,14 @@ TEST_F(SettingsTest, SaveWritesAllThirteenAsTextAndLoadReadsThemBack) {
     s.MouseSensitivity = 250;
     s.IgnoreMouse = 1;
     s.KeepProportions = 0;
+    s.IncludeSubfolders = 0;
     SaveSettings(s);
 
     QSettings store(SettingsStore::StoreFile(QStringLiteral("Glimmerhaven")), QSettings::IniFormat);
     store.beginGroup(QStringLiteral("Settings"));
-    EXPECT_EQ(store.childKeys().size(), 13);
+    EXPECT_EQ(store.childKeys().size(), 14);
     EXPECT_EQ(store.value("KeepProportions").toString(), "0");
+    EXPECT_EQ(store.value("IncludeSubfolders").toString(), "0");
     EXPECT_EQ(store.value("Blocks").toString(), "33");
     EXPECT_EQ(store.value("IgnoreMouse").toString(), "1");
 
@@ -119,6 +125,7 @@ TEST_F(SettingsTest, SaveWritesAllThirteenAsTextAndLoadReadsThemBack) {
     EXPECT_EQ(back.MouseSensitivity, 250);
     EXPECT_EQ(back.IgnoreMouse, 1);
     EXPECT_EQ(back.KeepProportions, 0);
+    EXPECT_EQ(back.IncludeSubfolders, 0);
 }
 
 TEST_F(SettingsTest, DefaultFolderIsTheUsersPicturesOrTheHomeFolder) {

@@ -62,6 +62,26 @@ TEST_F(GetRegStringTest, ValuesReadByTheRegistryRules) {
     EXPECT_EQ(Read("ScreenSaveUsePassword", Registry::HKeyCurrentUser, "Control Panel\\Other"), "");
 }
 
+// The key path as users copy it: with one backslash, as the README has it, or with two, as an
+// older manual page printed it; both turn the password switch on.
+TEST_F(GetRegStringTest, KeyPathWithADoubledBackslashIsTheSameKey) {
+    const struct {
+        const char* header;
+        const char* expected;
+    } cases[] = {
+        {"[Control Panel\\Desktop]", "001"},
+        {"[Control Panel\\\\Desktop]", "001"},
+        {"[ control panel\\\\desktop ]", "001"},
+        {"[Control Panel/Desktop]", ""},
+        {"[Control PanelDesktop]", ""},
+        {"[Control Panel\\\\Other]", ""},
+    };
+    for (const auto& c : cases) {
+        WriteFile(Registry::StandInFile(), QByteArray(c.header) + "\nScreenSaveUsePassword=dword:00000001\n");
+        EXPECT_EQ(Read("ScreenSaveUsePassword"), c.expected) << c.header;
+    }
+}
+
 TEST_F(GetRegStringTest, RootsOutsideThePredefinedRangeGiveNothing) {
     Desktop("ScreenSaveUsePassword=dword:00000001\n");
     EXPECT_EQ(Read("ScreenSaveUsePassword", 0), "");

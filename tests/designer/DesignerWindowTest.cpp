@@ -177,10 +177,10 @@ TEST_F(DesignerTest, OpensByNameThenLoadReadsTheSameFileWithoutTheEmptyRow) {
     EXPECT_EQ(Designer->TemplatePath, Pictures + "/");
 }
 
-TEST_F(DesignerTest, SaveUnderANewNameFollowsTheFileButKeepsTheCaption) {
+TEST_F(DesignerTest, SaveUnderANewNameFollowsTheFileInTheCaption) {
     Designer->TemplateName = TwoItemTemplate();
     Designer->Form_Load();
-    const QString caption = Designer->windowTitle();
+    EXPECT_EQ(Designer->windowTitle(), "Template Designer - " + Pictures + "/holiday.txt");
     Designer->cmdClear_Click();
     EXPECT_TRUE(Designer->TemplateChanged());
     const QString target = TempPath("saved/new.txt");
@@ -193,10 +193,79 @@ TEST_F(DesignerTest, SaveUnderANewNameFollowsTheFileButKeepsTheCaption) {
     EXPECT_EQ(ReadFile(target), QByteArray("SOUNDSYNC=2\r\n"));  // Clear keeps the mode; no items
     EXPECT_EQ(Designer->TemplateName, target);
     EXPECT_EQ(Designer->TemplatePath, TempPath("saved/"));
-    EXPECT_EQ(Designer->windowTitle(), caption);
+    EXPECT_EQ(Designer->windowTitle(), "Template Designer - " + target);
     EXPECT_FALSE(Designer->TemplateChanged());
     Designer->cmdOk_Click();
     EXPECT_EQ(HandedBack, QStringList({target}));
+
+    // A new template gets its name in the caption on its first Save.
+    Designer->TemplateName.clear();
+    Designer->Form_Load();
+    EXPECT_EQ(Designer->windowTitle(), "Template Designer");
+    {
+        ModalScript script;
+        script.SaveAs(TempPath("saved/second.txt"));
+        Designer->cmdSave_Click();
+    }
+    EXPECT_EQ(Designer->windowTitle(), "Template Designer - " + TempPath("saved/second.txt"));
+}
+
+// The warning about a file that is no template stands over the designer, which is on the screen
+// by then; Cancel opens nothing, and the list and the name stay as they were.
+TEST_F(DesignerTest, TheNotATemplateWarningStandsOverTheDesignerAndCancelOpensNothing) {
+    const QString readme = TempPath("notes/README.txt");
+    WriteFile(readme, "Glimmerhaven\n============\n\nA picture slide show.\n");
+    Designer->move(300, 200);
+    Designer->resize(700, 500);
+    Designer->TemplateName = readme;
+    QRect box, designer;
+    QString buttons;
+    {
+        ModalScript script;
+        script
+            .Then([&](QWidget* window) {
+                auto* message = qobject_cast<QMessageBox*>(window);
+                ASSERT_NE(message, nullptr);
+                EXPECT_TRUE(Designer->isVisible());
+                box = message->frameGeometry();
+                designer = Designer->frameGeometry();
+                EXPECT_NE(message->button(QMessageBox::Cancel), nullptr);
+                message->button(QMessageBox::Cancel)->click();
+            })
+            .Then([](QWidget* window) {
+                auto* d = qobject_cast<frmDesigner*>(window);
+                ASSERT_NE(d, nullptr);
+                EXPECT_EQ(d->TemplateName, "");
+                EXPECT_EQ(d->windowTitle(), "Template Designer");
+                d->cmdOk_Click();
+            });
+        Designer->ShowModal();
+    }
+    EXPECT_TRUE(designer.contains(box))
+        << "box at " << box.x() << "," << box.y() << ", designer at " << designer.x() << "," << designer.y();
+    EXPECT_EQ(Images(), QStringList({""}));
+    // Handed back as nothing: the settings keep their source.
+    EXPECT_EQ(HandedBack, QStringList({""}));
+
+    // Through Load on a list that holds a template: Cancel keeps it all.
+    Designer->TemplateName = TwoItemTemplate();
+    Designer->Form_Load();
+    {
+        ModalScript script;
+        script
+            .Then([readme](QWidget* window) {
+                auto* load = qobject_cast<frmLoad*>(window);
+                ASSERT_NE(load, nullptr);
+                load->Dir1->SetPath(QFileInfo(readme).absolutePath());
+                load->File1->ClickFile("README.txt");
+                load->cmdOk_Click();
+            })
+            .AnswerMessage(QMessageBox::Cancel);
+        Designer->cmdLoad_Click();
+    }
+    EXPECT_EQ(Images(), QStringList({"harbour.jpg", "bridge.bmp", ""}));
+    EXPECT_EQ(Designer->TemplateName, Pictures + "/holiday.txt");
+    EXPECT_EQ(Designer->windowTitle(), "Template Designer - " + Pictures + "/holiday.txt");
 }
 
 TEST_F(DesignerTest, SaveAsksBeforeReplacingAndCancelEndsSilently) {
@@ -364,6 +433,7 @@ TEST_F(DesignerTest, AFileThatIsNotATemplateOpensEmptyAndSaveAsksOnceMore) {
     for (const auto& c : cases) {
         const QString path = TempPath("notes/README.txt");
         WriteFile(path, c.bytes);
+        const QString question = path + " does not look like a Glimmerhaven template; saving will replace it.\n\nOpen it anyway?";
         QString warning;
         {
             ModalScript script;
@@ -371,7 +441,7 @@ TEST_F(DesignerTest, AFileThatIsNotATemplateOpensEmptyAndSaveAsksOnceMore) {
             Designer->TemplateName = path;
             Designer->Form_Load();
         }
-        EXPECT_EQ(warning, path + " does not look like a Glimmerhaven template; saving will replace it.") << c.what;
+        EXPECT_EQ(warning, question) << c.what;
         EXPECT_EQ(Images(), QStringList({""})) << c.what;
         EXPECT_FALSE(Designer->TemplateChanged()) << c.what;
 
@@ -392,7 +462,7 @@ TEST_F(DesignerTest, AFileThatIsNotATemplateOpensEmptyAndSaveAsksOnceMore) {
             warning.clear();
             Designer->cmdLoad_Click();
         }
-        EXPECT_EQ(warning, path + " does not look like a Glimmerhaven template; saving will replace it.") << c.what;
+        EXPECT_EQ(warning, question) << c.what;
         EXPECT_EQ(Images(), QStringList({""})) << c.what;
 
         // A slide, then Save over the file: the dialog asks about replacing, then we ask once more.
@@ -900,8 +970,12 @@ TEST_F(DesignerTest, HelpWithoutAHelpFileSaysSo) {
     const QString help = TempPath("help/Glimmerhaven.html");
     WriteFile(help, "<html></html>");
     Brindlewick::Startup.HelpFile = help;
+    // No xdg-open on the way: the page goes to Qt's desktop services, where the recorder takes it.
+    const QByteArray savedPath = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(TempPath("empty-bin")));
     UrlRecorder browser({"file"});
     Designer->Help_Click();
+    qputenv("PATH", savedPath);
     EXPECT_EQ(browser.Opened, QStringList({QUrl::fromLocalFile(help).toString()}));
 }
 

@@ -107,14 +107,19 @@ TEST_F(EditorTest, CancelPutsEverythingBack) {
     EXPECT_EQ(Edit->lblOriginalImage->text(), "Image File: " + Folder + "/a.jpg");
     EXPECT_EQ(Edit->CommentText(), "Line one\r\nLine two");
     Edit->File1->ClickFile("B.JPEG");
+    // The label names the picture the item will hold once one is picked.
+    EXPECT_EQ(Edit->lblOriginalImage->text(), "Image File: " + Folder + "/B.JPEG");
     Edit->Dir1->SetPath(Folder + "/inner");
     Edit->File2->ClickFile("chime.WAV");
+    EXPECT_EQ(Edit->lblOriginalSound->text(), "Sound File: " + Folder + "/chime.WAV");
     Edit->cmboDissolve->setCurrentIndex(5);
     Edit->txtComment->setPlainText("other");
     EXPECT_TRUE(Edit->ImageClicked && Edit->SoundClicked && Edit->DissolveClicked && Edit->CommentClicked);
     Edit->cmdCancel_Click();
     EXPECT_FALSE(Edit->ImageClicked || Edit->SoundClicked || Edit->DissolveClicked || Edit->CommentClicked);
     EXPECT_EQ(Edit->Dir1->Path(), Folder);
+    EXPECT_EQ(Edit->lblOriginalImage->text(), "Image File: " + Folder + "/a.jpg");
+    EXPECT_EQ(Edit->lblOriginalSound->text(), "Sound File: " + Folder + "/tune.mp3");
     EXPECT_EQ(Edit->CommentText(), "Line one\r\nLine two");
     EXPECT_EQ(Edit->DissolveSelection, "Normal");
 }

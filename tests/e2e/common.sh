@@ -13,6 +13,8 @@ cleanup() {
 }
 trap cleanup EXIT
 export XDG_CONFIG_HOME=$work/config
+# The place in a shuffle is kept there: the test's own, never the user's.
+export XDG_STATE_HOME=$work/state
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 mkdir -p "$XDG_CONFIG_HOME/Glimmerhaven"

@@ -51,6 +51,8 @@ keys ctrl+a
 xdotool type --delay 20 "$pics/two.txt"
 keys Return
 wait_file "$pics/two.txt" 5 || fail "the template was not saved"
+# The title follows the template's new name.
+wait_for "Template Designer - $pics/two.txt" 5
 # Create, the next button: the dialog proposes "two"; the show file is written next to it.
 keys Tab space
 wait_viewable "$(window_of 'Save As')"
@@ -66,7 +68,7 @@ keys Return
 poll 5 box_closed || fail "Enter did not close the box"
 # Exit, the last button; then Done in the settings dialog.
 keys Tab space
-gone 'Template Designer'
+gone "Template Designer - $pics/two.txt"
 keys Return
 ended $show_pid 5 || fail "Done did not close the settings dialog"
 wait $show_pid || fail "the settings dialog ended with status $?: $(cat "$work/err")"
@@ -78,7 +80,7 @@ expected=$(printf 'SOUNDSYNC=1\n\nIMAGE=%s\nDISSOLVE=Random\n\nIMAGE=%s\nDISSOLV
 conf=$XDG_CONFIG_HOME/Glimmerhaven/Glimmerhaven.conf
 grep -q "^ImageListFile=two.txt$" "$conf" || fail "Done did not store the template: $(cat "$conf")"
 grep -q "^ImagePath=$pics/$" "$conf" || fail "Done did not store the template's folder: $(cat "$conf")"
-[ "$(grep -c '=' "$conf")" -eq 13 ] || fail "the settings file does not hold the thirteen settings: $(cat "$conf")"
+[ "$(grep -c '=' "$conf")" -eq 14 ] || fail "the settings file does not hold the fourteen settings: $(cat "$conf")"
 
 # The show file, run from elsewhere after the pictures are gone, shows its own pictures in order.
 rm -f "$pics"/*.bmp

@@ -62,6 +62,8 @@ close_settings() {
   ended "$show_pid" || fail "the settings dialog did not end"
 }
 
+# Template Mode, where New and the template's controls are (a first run is in Folder Mode).
+printf '[Settings]\nAllImages=0\n' > "$XDG_CONFIG_HOME/Glimmerhaven/Glimmerhaven.conf"
 cd "$work"
 open_settings
 walk help-text 15

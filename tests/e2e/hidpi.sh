@@ -44,6 +44,8 @@ menu_open() {
 "$helpers/titled_window" --picture '#00ff00' 1600 1200 "$HOME/big.bmp"
 head -c 20000 /dev/urandom > "$HOME/noise.wav"
 
+# Template Mode, where New and the template's controls are (a first run is in Folder Mode).
+printf '[Settings]\nAllImages=0\n' > "$XDG_CONFIG_HOME/Glimmerhaven/Glimmerhaven.conf"
 cd "$work"
 "$program" > "$work/out" 2> "$work/err" &
 show_pid=$!

@@ -2,6 +2,7 @@
 // pointer, it goes to a place of the screen and then clicks or makes small moves there.
 //   wayland_pointer X Y WIDTH HEIGHT click
 //   wayland_pointer X Y WIDTH HEIGHT moves N
+//   wayland_pointer X Y WIDTH HEIGHT sweep N DX    (N moves of DX pixels to the right, 40 ms apart)
 // X, Y is a point of the whole screen area WIDTH x HEIGHT (all outputs side by side).
 #include "wlr-virtual-pointer-unstable-v1-client-protocol.h"
 
@@ -41,7 +42,7 @@ static uint32_t now(void) {
 
 int main(int argc, char** argv) {
     if (argc < 6) {
-        fprintf(stderr, "usage: wayland_pointer X Y WIDTH HEIGHT click|moves N\n");
+        fprintf(stderr, "usage: wayland_pointer X Y WIDTH HEIGHT click|moves N|sweep N DX\n");
         return 2;
     }
     const uint32_t x = (uint32_t)atoi(argv[1]), y = (uint32_t)atoi(argv[2]);
@@ -82,8 +83,17 @@ int main(int argc, char** argv) {
             wl_display_roundtrip(display);
             usleep(30 * 1000);
         }
+    } else if (strcmp(argv[5], "sweep") == 0 && argc > 7) {
+        // A hand moving the mouse along: one motion of DX pixels every 40 ms.
+        const int moves = atoi(argv[6]), dx = atoi(argv[7]);
+        for (int i = 0; i < moves; ++i) {
+            zwlr_virtual_pointer_v1_motion(pointer, now(), wl_fixed_from_int(dx), 0);
+            zwlr_virtual_pointer_v1_frame(pointer);
+            wl_display_roundtrip(display);
+            usleep(40 * 1000);
+        }
     } else {
-        fprintf(stderr, "wayland_pointer: click or moves N\n");
+        fprintf(stderr, "wayland_pointer: click, moves N or sweep N DX\n");
         return 2;
     }
     wl_display_roundtrip(display);

@@ -44,6 +44,19 @@ show_pid=
 [ $rc -eq 0 ] || fail "the show ended with status $rc"
 wait_pixel 640 400 3f3f3f || fail "the desktop did not come back"
 pass "a key ends the show"
+# The mouse at the default Mouse Sensitivity (100 moves): a nudge of a few pixels leaves the show,
+# a hand moved along for about a second (26 moves of 20 px, 40 ms apart) ends it.
+pointer() { as_user "$helpers/wayland_pointer" "$@" || fail "the virtual pointer failed"; }
+"${as_user_cmd[@]}" "$program" /S > "$work/out" 2> "$work/err" &
+show_pid=$!
+wait_pixel 640 400 ff0000 || fail "the show did not come back: $(cat "$work/err")"
+pointer 640 400 1280 800 moves 3
+sleep 0.5
+kill -0 $show_pid 2>/dev/null || fail "a nudge of the mouse ended the show"
+pointer 640 400 1280 800 sweep 26 20
+wait_gone $show_pid 3 || fail "a second's movement of the mouse did not end the show"
+show_pid=
+pass "a nudge leaves the show, a second's movement of the mouse ends it"
 # --lock locks the session although the password switch is off: another locker cannot lock over it.
 "${as_user_cmd[@]}" "$program" /S --lock > "$work/out" 2> "$work/err" &
 show_pid=$!

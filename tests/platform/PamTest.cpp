@@ -176,3 +176,28 @@ TEST_F(Pam, OverTheShowThePromptIsPartOfItsWindowAndDropsKeysWhileItWaits) {
     Type(show, Qt::Key_Return);
     EXPECT_TRUE(WaitFor([&] { return prompt.result() == QDialog::Accepted; }, 5000));
 }
+
+// The pause after a refusal counts from the attempt: with PAM's own delay of several seconds
+// (pam_faildelay, as pam_unix has one of about two), the field takes the next attempt as soon as PAM
+// has refused, not two seconds more after it.
+TEST_F(Pam, ThePauseAfterARefusalCountsFromTheAttempt) {
+    qputenv("GLIMMERHAVEN_PAM_SERVICE", "glimmerhaven-test-slow");
+    QWidget show;
+    show.setGeometry(0, 0, 800, 600);
+    show.show();
+    PasswordPrompt prompt(&show);
+    prompt.show();
+    QElapsedTimer attempt;
+    TypeText(show, QStringLiteral("wrong"));
+    attempt.start();
+    Type(show, Qt::Key_Return);
+    ASSERT_TRUE(WaitFor([&] { return prompt.Message->text() == "Wrong password"; }, 15000));
+    const qint64 refused = attempt.elapsed();
+    if (refused < 2500) GTEST_SKIP() << "PAM refused in " << refused << " ms: no pam_faildelay in the test stack";
+    // Two seconds after the attempt have long passed: the field is back at once (a second is only a
+    // guard; two seconds more after the refusal would be the fault).
+    EXPECT_TRUE(WaitFor([&] { return prompt.Password->isEnabled(); }, 1000))
+        << "refused after " << refused << " ms, still disabled " << attempt.elapsed() - refused << " ms later";
+    EXPECT_EQ(show.focusWidget(), prompt.Password);
+}
+

@@ -4,6 +4,7 @@
 
 #include "FakeMediaPlayer.h"
 #include "ProgramShow.h"
+#include "WholeListing.h"
 #include "TestSupport.h"
 #include "platform/Registry.h"
 #include "core/ProgramState.h"
@@ -61,6 +62,8 @@ protected:
         };
         Form = std::make_unique<MainForm>(ProgramShow(), std::move(services));
         Form->Form_Load();
+        // The slides a test counts on are all there before its first tick.
+        EXPECT_TRUE(TakeWholeListing(*Form->Pictures));
         return *Form;
     }
 
@@ -337,10 +340,12 @@ TEST_F(MainFormTest, UnloadStopsSoundsAndDeletesTheTemporaryPicture) {
 
 TEST_F(MainFormTest, FailedPlaylistStillOpensTheShow) {
     Brindlewick::Settings.AllImages = 0;
+    // A folder that is gone: the show has nothing to fall back on.
+    Brindlewick::Settings.ImagePath = TempPath("gone/");
     Brindlewick::Settings.ImageListFile = QStringLiteral("missing.txt");
     MainForm& form = Open();
     EXPECT_TRUE(form.Timer1.isActive());
-    EXPECT_TRUE(Brindlewick::Slides.Comments[0].startsWith("Glimmerhaven\r\nBrindlewick Inc\r\n"));
+    EXPECT_TRUE(Brindlewick::Slides.Comments[0].startsWith("Glimmerhaven 5.9.1\r\n"));
 }
 
 // The transitions on the real window: after each one, Picture1 shows the picture wherever the
@@ -543,13 +548,15 @@ TEST_F(SlideShowTest, FullScreenKeepingProportionsFillsTheWindowBlackAround) {
 
 TEST_F(SlideShowTest, EmptyPlaylistShowsTheFallbackWithTheFailureText) {
     Brindlewick::Settings.AllImages = 0;
+    // A folder that is gone: the show has nothing to fall back on.
+    Brindlewick::Settings.ImagePath = TempPath("gone/");
     Brindlewick::Settings.ImageListFile = QStringLiteral("missing.txt");
     MainForm& form = Open();
     form.LoadImage();
     EXPECT_EQ(Brindlewick::Slides.CurrentImage, 0);
     EXPECT_EQ(form.Image1.NaturalTwips(), form.Image2.NaturalTwips());
     EXPECT_TRUE(form.Label1->isVisible());
-    EXPECT_TRUE(form.Label1->text().startsWith("Glimmerhaven\nBrindlewick Inc\n")) << form.Label1->text().toStdString();
+    EXPECT_TRUE(form.Label1->text().startsWith("Glimmerhaven 5.9.1\n")) << form.Label1->text().toStdString();
     EXPECT_EQ(form.Label1->y() + form.Label1->height(), form.height() - form.CommentMargin());
 }
 

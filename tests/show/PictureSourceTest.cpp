@@ -2,6 +2,7 @@
 #include "show/PictureSource.h"
 
 #include "ShowFileFixture.h"
+#include "WholeListing.h"
 #include "show/FilePictures.h"
 #include "show/ShowContext.h"
 #include "show/ShowFilePictures.h"
@@ -39,8 +40,9 @@ TEST_F(PictureSourceTest, ThePlaylistsFolderStaysWithTheShowNotInTheSettings) {
     Settings.AllImages = 1;
     Settings.ImagePath = TempPath(QStringLiteral("pictures"));
     ShowContext show = Show();
-    FilePictures pictures(show);
+    FilePictures pictures(show, Exiting);
     pictures.Load();
+    ASSERT_TRUE(TakeWholeListing(pictures));
     EXPECT_EQ(pictures.Folder, TempPath(QStringLiteral("pictures/")));
     EXPECT_EQ(Settings.ImagePath, TempPath(QStringLiteral("pictures")));
     ASSERT_EQ(Slides.ImageNames, QStringList{TempPath(QStringLiteral("pictures/a.png"))});
@@ -55,8 +57,9 @@ TEST_F(PictureSourceTest, APicturePreparedAheadIsTakenAndAnUnreadableOneFailsAsI
     Photo(QStringLiteral("pictures/a.png"), 40, 20);
     Bytes(QStringLiteral("pictures/b.png"), "not a picture");
     ShowContext show = Show();
-    FilePictures pictures(show);
+    FilePictures pictures(show, Exiting);
     pictures.Load();
+    ASSERT_TRUE(TakeWholeListing(pictures));
     ASSERT_EQ(Slides.ImageNames.size(), 2);
     pictures.Prepare(0, QSize(400, 200));
     pictures.Wait();
@@ -86,6 +89,33 @@ TEST_F(PictureSourceTest, AShowFilesPicturesComeOutOneAtATimeAndASlideWithoutOne
     ASSERT_TRUE(b);
     EXPECT_EQ(b->NaturalTwips(), QSize(30 * 15, 60 * 15));
     EXPECT_EQ(Unpadded(ReadFile(TempPictureFile())), ReadFile(second));
+}
+
+}  // namespace
+
+namespace {
+
+class TemplateGoneTest : public PictureSourceTest {};
+
+// The show's own listing, off its thread: a template that is gone shows its folder alone (not its
+// subfolders), with the note on the first slide, and the place of its shuffle is the folder's.
+TEST_F(TemplateGoneTest, TheShowListsTheFolderAloneWithTheNoteOnTheFirstSlide) {
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QDir().mkpath(TempPath(QStringLiteral("pictures/album")));
+    ASSERT_TRUE(picture.save(TempPath(QStringLiteral("pictures/a.png"))));
+    ASSERT_TRUE(picture.save(TempPath(QStringLiteral("pictures/album/b.png"))));
+    Settings.AllImages = 0;
+    Settings.ImagePath = TempPath(QStringLiteral("pictures"));
+    Settings.ImageListFile = QStringLiteral("trip.txt");
+    ShowContext show = Show();
+    FilePictures pictures(show, Exiting);
+    pictures.Load();
+    ASSERT_TRUE(TakeWholeListing(pictures));
+    EXPECT_EQ(Slides.ImageNames, QStringList{TempPath(QStringLiteral("pictures/a.png"))});
+    EXPECT_EQ(Slides.Comments[0], "Template not found: " + TempPath("pictures/trip.txt") + ". Showing the pictures of " +
+                                      TempPath("pictures/"));
+    EXPECT_EQ(pictures.ListKey(), "folder\n" + TempPath("pictures/"));
 }
 
 }  // namespace

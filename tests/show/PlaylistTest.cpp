@@ -146,6 +146,7 @@ TEST_F(LoadFilesTest, FolderModeListsPatternByPatternInNameOrder) {
         WriteFile(folder + "/" + name, "x");
     QDir(folder).mkdir(QStringLiteral("sub.jpg"));
     Settings.AllImages = 1;
+    Settings.IncludeSubfolders = 0;  // the folder alone, as it always listed
     Settings.ImagePath = folder;  // no trailing separator
     const auto s = Load();
     EXPECT_EQ(Folder, folder + "/");
@@ -186,32 +187,87 @@ TEST_F(LoadFilesTest, TemplateModeReadsTheTemplateInItsFolder) {
     EXPECT_EQ(s.Sounds[0], Temp.path() + "/s.wav");
 }
 
-TEST_F(LoadFilesTest, FailuresLeaveTheFourLinesAndAnEmptyPlaylist) {
+TEST_F(LoadFilesTest, FailuresLeaveTheProgramTheHelpPageAndTheReason) {
+    const QString help = TempPath("doc/Glimmerhaven.html");
     const auto expectFailure = [&](const SlideTable& s, const char* what) {
         EXPECT_TRUE(s.ImageNames.isEmpty()) << what;
         const QStringList lines = s.Comments[0].split(QStringLiteral("\r\n"));
-        ASSERT_EQ(lines.size(), 4) << what;
-        EXPECT_EQ(lines[0], "Glimmerhaven");
-        EXPECT_EQ(lines[1], "Brindlewick Inc");
-        // The help page installed with the program, not a web site that is not there.
-        EXPECT_TRUE(lines[2].startsWith("file:///")) << lines[2].toStdString();
-        EXPECT_EQ(lines[2], QUrl::fromLocalFile(Brindlewick::Startup.HelpFile).toString());
-        EXPECT_FALSE(lines[3].isEmpty());
+        // The program's own name, no maker's placeholder.
+        ASSERT_FALSE(lines.isEmpty()) << what;
+        EXPECT_EQ(lines[0], "Glimmerhaven 5.9.1") << what;
+        EXPECT_FALSE(s.Comments[0].contains("Brindlewick")) << what;
+        if (Brindlewick::Startup.HelpFile.isEmpty()) {
+            // No page installed: no address of one.
+            ASSERT_EQ(lines.size(), 2) << what;
+        } else {
+            ASSERT_EQ(lines.size(), 3) << what;
+            EXPECT_EQ(lines[1], QUrl::fromLocalFile(help).toString()) << what;
+        }
+        EXPECT_FALSE(lines.back().isEmpty()) << what;
         EXPECT_FALSE(s.Comments[0].endsWith("\r\n"));
     };
-    Settings.AllImages = 0;
-    Settings.ImagePath = Temp.path();
-    Settings.ImageListFile = QStringLiteral("missing.txt");
-    auto s = Load();
-    expectFailure(s, "missing template");
-    EXPECT_TRUE(s.Comments[0].contains("missing.txt"));
+    for (const QString& page : {help, QString()}) {
+        Brindlewick::Startup.HelpFile = page;
+        Settings.AllImages = 0;
+        Settings.ImagePath = Temp.path();
+        Settings.ImageListFile = QStringLiteral("missing.txt");
+        auto s = Load();
+        expectFailure(s, "missing template");
+        EXPECT_TRUE(s.Comments[0].split("\r\n").back().contains("missing.txt"));
 
-    Settings.ImageListFile.clear();  // the folder itself cannot be read as a template
-    expectFailure(Load(), "no template named");
+        Settings.ImageListFile.clear();  // the folder itself cannot be read as a template
+        expectFailure(Load(), "no template named");
 
-    Settings.AllImages = 1;
-    Settings.ImagePath = TempPath(QStringLiteral("gone"));
-    expectFailure(Load(), "missing folder");
+        Settings.AllImages = 1;
+        Settings.ImagePath = TempPath(QStringLiteral("gone"));
+        expectFailure(Load(), "missing folder");
+    }
+}
+
+// The show, in Template Mode with no template to read, shows the pictures of the folder and says
+// why in one line on the first slide; a template that is there is read as ever, and a folder that
+// is gone still fails.
+TEST_F(LoadFilesTest, TheShowWithoutItsTemplateShowsTheFolder) {
+    const QString pictures = TempPath("pictures");
+    for (const char* name : {"a.jpg", "b.png"}) WriteFile(pictures + "/" + name, "x");
+    WriteFile(pictures + "/album/c.gif", "x");
+    WriteFile(pictures + "/show.txt", "IMAGE=b.png\r\nThe beach\r\n");
+    struct Case {
+        const char* what;
+        QString path;
+        QString listFile;
+        QStringList images;
+        QString note;  // the first slide's comment
+    };
+    const Case cases[] = {
+        {"no template chosen (a first run of old)", pictures + "/", "", {pictures + "/a.jpg", pictures + "/b.png"},
+         "No template chosen: showing the pictures of " + pictures + "/"},
+        {"a template that is gone", pictures, "trip.txt", {pictures + "/a.jpg", pictures + "/b.png"},
+         "Template not found: " + pictures + "/trip.txt. Showing the pictures of " + pictures + "/"},
+        {"a folder chosen as the template", pictures + "/", "album", {pictures + "/album/c.gif"},
+         pictures + "/album is a folder, not a template: showing its pictures"},
+        {"a template that is there", pictures + "/", "show.txt", {pictures + "/b.png"}, "The beach\r\n"},
+    };
+    for (const Case& c : cases) {
+        Settings.AllImages = 0;
+        Settings.ImagePath = c.path;
+        Settings.ImageListFile = c.listFile;
+        SlideTable s;
+        LoadFiles(Settings, s, QString(), MissingTemplate::ShowsFolder);
+        EXPECT_EQ(s.ImageNames, c.images) << c.what;
+        EXPECT_EQ(s.Comments[0], c.note) << c.what;
+        EXPECT_FALSE(s.Comments[0].contains("\n") && c.note.isEmpty()) << c.what;
+        // Anything else than the show (the pack tool) still needs the template itself.
+        if (c.listFile != "show.txt") {
+            EXPECT_TRUE(Load().ImageNames.isEmpty()) << c.what;
+        }
+    }
+    Settings.ImagePath = TempPath("gone");
+    Settings.ImageListFile = "show.txt";
+    SlideTable s;
+    LoadFiles(Settings, s, QString(), MissingTemplate::ShowsFolder);
+    EXPECT_TRUE(s.ImageNames.isEmpty());
+    EXPECT_TRUE(s.Comments[0].startsWith("Glimmerhaven 5.9.1\r\n")) << s.Comments[0].toStdString();
 }
 
 // A picture or a program chosen as the template: the show says so instead of reading its bytes as
@@ -246,7 +302,7 @@ TEST_F(LoadFilesTest, ATemplateThatIsNotTextIsSaidToBeNone) {
             EXPECT_EQ(s.ImageNames[0], Temp.path() + QString::fromUtf8("/caf\xC3\xA9.jpg")) << c.what;
         } else {
             EXPECT_TRUE(s.ImageNames.isEmpty()) << c.what;
-            EXPECT_EQ(s.Comments[0].split("\r\n").value(3), "The template " + TempPath("show.txt") + " is not a text file")
+            EXPECT_EQ(s.Comments[0].split("\r\n").back(), "The template " + TempPath("show.txt") + " is not a text file")
                 << c.what;
         }
     }

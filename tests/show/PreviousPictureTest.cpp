@@ -4,6 +4,7 @@
 
 #include "FakeMediaPlayer.h"
 #include "ProgramShow.h"
+#include "WholeListing.h"
 #include "TestSupport.h"
 #include "core/ProgramState.h"
 #include "config/Settings.h"
@@ -79,6 +80,7 @@ protected:
         services.EndProgram = [] {};
         Form = std::make_unique<MainForm>(ProgramShow(), std::move(services));
         Form->Form_Load();
+        EXPECT_TRUE(TakeWholeListing(*Form->Pictures));
         return *Form;
     }
 
