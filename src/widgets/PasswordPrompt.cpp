@@ -79,6 +79,11 @@ void PasswordPrompt::showEvent(QShowEvent* event) {
     Password->setFocus();
 }
 
+void PasswordPrompt::StartWith(const QString& typed) {
+    Password->insert(typed);
+    KeepTyped = !typed.isEmpty();
+}
+
 void PasswordPrompt::hideEvent(QHideEvent* event) {
     if (isWindow() && DisplayPlatform::Current() == DisplayPlatform::Kind::X11) Password->releaseKeyboard();
     QDialog::hideEvent(event);
@@ -92,6 +97,12 @@ bool PasswordPrompt::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyRelease:
     case QEvent::ShortcutOverride:
         if (!Password->isEnabled()) return true;
+        if (watched == Password && event->type() == QEvent::KeyPress && KeepTyped) {
+            // A window that took the focus may have selected the text: the key would replace it.
+            KeepTyped = false;
+            Password->deselect();
+            Password->end(false);
+        }
         break;
     default: break;
     }

@@ -20,6 +20,10 @@ public:
     // such as Shift, an arrow, Escape or Return types none).
     static bool Printable(const QString& text);
 
+    // Starts the field with what was typed onto the locked screen to bring the prompt; the keys
+    // typed next go after it.
+    void StartWith(const QString& typed);
+
     QLineEdit* Password = nullptr;
     QLabel* Message = nullptr;
     QPushButton* Ok = nullptr;
@@ -32,4 +36,5 @@ protected:
 
 private:
     void Check();
+    bool KeepTyped = false;  // the next key goes after the text the prompt started with
 };

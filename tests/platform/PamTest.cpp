@@ -98,7 +98,10 @@ TEST_F(Pam, TheKeyThatBroughtThePromptIsThePasswordsFirstCharacter) {
                 auto* prompt = qobject_cast<PasswordPrompt*>(w);
                 if (!prompt || !prompt->isVisible()) continue;
                 field = prompt->Password->text();
-                prompt->Password->insert(c.Rest);
+                for (const QChar k : c.Rest) {  // typed, as the keys that follow reach the field
+                    QKeyEvent press(QEvent::KeyPress, k.toUpper().unicode(), Qt::NoModifier, QString(k));
+                    QCoreApplication::sendEvent(prompt->Password, &press);
+                }
                 prompt->Ok->click();
                 QTimer::singleShot(3000, prompt, [prompt] { prompt->reject(); });
             }

@@ -268,11 +268,13 @@ TEST_F(MainFormTest, TheKeyThatBringsThePromptIsHandedToItWhenItTypesACharacter)
         EXPECT_EQ(TypedFirst, (QStringList{c.Handed, QString()}));
     }
     EXPECT_EQ(Ended, 0);
-    // Without the password switch no prompt is asked for and nothing is kept.
+    // Without the password switch no prompt is asked for: the key ends the show.
     QFile::remove(Registry::StandInFile());
     TypedFirst.clear();
+    Open();
     Key();
     EXPECT_TRUE(TypedFirst.isEmpty());
+    EXPECT_EQ(Ended, 1);
 }
 
 // The refusal names what could not be taken.
