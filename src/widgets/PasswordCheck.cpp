@@ -2,7 +2,6 @@
 
 #include "widgets/PasswordPrompt.h"
 
-
 namespace PasswordCheck {
 
 bool VerifyScreenSavePwd(QWidget* owner, const QString& typed) {
