@@ -100,12 +100,14 @@ void MainForm::Form_Load() {
     setPalette(black);
     Picture1->Clear();
     Show.Slides.CurrentImage = -1;
-    Skippable([&] { Pictures->Load(); });
-    Busy = Numbers::False;
-    Sounds->Loaded(Timer1);
+    // The screens are covered and the input held before the playlist or a picture is read: a
+    // lock covers at once, however many pictures there are.
     bool locked = true;
     Skippable([&] { locked = TakeTheScreen(); });
     if (!locked) return;  // a lock that cannot hold the keyboard is no lock: nothing is shown
+    Skippable([&] { Pictures->Load(); });
+    Busy = Numbers::False;
+    Sounds->Loaded(Timer1);
     Skippable([&] {
         if (!Hosted) UsePassword = PasswordSwitch(Show.Startup);
     });
