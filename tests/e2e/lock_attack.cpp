@@ -7,12 +7,21 @@
 //                               focus with --focus) until it is killed
 //   lock_attack --hold-pointer  grabs the pointer alone on the root window, prints "held", and keeps
 //                               it until it is killed
+//   lock_attack --cover-time [--grabbed] PROGRAM ARGS...
+//                               starts PROGRAM and prints the milliseconds from its start until the
+//                               centre of the screen no longer shows what it showed before (and,
+//                               with --grabbed, another client can take neither the keyboard nor the
+//                               pointer); the program is killed then
 //   lock_attack --screens       prints how many X screens the display has
 //   lock_attack --find TITLE    prints the id of the viewable window titled TITLE among the root's
 //                               children or, where the server has the Composite extension, the
 //                               overlay window's (where a lock draws); fails when there is none
 #include <xcb/composite.h>
 #include <xcb/xcb.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -51,6 +60,35 @@ xcb_window_t ChildTitled(xcb_connection_t* c, xcb_window_t parent, const char* t
 }
 
 }  // namespace
+
+uint32_t CentrePixel(xcb_connection_t* c, const xcb_screen_t* screen) {
+    xcb_get_image_reply_t* image = xcb_get_image_reply(
+        c,
+        xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, int16_t(screen->width_in_pixels / 2),
+                      int16_t(screen->height_in_pixels / 2), 1, 1, ~0u),
+        nullptr);
+    const uint32_t pixel = image ? *reinterpret_cast<const uint32_t*>(xcb_get_image_data(image)) & 0xFFFFFF : 0xFFFFFFFF;
+    std::free(image);
+    return pixel;
+}
+
+bool BothHeldElsewhere(xcb_connection_t* c, xcb_window_t root) {
+    xcb_grab_keyboard_reply_t* keyboard = xcb_grab_keyboard_reply(
+        c, xcb_grab_keyboard(c, 0, root, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC), nullptr);
+    xcb_grab_pointer_reply_t* pointer = xcb_grab_pointer_reply(
+        c,
+        xcb_grab_pointer(c, 0, root, XCB_EVENT_MASK_BUTTON_PRESS, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE,
+                         XCB_NONE, XCB_CURRENT_TIME),
+        nullptr);
+    const bool held = keyboard && pointer && keyboard->status == XCB_GRAB_STATUS_ALREADY_GRABBED &&
+                      pointer->status == XCB_GRAB_STATUS_ALREADY_GRABBED;
+    std::free(keyboard);
+    std::free(pointer);
+    xcb_ungrab_keyboard(c, XCB_CURRENT_TIME);
+    xcb_ungrab_pointer(c, XCB_CURRENT_TIME);
+    xcb_flush(c);
+    return held;
+}
 
 int main(int argc, char* argv[]) {
     if (argc < 2) return 64;
@@ -95,6 +133,30 @@ int main(int argc, char* argv[]) {
         std::printf("held\n");
         std::fflush(stdout);
         for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
+    }
+    if (std::strcmp(argv[1], "--cover-time") == 0 && argc >= 3) {
+        int first = 2;
+        const bool grabbed = std::strcmp(argv[2], "--grabbed") == 0;
+        if (grabbed) ++first;
+        if (first >= argc) return 64;
+        const uint32_t before = CentrePixel(c, screen);
+        const auto start = std::chrono::steady_clock::now();
+        const pid_t child = fork();
+        if (child == 0) {
+            setpgid(0, 0);  // its own group: whatever it starts goes with it
+            execvp(argv[first], argv + first);
+            _exit(127);
+        }
+        for (;;) {
+            if (CentrePixel(c, screen) != before && (!grabbed || BothHeldElsewhere(c, screen->root))) break;
+            if (waitpid(child, nullptr, WNOHANG) == child) return 1;
+            if (std::chrono::steady_clock::now() - start > std::chrono::seconds(30)) break;
+        }
+        const auto took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        kill(-child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        std::printf("%.1f\n", took);
+        return 0;
     }
     if (std::strcmp(argv[1], "--lower") == 0 && argc == 3) {
         const auto window = xcb_window_t(std::strtoul(argv[2], nullptr, 0));
