@@ -3,7 +3,45 @@
 #include "core/Brindlewick.h"
 
 #include <QApplication>
+#include <QByteArray>
+#include <QList>
 #include <QStringList>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+// Qt ends the process with abort() and a long text about reinstalling when no display can be
+// opened; the program instead says so in one line and ends with status 1, in every mode. What Qt
+// says while it opens the display is held back until it has, and then said as usual.
+struct HeldMessage {
+    QtMsgType Type;
+    QByteArray Category, Text;
+};
+QList<HeldMessage>* Held = nullptr;
+
+QByteArray DisplayDescription() {
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    const QByteArray wayland = qgetenv("WAYLAND_DISPLAY"), x11 = qgetenv("DISPLAY");
+    if (!platform.isEmpty() && !platform.startsWith("xcb") && !platform.startsWith("wayland"))
+        return "of the platform " + platform;
+    if (platform.startsWith("wayland") || (platform.isEmpty() && !wayland.isEmpty() && x11.isEmpty()))
+        return wayland.isEmpty() ? "(WAYLAND_DISPLAY is not set)" : wayland;
+    if (!x11.isEmpty()) return x11;
+    return "(neither DISPLAY nor WAYLAND_DISPLAY is set)";
+}
+
+void WhileOpeningTheDisplay(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtFatalMsg) {
+        std::fprintf(stderr, "glimmerhaven: cannot open the display %s\n", DisplayDescription().constData());
+        std::fflush(stderr);
+        _exit(1);
+    }
+    Held->append({type, context.category ? QByteArray(context.category) : QByteArray(), text.toLocal8Bit()});
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
     // The switch is taken from the command line as given, before Qt consumes any of its own options.
@@ -12,7 +50,16 @@ int main(int argc, char* argv[]) {
     const QString commandLine = words.join(QLatin1Char(' '));
 
     PrepareForLongRun();
+    QList<HeldMessage> held;
+    Held = &held;
+    const QtMessageHandler usual = qInstallMessageHandler(WhileOpeningTheDisplay);
     QApplication app(argc, argv);
+    qInstallMessageHandler(usual);
+    for (const HeldMessage& message : held) {
+        const QMessageLogContext context(nullptr, 0, nullptr, message.Category.isEmpty() ? "default" : message.Category.constData());
+        qt_message_output(message.Type, context, QString::fromLocal8Bit(message.Text));
+    }
+    Held = nullptr;
     QApplication::setApplicationName(QLatin1String(Brindlewick::AppTitle));
     QApplication::setOrganizationName(QLatin1String(Brindlewick::AppTitle));
 

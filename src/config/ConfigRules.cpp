@@ -2,6 +2,7 @@
 
 #include "template/PathParser.h"
 #include "core/SharedRoutines.h"
+#include "platform/PictureFormats.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -16,8 +17,8 @@ QString HelperText(bool standAloneMode, qint16 allImages) {
         lines << QStringLiteral("Glimmerhaven is running in Stand-Alone Mode.") << closing;
     } else if (allImages == 1) {
         lines << QStringLiteral("Glimmerhaven is currently in Folder Mode.")
-              << QStringLiteral("In this mode, all the images (BMP, JPG, GIF and WMF) in the folder")
-              << QStringLiteral("you select will be displayed in the screen saver.") << QString()
+              << QStringLiteral("In this mode, all the images (%1)").arg(PictureFormatNames())
+              << QStringLiteral("in the folder you select will be displayed in the screen saver.") << QString()
               << QStringLiteral("Click Select to choose the folder containing your images.") << QString() << closing;
     } else {
         lines << QStringLiteral("Glimmerhaven is currently in Template Mode.")

@@ -41,6 +41,7 @@ constexpr SettingKey Keys[] = {
     {"MouseSensitivity", nullptr, &SettingsState::MouseSensitivity},
     {"IgnoreMouse", nullptr, &SettingsState::IgnoreMouse},
     {"KeepProportions", nullptr, &SettingsState::KeepProportions},
+    {"ShowKeys", nullptr, &SettingsState::ShowKeys},
     {"IncludeSubfolders", nullptr, &SettingsState::IncludeSubfolders},
 };
 
@@ -73,6 +74,7 @@ void LoadSettings(SettingsState& s) {
     clamp(s.DissolveDelay, DissolveDelayRange);
     clamp(s.MouseSensitivity, MouseSensitivityRange);
     clamp(s.KeepProportions, KeepProportionsRange);
+    clamp(s.ShowKeys, ShowKeysRange);
     clamp(s.IncludeSubfolders, IncludeSubfoldersRange);
 }
 
@@ -81,9 +83,12 @@ void SaveSettings(const SettingsState& s) {
 }
 
 void SaveSettings(const SettingsState& s, const QString& storeFile) {
+    // One save of the file for all of them: a process killed meanwhile leaves the old settings
+    // whole, and a large store is read and written once, not once a key.
+    SettingsStore::KeyValues values;
     for (const SettingKey& key : Keys)
-        SettingsStore::SaveSettingIn(storeFile, QLatin1String(Brindlewick::SettingsSection), QLatin1String(key.Name),
-                                     key.Text ? s.*key.Text : QString::number(s.*key.Number));
+        values.append({QLatin1String(key.Name), key.Text ? s.*key.Text : QString::number(s.*key.Number)});
+    SettingsStore::SaveSettingsIn(storeFile, QLatin1String(Brindlewick::SettingsSection), values);
 }
 
 QString DefaultImagePath() { return UserFolders::PicturesFolder() + QLatin1Char('/'); }

@@ -6,6 +6,7 @@
 #include "widgets/Messages.h"
 #include "designer/frmDesigner.h"
 #include "platform/Browser.h"
+#include "platform/PictureFormats.h"
 #include "widgets/CommandButton.h"
 #include "widgets/FileList.h"
 #include "widgets/FocusScrollBar.h"
@@ -88,6 +89,7 @@ frmConfig::frmConfig(const ConfigContext& context, QWidget* parent)
       lblMouseSensitivityMeaning(new QLabel(QStringLiteral("Moves needed to end the show: fewer = more sensitive"), this)),
       chkIgnoreMouse(new QCheckBox(QStringLiteral("Ignore Mouse"), this)),
       chkKeepProportions(new QCheckBox(QStringLiteral("Keep proportions"), this)),
+      chkShowKeys(new QCheckBox(QStringLiteral("Arrow keys and Pause move through the show"), this)),
       chkIncludeSubfolders(new QCheckBox(QStringLiteral("Include subfolders"), this)),
       lblPictureCount(new QLabel(this)),
       chkFolderMode(new QCheckBox(QStringLiteral("Folder Mode"), this)),
@@ -193,6 +195,7 @@ frmConfig::frmConfig(const ConfigContext& context, QWidget* parent)
     dissolve->addWidget(label8);
     dissolve->addWidget(Combo1);
     dissolve->addWidget(chkIgnoreMouse);
+    dissolve->addWidget(chkShowKeys);
     dissolve->addStretch();
     pairs->addLayout(dissolve);
     layout->addLayout(pairs);
@@ -230,11 +233,11 @@ frmConfig::frmConfig(const ConfigContext& context, QWidget* parent)
     const QList<QWidget*> order{chkFolderMode, cmdSelectFolder, chkIncludeSubfolders, chkTemplateMode, cmdSelectTemplate, cmdEditTemplate,
                                 cmdCreateTemplate, Dir2, File2, Dir1, File1, chkOrderSequential, chkOrderRandom,
                                 chkOriginal, chkFullScreen, chkKeepProportions, chkPositionCentered, chkPositionRandom,
-                                Combo1, chkIgnoreMouse, ScrollInterval, ScrollDissolveDelay, ScrollDissolveSize,
+                                Combo1, chkIgnoreMouse, chkShowKeys, ScrollInterval, ScrollDissolveDelay, ScrollDissolveSize,
                                 ScrollMouseSensitivity, cmdPreview, cmdExit, cmdCancel};
     for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 
-    File2->SetPattern(QStringLiteral("*.jpg;*.jpeg;*.bmp;*.gif; *.jpe; *.wmf;*.png;*.webp;*.tif;*.tiff"));
+    File2->SetPattern(PicturePatternList());
     File2->SetPath(Dir2->Path());
     File1->SetPath(Dir1->Path());
 
@@ -330,6 +333,7 @@ void frmConfig::Form_Load() {
     // A stored value other than 0 or 1 cannot be shown by a check box: it shows clear.
     chkIgnoreMouse->setChecked(settings.IgnoreMouse == 1);
     chkKeepProportions->setChecked(settings.KeepProportions != 0);
+    chkShowKeys->setChecked(settings.ShowKeys != 0);
     chkIncludeSubfolders->setChecked(settings.IncludeSubfolders != 0);
     CountPictures();
     Combo1->clear();
@@ -487,6 +491,7 @@ void frmConfig::TakeControls(Brindlewick::SettingsState& settings) const {
     settings.DissolveType = Combo1->currentText();
     settings.IgnoreMouse = chkIgnoreMouse->isChecked() ? 1 : 0;
     settings.KeepProportions = chkKeepProportions->isChecked() ? 1 : 0;
+    settings.ShowKeys = chkShowKeys->isChecked() ? 1 : 0;
     settings.IncludeSubfolders = chkIncludeSubfolders->isChecked() ? 1 : 0;
 }
 

@@ -81,6 +81,7 @@ public:
     QLabel* lblMouseSensitivityMeaning;  // what the number is: moves needed, fewer = more sensitive
     QCheckBox* chkIgnoreMouse;
     QCheckBox* chkKeepProportions;  // "Keep proportions": KeepProportions, for both sizes
+    QCheckBox* chkShowKeys;         // "Arrow keys and Pause move through the show": ShowKeys
     QCheckBox* chkIncludeSubfolders;  // "Include subfolders": IncludeSubfolders, Folder Mode's tree
     QLabel* lblPictureCount;          // under the folder's file list: how many pictures the show would have
     QCheckBox* chkFolderMode;

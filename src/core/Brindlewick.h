@@ -50,6 +50,7 @@ struct SettingsState {
     qint16 MouseSensitivity = 100;
     qint16 IgnoreMouse = 0;
     qint16 KeepProportions = 1;  // 1: full screen fills the window without distorting the picture
+    qint16 ShowKeys = 1;         // 1: arrow keys, Page Up/Down and Pause move through the show
     qint16 IncludeSubfolders = 1;  // 1: Folder Mode shows the pictures of the folder's subfolders too
 };
 

@@ -17,6 +17,7 @@ inline constexpr SettingRange BlocksRange{10, 50};         // cells a side of th
 inline constexpr SettingRange DissolveDelayRange{0, 200};
 inline constexpr SettingRange MouseSensitivityRange{10, 500};  // mouse moves that end the show
 inline constexpr SettingRange KeepProportionsRange{0, 1};
+inline constexpr SettingRange ShowKeysRange{0, 1};  // 1: arrow keys and Pause move through the show; 0: every key ends it
 inline constexpr SettingRange IncludeSubfoldersRange{0, 1};  // Folder Mode: 1 reads the folder's subfolders too
 
 }  // namespace Brindlewick

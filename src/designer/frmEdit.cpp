@@ -8,6 +8,7 @@
 #include "widgets/FolderList.h"
 #include "widgets/MessageBox.h"
 #include "core/PlatformError.h"
+#include "platform/PictureFormats.h"
 #include "platform/UserFolders.h"
 #include "core/SharedRoutines.h"
 
@@ -139,7 +140,7 @@ void frmEdit::Form_Load() {
     const auto& designer = Context.Memory;
     if (!designer.LastSoundFolder.isEmpty()) Dir2->TrySetPath(designer.LastSoundFolder);
     if (!designer.LastImageFolder.isEmpty()) Dir1->TrySetPath(designer.LastImageFolder);
-    File1->SetPattern(QStringLiteral("*.jpeg;*.gif;*.bmp;*.ico;*.jpg;*.png;*.webp;*.tif;*.tiff"));
+    File1->SetPattern(PicturePatternList());
     File2->SetPattern(QStringLiteral("*.wav;*.mpeg;*.mp3;*.mp2;*.mpg"));
     File1->SetPath(Dir1->Path());
     File2->SetPath(Dir2->Path());

@@ -22,8 +22,8 @@ bool KernelCannotCopy(int error) {
            error == ETXTBSY || error == EPERM;
 }
 
-qint64 CopyThroughBuffer(int in, qint64 inOffset, int out, qint64 outOffset, qint64 length, const QFileDevice& from,
-                         const QFileDevice& to) {
+qint64 CopyThroughBuffer(int in, qint64 inOffset, int out, qint64 outOffset, qint64 length, const QString& from,
+                         const QString& to) {
     constexpr qint64 Chunk = 4 << 20;
     thread_local std::vector<char> buffer(Chunk);
     qint64 copied = 0;
@@ -31,14 +31,14 @@ qint64 CopyThroughBuffer(int in, qint64 inOffset, int out, qint64 outOffset, qin
         const ssize_t got = ::pread(in, buffer.data(), size_t(std::min(Chunk, length - copied)), inOffset + copied);
         if (got < 0) {
             if (errno == EINTR) continue;
-            throw PlatformError(QStringLiteral("Cannot read %1: %2").arg(from.fileName(), Reason(errno)));
+            throw PlatformError(QStringLiteral("Cannot read %1: %2").arg(from, Reason(errno)));
         }
         if (got == 0) break;
         for (ssize_t done = 0; done < got;) {
             const ssize_t put = ::pwrite(out, buffer.data() + done, size_t(got - done), outOffset + copied + done);
             if (put < 0) {
                 if (errno == EINTR) continue;
-                throw PlatformError(QStringLiteral("Cannot write %1: %2").arg(to.fileName(), Reason(errno)));
+                throw PlatformError(QStringLiteral("Cannot write %1: %2").arg(to, Reason(errno)));
             }
             done += put;
         }
@@ -49,10 +49,13 @@ qint64 CopyThroughBuffer(int in, qint64 inOffset, int out, qint64 outOffset, qin
 
 }  // namespace
 
-qint64 CopyBytes(QFileDevice& from, qint64 fromOffset, QFileDevice& to, qint64 length, bool flushedAfter) {
-    if (!to.flush()) throw PlatformError(QStringLiteral("Cannot write %1: %2").arg(to.fileName(), to.errorString()));
+qint64 CopyBytes(QFileDevice& from, qint64 fromOffset, QFileDevice& to, qint64 length, bool flushedAfter,
+                 const QString& fromName, const QString& toName) {
+    const QString fromFile = fromName.isEmpty() ? from.fileName() : fromName;
+    const QString toFile = toName.isEmpty() ? to.fileName() : toName;
+    if (!to.flush()) throw PlatformError(QStringLiteral("Cannot write %1: %2").arg(toFile, to.errorString()));
     const int in = from.handle(), out = to.handle();
-    if (in < 0 || out < 0) throw PlatformError(QStringLiteral("Cannot copy %1: the file is not open").arg(from.fileName()));
+    if (in < 0 || out < 0) throw PlatformError(QStringLiteral("Cannot copy %1: the file is not open").arg(fromFile));
     const qint64 start = to.pos();
     qint64 copied = 0;
     bool kernel = true;
@@ -71,11 +74,11 @@ qint64 CopyBytes(QFileDevice& from, qint64 fromOffset, QFileDevice& to, qint64 l
         } else if (KernelCannotCopy(errno)) {
             kernel = false;
         } else {
-            throw PlatformError(QStringLiteral("Cannot write %1: %2").arg(to.fileName(), Reason(errno)));
+            throw PlatformError(QStringLiteral("Cannot write %1: %2").arg(toFile, Reason(errno)));
         }
     }
-    if (!kernel) copied += CopyThroughBuffer(in, fromOffset + copied, out, start + copied, length - copied, from, to);
-    if (!to.seek(start + copied)) throw PlatformError(QStringLiteral("Cannot write %1: %2").arg(to.fileName(), to.errorString()));
+    if (!kernel) copied += CopyThroughBuffer(in, fromOffset + copied, out, start + copied, length - copied, fromFile, toFile);
+    if (!to.seek(start + copied)) throw PlatformError(QStringLiteral("Cannot write %1: %2").arg(toFile, to.errorString()));
     return copied;
 }
 

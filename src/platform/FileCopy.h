@@ -11,6 +11,9 @@ namespace Files {
 // Where the caller flushes to to the disk once it is complete (flushedAfter: a show being saved),
 // the disk is started on each piece as soon as it is copied, so that the flush waits only for the
 // last of it; a temporary file is left to the system.
-qint64 CopyBytes(QFileDevice& from, qint64 fromOffset, QFileDevice& to, qint64 length, bool flushedAfter = false);
+// Messages name the files fromName and toName, where given (a file opened from a descriptor has no
+// name of its own), else the devices' names.
+qint64 CopyBytes(QFileDevice& from, qint64 fromOffset, QFileDevice& to, qint64 length, bool flushedAfter = false,
+                 const QString& fromName = {}, const QString& toName = {});
 
 }  // namespace Files

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/PlatformError.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -33,9 +35,60 @@ int CountUnlistableNames(const QString& folder, const QStringList& patterns);
 // The whole content of a file; throws when it cannot be opened or read.
 QByteArray ReadWholeFile(const QString& path);
 
-// Writes data as the new content of path. The file is replaced only once all of data is written,
-// so a failure at any point leaves the old file as it was.
+// Writes data as the new content of path, through a SavedFile: the file is replaced only once all
+// of data is on the disk, so a failure at any point leaves the old file as it was.
 void ReplaceFile(const QString& path, const QByteArray& data);
+
+// The one way every writer saves a file (a template, the settings, a show file): the bytes go to a
+// temporary file in the same folder (without a name until the end, where the file system allows,
+// so that a process killed meanwhile leaves nothing), each write checked, then flushed to the disk, and only then
+// put in the file's place by a rename, the folder's entry flushed too. Until Commit the old file
+// is untouched; a failure, or a SavedFile destroyed before Commit, removes the temporary file.
+// Every failure throws PlatformError naming the file the user chose, with the system's reason
+// ("Cannot write /home/ann/show.txt: No space left on device"). A symbolic link is saved through:
+// the file it leads to is replaced and the link stays. The new file keeps the old one's
+// permissions, or gets the usual ones of a new file.
+class SaveFailure : public PlatformError {
+public:
+    SaveFailure(QString description, QString reason) : PlatformError(std::move(description)), Reason(std::move(reason)) {}
+    QString Reason;  // the system's words alone ("No space left on device")
+};
+
+class SavedFile {
+public:
+    explicit SavedFile(const QString& path);
+    SavedFile(const SavedFile&) = delete;
+    SavedFile& operator=(const SavedFile&) = delete;
+    ~SavedFile();
+
+    // The file being written, for copies by the kernel (FileCopy); its position is the end.
+    QFile& Device() { return Temporary; }
+    // The file the user chose.
+    const QString& Path() const { return Chosen; }
+    qint64 Written() const;
+
+    void Write(const char* data, qint64 length);
+    void Write(const QByteArray& data) { Write(data.constData(), data.size()); }
+    // On the disk, in its place.
+    void Commit();
+
+private:
+    [[noreturn]] void Fail(const QString& action, int error) const;
+    void Discard();
+    QByteArray NewTemporaryName() const;
+    QString Chosen;
+    QByteArray Target, TemporaryName;
+    int Descriptor = -1;
+    bool Unnamed = false;  // no name yet (O_TMPFILE): nothing to remove when it is given up
+    QFile Temporary;
+};
+
+// Opens path to read it, never waiting: a FIFO with no writer, a device, or a file another
+// program holds a lease on would otherwise keep open() waiting (for ever, or the 45 s a lease
+// takes to break). Only an ordinary file (a link to one is followed) is opened; anything else
+// throws "Not an ordinary file: " and the path, a leased one "… is in use by another program".
+// Returns the descriptor, which the caller closes.
+int OpenToRead(const QString& path);
 
 // True when both paths lead to one file (the same device and inode, whatever links lead there);
 // false when either is not there.
@@ -80,6 +133,7 @@ public:
 private:
     [[noreturn]] void Fail(const QString& action) const;
     QFile File;
+    QString Name;
 };
 
 }  // namespace Files

@@ -6,6 +6,28 @@
 #include <QSoundEffect>
 #include <QUrl>
 
+#include "platform/Files.h"
+#include "core/PlatformError.h"
+
+#include <unistd.h>
+
+namespace {
+
+// The sound's file as the sound system will open it, tried first without waiting: a FIFO, or a
+// file another program holds a lease on, would keep the show's thread waiting in the sound
+// system's open (for ever, or the 45 s a lease takes to break). Such a sound reads as not there.
+bool OpensAtOnce(const QString& path) {
+    if (path.isEmpty()) return false;
+    try {
+        ::close(Files::OpenToRead(path));
+        return true;
+    } catch (const PlatformError&) {
+        return false;
+    }
+}
+
+}  // namespace
+
 // The sound system is only opened for the first sound: a show without sounds never connects to
 // it, leaves nothing behind and prints nothing when there is no sound server.
 MediaPlayer::MediaPlayer() = default;
@@ -25,7 +47,7 @@ void MediaPlayer::SetFileName(const QString& path) {
     Name = path;
     if (Player) Player->stop();
     // A name that is no readable file releases the previous one and reads as not playing.
-    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+    if (!OpensAtOnce(path)) {
         if (Player) Player->setSource(QUrl());
         return;
     }
@@ -63,7 +85,7 @@ WaveSound::~WaveSound() = default;
 
 void WaveSound::PlaySound(const QString& path) {
     if (Sound) Sound->Sound.stop();
-    if (path.isEmpty() || !QFileInfo(path).isFile()) return;
+    if (!OpensAtOnce(path)) return;
     if (!Sound) Sound = std::make_unique<Effect>();
     Sound->Sound.setSource(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
     Sound->Sound.play();

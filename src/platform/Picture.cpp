@@ -1,5 +1,7 @@
 #include "platform/Picture.h"
 
+#include "platform/Files.h"
+#include "platform/HeifPicture.h"
 #include "platform/JpegPicture.h"
 #include "platform/Metafile.h"
 #include "core/PlatformError.h"
@@ -75,6 +77,18 @@ Picture Picture::FromImage(QImage image, double twipsPerPixelX, double twipsPerP
     return picture;
 }
 
+void HoldToDecodeBudget(const QString& name, QSize natural, QSize decoded, int bytesPerPixel) {
+    const qint64 bytes = qint64(decoded.width()) * decoded.height() * bytesPerPixel;
+    if (decoded.width() < 0 || decoded.height() < 0 || bytes <= DecodeBudgetBytes) return;
+    throw PlatformError(QStringLiteral("Picture is too large to show: %1 is %2 × %3 pixels, which needs %4 MB to decode "
+                                       "(at most %5 MB)")
+                            .arg(name)
+                            .arg(natural.width())
+                            .arg(natural.height())
+                            .arg((bytes + (1 << 20) - 1) >> 20)
+                            .arg(DecodeBudgetBytes >> 20));
+}
+
 QSize DecodeSize(QSize natural, QSize drawSize) {
     if (drawSize.isEmpty() || natural.isEmpty()) return natural;
     return natural.boundedTo(drawSize);
@@ -99,6 +113,12 @@ QImage Oriented(QImage image, QImageIOHandler::Transformations how) {
     if (how.testFlag(QImageIOHandler::TransformationRotate90)) image = image.transformed(QTransform().rotate(90));
     return image;
 }
+
+static_assert(DecodeBudgetBytes == MaxJpegCoefficientBytes, "every decoder has the JPEG decoder's budget");
+
+// Qt's readers that decode at a smaller size themselves; the others (PNG, TIFF, GIF, BMP…) decode
+// the whole picture, even when asked for less, and are scaled afterwards.
+bool DecodesScaled(const QByteArray& format) { return format == "webp" || format == "svg" || format == "svgz"; }
 
 void RefuseTooManyPixels(QSize natural) {
     if (double(natural.width()) * natural.height() > MaxNaturalMegapixels * 1e6)
@@ -167,6 +187,16 @@ Picture LoadRaster(const QString& path, const QByteArray& bytes, QSize drawSize,
 Picture LoadRaster(const QString& path, const QByteArray& bytes, const DecodeRule& rule, double tppX, double tppY) {
     const JpegSource inMemory{reinterpret_cast<const unsigned char*>(bytes.constData()), std::size_t(bytes.size()), nullptr};
     if (std::optional<Decoded> jpeg = LoadJpeg(path, bytes, inMemory, rule)) return FromJpeg(std::move(*jpeg), tppX, tppY);
+    // HEIC and AVIF, which Qt does not read, go to libheif, with the same limits on what is decoded.
+    if (LooksLikeHeif(bytes)) {
+        HeifDecoded heif = DecodeHeif(bytes,
+                                      [&rule](QSize natural) {
+                                          RefuseTooManyPixels(natural);
+                                          return Target(rule, natural);
+                                      },
+                                      QFileInfo(path).fileName());
+        return Picture::FromDecoded(std::move(heif.Pixels), heif.Natural, tppX, tppY);
+    }
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -182,6 +212,10 @@ Picture LoadRaster(const QString& path, const QByteArray& bytes, const DecodeRul
     if (natural.isValid()) {
         RefuseTooManyPixels(natural);
         const QSize decode = Target(rule, natural);
+        // What the reader will hold: 32 bits a pixel (what Qt's readers deliver, and what a
+        // picture of fewer is converted to before it is scaled), at the size it decodes at.
+        const bool scaled = DecodesScaled(reader.format());
+        HoldToDecodeBudget(QFileInfo(path).fileName(), natural, scaled ? decode : natural, 4);
         if (decode != natural && reader.supportsOption(QImageIOHandler::ScaledSize))
             reader.setScaledSize(rotated ? decode.transposed() : decode);
     }
@@ -204,19 +238,46 @@ Picture LoadPicture(const QString& path, QSize drawSize, double tppX, double tpp
     return LoadPictureFitted(path, [drawSize](QSize natural) { return DecodeSize(natural, drawSize); }, tppX, tppY);
 }
 
+// Both loaders: a metafile drawn at once or left for the caller's thread to draw.
+Picture ReadPicture(const QString& path, const DecodeRule& rule, double tppX, double tppY, bool drawMetafile);
+
 Picture LoadPictureFitted(const QString& path, const DecodeRule& rule, double tppX, double tppY) {
+    return ReadPicture(path, rule, tppX, tppY, true);
+}
+
+Picture ReadPictureFitted(const QString& path, const DecodeRule& rule, double tppX, double tppY) {
+    return ReadPicture(path, rule, tppX, tppY, false);
+}
+
+void Picture::PrepareFitted(const DecodeRule& rule, double tppX, double tppY) {
+    if (!Metafile || !Raster.isNull()) return;
+    // Ready at its natural size, or at the size it will be drawn when that is smaller.
+    const QSize natural(std::max(1, int(std::lround(NaturalSize.width() / tppX))),
+                        std::max(1, int(std::lround(NaturalSize.height() / tppY))));
+    PrepareForSize(Target(rule, natural));
+}
+
+Picture ReadPicture(const QString& path, const DecodeRule& rule, double tppX, double tppY, bool drawMetafile) {
     QImageReader::setAllocationLimit(PictureAllocationLimitMB);
+    // Opened without waiting, and only an ordinary file (a link to one is followed): a FIFO, a
+    // device or a file another program holds a lease on is no picture to wait for.
+    QFile file(path);
+    try {
+        if (!file.open(Files::OpenToRead(path), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+            throw PlatformError(QStringLiteral("Permission denied: %1").arg(path));
+    } catch (const PlatformError& error) {
+        if (error.Description.startsWith(QLatin1String("Not an ordinary file")) ||
+            error.Description.startsWith(QLatin1String("Path is a folder")))
+            throw PlatformError(QStringLiteral("Not a picture file: %1").arg(path));
+        throw;
+    }
     const QFileInfo info(path);
-    if (!info.exists()) throw PlatformError(QStringLiteral("File not found: %1").arg(path));
-    if (!info.isFile()) throw PlatformError(QStringLiteral("Not a picture file: %1").arg(path));
     // Looked at before a byte is read: a file of gigabytes is no picture to wait for.
-    if (info.size() > MaxPictureFileBytes)
+    if (file.size() > MaxPictureFileBytes)
         throw PlatformError(QStringLiteral("Picture file is too large: %1 (%2 MB, at most %3 MB)")
                                 .arg(info.fileName())
-                                .arg(info.size() / 1000000)
+                                .arg(file.size() / 1000000)
                                 .arg(MaxPictureFileBytes / 1000000));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) throw PlatformError(QStringLiteral("Permission denied: %1").arg(path));
     // A JPEG is decoded from the file as it is read: only its header is held here, however large
     // the file (its bytes would otherwise sit beside a progressive photo's coefficients at the
     // show's peak). Everything else is read whole.
@@ -236,10 +297,7 @@ Picture LoadPictureFitted(const QString& path, const DecodeRule& rule, double tp
         Picture picture;
         picture.NaturalSize = Metafile::NaturalTwips(bytes);
         picture.Metafile = std::make_shared<const QByteArray>(bytes);
-        // Ready at its natural size, or at the size it will be drawn when that is smaller.
-        const QSize natural(std::max(1, int(std::lround(picture.NaturalSize.width() / tppX))),
-                            std::max(1, int(std::lround(picture.NaturalSize.height() / tppY))));
-        picture.PrepareForSize(Target(rule, natural));
+        if (drawMetafile) picture.PrepareFitted(rule, tppX, tppY);
         return picture;
     }
     return LoadRaster(path, bytes, rule, tppX, tppY);

@@ -34,6 +34,8 @@ public:
     // Makes a metafile ready to be drawn at pixels: it is rendered at that size once.
     // Raster pictures need nothing.
     void PrepareForSize(QSize pixels);
+    // A metafile read but not drawn (ReadPictureFitted) drawn as LoadPictureFitted draws it.
+    void PrepareFitted(const std::function<QSize(QSize)>& decodeSize, double twipsPerPixelX, double twipsPerPixelY);
 
     // Paints the part source (natural twips) of the picture into target (the painter's pixels),
     // scaled to fill it: the product's paint-picture operation.
@@ -49,7 +51,7 @@ public:
     static Picture FromDecoded(QImage image, QSize naturalPixels, double twipsPerPixelX, double twipsPerPixelY);
 
 private:
-    friend Picture LoadPictureFitted(const QString&, const std::function<QSize(QSize)>&, double, double);
+    friend Picture ReadPicture(const QString&, const std::function<QSize(QSize)>&, double, double, bool);
     QSize NaturalSize;
     QImage Raster;
     // A small picture of one colour (the black erasing picture) is drawn as a fill, at any size.
@@ -70,6 +72,18 @@ constexpr double MaxNaturalMegapixels = 256;
 // whole before it is decoded, so memory stays bounded and a slide never waits on gigabytes.
 constexpr qint64 MaxPictureFileBytes = 100'000'000;
 
+// The memory one picture's decoder may take, whatever the format: the same for every decoder
+// (a progressive JPEG's coefficients, the full-size buffer of a PNG, TIFF or GIF reader that can
+// only decode whole, a decoder's output at the size it decodes). With the scaled copy and the
+// show's own pixels beside it, a slide stays far below 400 MB.
+constexpr qint64 DecodeBudgetBytes = qint64(128) << 20;
+
+// What a decoder will hold for a picture of natural pixels (upright) decoded at decoded pixels,
+// bytesPerPixel each, checked before a byte is decoded: over DecodeBudgetBytes it throws "Picture
+// is too large to show: NAME is W × H pixels, which needs N MB to decode (at most 128 MB)". A
+// decoder that can decode scaled passes the size it decodes at; one that cannot, the natural size.
+void HoldToDecodeBudget(const QString& name, QSize natural, QSize decoded, int bytesPerPixel);
+
 // The size in pixels a picture of natural pixels (upright) is decoded at: what it will be drawn at.
 // The result is never larger than the picture; an empty one decodes it whole.
 using DecodeRule = std::function<QSize(QSize natural)>;
@@ -87,6 +101,10 @@ Picture LoadPicture(const QString& path, QSize drawSize, double twipsPerPixelX, 
 // The same, decoded at the size decodeSize gives for the picture's natural size, which is known
 // only once its header is read (a box of its own proportions, say): one scale, where it decodes.
 Picture LoadPictureFitted(const QString& path, const DecodeRule& decodeSize, double twipsPerPixelX, double twipsPerPixelY);
+// The same, but a metafile is only read, not drawn: a thread that must never keep the show waiting
+// reads the file, and the show's own thread, which handles input while a metafile draws, draws it
+// with PrepareFitted.
+Picture ReadPictureFitted(const QString& path, const DecodeRule& decodeSize, double twipsPerPixelX, double twipsPerPixelY);
 
 // The size at which a picture of natural pixels is decoded for drawing into a box of drawSize: a
 // picture is drawn whole into its box, so each side larger than the box is decoded at the box's

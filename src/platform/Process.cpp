@@ -1,5 +1,7 @@
 #include "platform/Process.h"
 
+#include "platform/TempFolder.h"
+
 #include <cstdio>
 #include <unistd.h>
 
@@ -10,6 +12,8 @@
 
 void EndProcessNow(int code) {
     std::fflush(nullptr);
+    // _exit runs no exit handler: the process's own temporary folder is removed here.
+    TempFolder::RemoveOwnFolder();
     _exit(code);
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+
+#include <utility>
 
 // The per-user store for application settings: one INI file per application under the user's
 // configuration folder ($XDG_CONFIG_HOME/<application>/<application>.conf), one group per section.
@@ -16,10 +19,21 @@ QString StoreFileIn(const QString& configFolder, const QString& application);
 QString GetSetting(const QString& application, const QString& section, const QString& key,
                    const QString& defaultValue);
 
-// Stores value under key. A store that cannot be written throws PlatformError with the system's
-// reason; the file is replaced whole or not at all, so the settings then stay as they were.
+using KeyValues = QList<std::pair<QString, QString>>;
+
+// Stores every key of values under section, in one save of the file (Files::SavedFile): the file
+// is replaced whole or not at all, so a store that cannot be written, or a process killed while
+// saving, leaves the settings as they were, and no lock file is left behind. Everything else in
+// the file (other sections, other keys, comments) stays as it is. A store that cannot be written
+// throws PlatformError with the system's reason.
+void SaveSettingsIn(const QString& storeFile, const QString& section, const KeyValues& values);
+
+// One key, the same way.
 void SaveSetting(const QString& application, const QString& section, const QString& key, const QString& value);
-// The same into the store file given.
 void SaveSettingIn(const QString& storeFile, const QString& section, const QString& key, const QString& value);
+
+// The text of an INI file with values stored under section, the rest of text kept: what
+// SaveSettingsIn writes.
+QByteArray WithSettings(const QByteArray& text, const QString& section, const KeyValues& values);
 
 }  // namespace SettingsStore

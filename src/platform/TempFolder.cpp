@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <sys/stat.h>
@@ -42,6 +43,8 @@ QString& Fallback() {
 // Where the show's files lie, kept for a clean-up while the process ends, when nothing may be
 // created any more.
 char ShowFolder[4096] = {};
+// The folder of a random name this process made, if any: it goes with the process.
+char OwnFolder[4096] = {};
 
 }  // namespace
 
@@ -65,6 +68,14 @@ QString PrivateFolder() {
             if (mkdtemp(pattern.data()) == nullptr)
                 throw PlatformError(QStringLiteral("Temporary folder is not private: %1").arg(folder));
             Fallback() = QFile::decodeName(pattern);
+            if (size_t(pattern.size()) < sizeof OwnFolder) {
+                const bool first = OwnFolder[0] == '\0';
+                std::memcpy(OwnFolder, pattern.constData(), size_t(pattern.size()) + 1);
+                // Every way out of the process that runs exit handlers takes it along; the show's
+                // own quick end (EndProcessNow) and the signals that end a show come through
+                // RemoveOwnFolder too.
+                if (first) std::atexit(RemoveOwnFolder);
+            }
             std::fprintf(stderr, "glimmerhaven: %s cannot be used (%s); using %s instead\n", path.constData(),
                          Reason(path).toLocal8Bit().constData(), pattern.constData());
         }
@@ -88,6 +99,24 @@ void RemoveShowFiles() {
         if (lstat(file, &info) == 0 && S_ISREG(info.st_mode)) unlink(file);
     }
     closedir(folder);
+}
+
+void RemoveOwnFolder() {
+    // Plain system calls: this runs from an exit handler. Only the files this process put there
+    // (the lock, the temporary picture and sounds) are in it; whatever else is there stays, and
+    // so does the folder then.
+    if (OwnFolder[0] == '\0') return;
+    if (DIR* folder = opendir(OwnFolder)) {
+        while (const dirent* entry = readdir(folder)) {
+            char file[sizeof OwnFolder + 256];
+            std::snprintf(file, sizeof file, "%s/%s", OwnFolder, entry->d_name);
+            struct stat info {};
+            if (lstat(file, &info) == 0 && !S_ISDIR(info.st_mode)) unlink(file);
+        }
+        closedir(folder);
+    }
+    rmdir(OwnFolder);
+    OwnFolder[0] = '\0';
 }
 
 }  // namespace TempFolder

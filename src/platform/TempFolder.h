@@ -16,4 +16,10 @@ QString PrivateFolder();
 // private folder; nothing else is touched. Safe to call while the process ends.
 void RemoveShowFiles();
 
+// Removes the folder of a random name made for this process (see above), with the files in it;
+// nothing when there is none. Runs by itself at exit, and from EndProcessNow (the show's end
+// and the signals that end it), since the folder is this process's alone. Safe while the
+// process ends.
+void RemoveOwnFolder();
+
 }  // namespace TempFolder

@@ -56,8 +56,16 @@ WaylandKeymap::Key WaylandKeymap::Translate(uint32_t code) const {
     case XKB_KEY_BackSpace: key.QtKey = Qt::Key_Backspace; return key;
     case XKB_KEY_Delete: key.QtKey = Qt::Key_Delete; return key;
     case XKB_KEY_Tab: key.QtKey = Qt::Key_Tab; return key;
-    case XKB_KEY_Left: key.QtKey = Qt::Key_Left; return key;
-    case XKB_KEY_Right: key.QtKey = Qt::Key_Right; return key;
+    case XKB_KEY_Left:
+    case XKB_KEY_KP_Left: key.QtKey = Qt::Key_Left; return key;
+    case XKB_KEY_Right:
+    case XKB_KEY_KP_Right: key.QtKey = Qt::Key_Right; return key;
+    // The show's own keys move through it on the lock as in a window.
+    case XKB_KEY_Prior:
+    case XKB_KEY_KP_Prior: key.QtKey = Qt::Key_PageUp; return key;
+    case XKB_KEY_Next:
+    case XKB_KEY_KP_Next: key.QtKey = Qt::Key_PageDown; return key;
+    case XKB_KEY_Pause: key.QtKey = Qt::Key_Pause; return key;
     case XKB_KEY_Home: key.QtKey = Qt::Key_Home; return key;
     case XKB_KEY_End: key.QtKey = Qt::Key_End; return key;
     default: break;

@@ -68,10 +68,8 @@ QString FilePictures::ListKey() const {
 }
 
 std::optional<Picture> FilePictures::Take(int index, QSize drawSize) {
-    const QString entry = Show.Slides.ImageNames[index];
-    const SlideDecodeTarget target = SlideTarget(Show, drawSize);
-    if (std::optional<Picture> ready = NextPicture.Take(entry, target)) return ready;
-    return LoadPictureFitted(entry, target, Show.Startup.TwipsPerPixelX, Show.Startup.TwipsPerPixelY);
+    // Read on the preloader's thread, prepared ahead or now: the show never opens a file itself.
+    return NextPicture.Load(Show.Slides.ImageNames[index], SlideTarget(Show, drawSize), &Exiting);
 }
 
 void FilePictures::Prepare(int index, QSize drawSize) {

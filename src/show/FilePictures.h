@@ -23,6 +23,7 @@ public:
     void Prepare(int index, QSize drawSize) override;
     void Wait() override { NextPicture.Wait(); }
     bool TakeListed() override;
+    bool ListComplete() const override { return !Listing; }
     QString ListKey() const override;
 
     // The folder the playlist was read from, with its trailing separator.

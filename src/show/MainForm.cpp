@@ -51,7 +51,6 @@ MainForm::MainForm(ShowContext show, Services services)
     connect(Picture1, &PictureBox::Clicked, this, &MainForm::AskToClose);
     connect(Picture1, &PictureBox::DoubleClicked, this, &MainForm::AskToClose);
     connect(Picture1, &PictureBox::MouseDown, this, &MainForm::AskToClose);
-    connect(Picture1, &PictureBox::KeyPressed, this, &MainForm::AskToClose);
     connect(Picture1, &PictureBox::MouseMoved, this, &MainForm::MouseMoved);
 
     Label1 = new CommentLabel(this);
@@ -59,6 +58,7 @@ MainForm::MainForm(ShowContext show, Services services)
     Label1->hide();
     Label2 = new QLabel(this);
     Label2->hide();
+    Keys = std::make_unique<ShowKeys>(ShowKeys::Parts{*this, Timer1, Busy, Exiting, [this](ShowKeys::Action action) { StepTo(action); }});
 
     pctBlank = QImage(64, 64, QImage::Format_RGB32);
     pctBlank.fill(Qt::black);
@@ -112,6 +112,8 @@ void MainForm::Form_Load() {
         if (!Hosted) UsePassword = PasswordSwitch(Show.Startup);
     });
     if (PasswordApplies()) DesktopSession::ScreenSaverRunning(true);
+    // A daemon's window is the daemon's: any key there ends the show, as the daemon expects.
+    Keys->On = !Hosted && Show.Settings.ShowKeys != 0;
     if (!Hosted) Pointer.HideFully();
     Timer1.start();
     Trace(QStringLiteral("E: MainForm Form_Load"));
@@ -143,6 +145,10 @@ bool MainForm::TakeTheScreen() {
 bool MainForm::PasswordApplies() const { return Show.Startup.PlatformId != 2 && UsePassword != 0; }
 
 void MainForm::Timer1_Timer() {
+    if (Keys->Held()) {
+        Timer1.stop();
+        return;
+    }
     while (Busy && !Exiting) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     LoadImage();
 }
@@ -170,23 +176,46 @@ void MainForm::SetPicture1Twips(const QRect& twips, bool slide, bool coversAtOnc
     update();
 }
 
-void MainForm::LoadImage() {
+void MainForm::LoadImage() { ShowStep(SlideStep::Timed); }
+
+void MainForm::ShowStep(SlideStep step) {
     if (Exiting) return;
     Trace(QStringLiteral("S: MainForm LoadImage"));
     try {
-        ShowSlide();
+        ShowSlide(step);
     } catch (const PlatformError& error) {
-        ShowFailure(error.Description);
+        // Each slide's own reason, until every one has failed: then one text for the show, once.
+        // Every slide has failed only once every slide is known: a folder still being listed has more.
+        const int count = Pictures->ListComplete() ? int(Show.Slides.ImageNames.size()) : 0;
+        const FailedSlides::Text text = Failures.Failure(Show.Slides.CurrentImage, count, error.Description, ShowSourceName(Show));
+        if (text.Again) {
+            // The built-in picture is still on the screen: only its text comes back.
+            Label1->ShowText(text.Said, Show.Startup.TwipsPerPixelX);
+            PreloadNextSlide();
+        } else {
+            ShowFailure(text.Said);
+        }
     }
     Busy = Numbers::False;
+    Keys->SlideDone();
     Trace(QStringLiteral("E: MainForm LoadImage"));
 }
 
-void MainForm::ShowSlide() {
+void MainForm::StepTo(ShowKeys::Action action) {
+    if (Exiting || Busy) return;
+    // Back as far as the slide order's history goes; the slide it gives then comes as any other.
+    if (action == ShowKeys::Action::Previous && !Order->StepBack()) return;
+    // The slide comes at once, and its interval runs from the end of its transition.
+    Timer1.stop();
+    ShowStep(SlideStep::Key);
+    if (!Keys->Held() && !Exiting) Timer1.start();
+}
+
+void MainForm::ShowSlide(SlideStep step) {
     const Brindlewick::SettingsState& settings = Show.Settings;
     Brindlewick::SlideTable& slides = Show.Slides;
-    // In sound mode 2 the slide stays until its sound has ended.
-    if (Sounds->HoldsTheSlide()) return;
+    // In sound mode 2 the slide stays until its sound has ended, unless a key moves on.
+    if (step == SlideStep::Timed && Sounds->HoldsTheSlide()) return;
     Busy = Numbers::True;
     Label1->hide();
     Label1->clear();
@@ -204,6 +233,8 @@ void MainForm::ShowSlide() {
         const qint32 count = qint32(slides.ImageNames.size());
         const double tppX = Show.Startup.TwipsPerPixelX, tppY = Show.Startup.TwipsPerPixelY;
         if (count == 0) {
+            // Once the list is complete: an empty folder or template says so.
+            if (listed) ExplainAnEmptyShow(Show);
             Image1 = Image2;
             slides.CurrentImage = 0;
         } else {
@@ -252,6 +283,7 @@ void MainForm::ShowSlide() {
         // one decodes in the background, so that the show holds one slide's pixels and not two.
         // (The built-in picture of an empty show is shared with Image2 and costs nothing.)
         if (count > 0) Image1 = Picture();
+        if (count > 0) Failures.Shown();
     }
     Label2->setText(QStringLiteral("Dissolve=") + name);
 
@@ -323,6 +355,8 @@ void MainForm::mousePressEvent(QMouseEvent*) { AskToClose(); }
 void MainForm::mouseReleaseEvent(QMouseEvent*) { AskToClose(); }
 void MainForm::mouseDoubleClickEvent(QMouseEvent*) { AskToClose(); }
 void MainForm::keyPressEvent(QKeyEvent* event) {
+    if (Verifying) return;  // the password prompt has the keys
+    if (Keys->Take(*event, PasswordApplies())) return;
     KeyTyped(*event);
     AskToClose();
 }
@@ -330,7 +364,7 @@ void MainForm::keyPressEvent(QKeyEvent* event) {
 void MainForm::KeyTyped(const QKeyEvent& event) {
     // A user who types the password straight onto the locked screen means its first character too;
     // a key that types nothing (Shift, an arrow, Escape) only brings the prompt.
-    if (Verifying || Exiting || !PasswordApplies()) return;
+    if (Exiting || !PasswordApplies()) return;
     if (PasswordPrompt::Printable(event.text())) Typed = event.text();
 }
 

@@ -7,6 +7,7 @@
 #include "platform/ScreenLock.h"
 #include "platform/SessionLock.h"
 #include "show/CommentLabel.h"
+#include "show/FailedSlides.h"
 #include "show/HostedShow.h"
 #include "show/MouseMoves.h"
 #include "show/Pacing.h"
@@ -16,6 +17,7 @@
 #include "show/ShuffleStore.h"
 #include "show/SlideOrder.h"
 #include "show/ShowContext.h"
+#include "show/ShowKeys.h"
 #include "show/SlideSounds.h"
 #include "show/transitions/ImageSurface.h"
 #include "show/transitions/Transitions.h"
@@ -47,7 +49,7 @@ public:
         // With the password switch on and the keyboard held by another program: says so and ends
         // the process with a failure, before anything is shown.
         // withheld: what could not be taken ("the keyboard", "the pointer", or both).
-        std::function<void(const QString& withheld)> CannotLock;
+        LockRefusal CannotLock;
     };
     static Services DefaultServices();
 
@@ -106,6 +108,7 @@ public:
     qint16 Busy = 0;
     qint16 UsePassword = 0;
     MouseMoveCounter Moves;
+    FailedSlides Failures;
     Pacing Pace;
 
     // The transitions: the geometry of the slide's grid, the window's own persistent picture that
@@ -123,6 +126,8 @@ public:
     std::unique_ptr<ShuffleStore> Places;
     std::unique_ptr<SlideOrder> Order;
     std::unique_ptr<SlideSounds> Sounds;
+    // The keys that move through the show.
+    std::unique_ptr<ShowKeys> Keys;
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -136,7 +141,12 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void ShowSlide();
+    // How a slide comes: its interval ended, or a key asked for the next or the previous one
+    // (which the slide order then gives).
+    enum class SlideStep { Timed, Key };
+    void ShowStep(SlideStep step);
+    void StepTo(ShowKeys::Action action);
+    void ShowSlide(SlideStep step);
     void ShowFailure(const QString& description);
     void PreloadNextSlide();
     QSize WindowTwips() const;

@@ -64,4 +64,4 @@ void PictureBox::mousePressEvent(QMouseEvent*) { emit MouseDown(); }
 void PictureBox::mouseReleaseEvent(QMouseEvent*) { emit Clicked(); }
 void PictureBox::mouseDoubleClickEvent(QMouseEvent*) { emit DoubleClicked(); }
 void PictureBox::mouseMoveEvent(QMouseEvent*) { emit MouseMoved(); }
-void PictureBox::keyPressEvent(QKeyEvent*) { emit KeyPressed(); }
+void PictureBox::keyPressEvent(QKeyEvent* event) { event->ignore(); }

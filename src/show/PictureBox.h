@@ -10,7 +10,8 @@
 QImage KeepingPicture(const QImage& old, QSize size, const QColor& background);
 
 // A picture box with a persistent picture: what is painted into it stays until it is emptied,
-// and a repaint shows the stored picture. Its input goes to its owner's handlers.
+// and a repaint shows the stored picture. Its input goes to its owner's handlers; its keys go on
+// to its owner's key handler.
 class PictureBox : public QWidget {
     Q_OBJECT
 public:
@@ -36,7 +37,6 @@ signals:
     void DoubleClicked();
     void MouseDown();
     void MouseMoved();
-    void KeyPressed();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -35,6 +35,8 @@ public:
     // (in the event loop, so input is handled) or for the listing's end. True once the table is
     // complete.
     virtual bool TakeListed() { return true; }
+    // True when the slide table holds every slide there will be (the listing has ended).
+    virtual bool ListComplete() const { return true; }
     // What the slide list is read from, by which the place in its shuffle is kept ("" keeps none).
     virtual QString ListKey() const { return {}; }
 };
@@ -43,6 +45,13 @@ public:
 // size and scaled once: over the whole window when stretched without keeping proportions, else in
 // its own box.
 SlideDecodeTarget SlideTarget(const ShowContext& show, QSize window);
+
+// A show with no slides and no word of why (an empty folder, a template naming no pictures) says
+// so: "No pictures in …" in Comments(0), where the show shows it with the built-in picture.
+void ExplainAnEmptyShow(ShowContext& show);
+// Where the show's pictures come from, as a user knows it: the folder, "the template …" or "the
+// show file …".
+QString ShowSourceName(const ShowContext& show);
 
 // The temporary picture file of a self-contained show, in the user's private folder.
 QString TempPictureFile();

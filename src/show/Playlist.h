@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Brindlewick.h"
+#include "platform/PictureFormats.h"
 
 #include <QByteArray>
 #include <QString>
@@ -8,12 +9,9 @@
 // Building the show's slide table from a folder (Folder Mode) or a template (Template Mode).
 
 // The picture patterns of Folder Mode, in the order their files join the playlist: the classic
-// six, then the formats of today's picture folders.
+// six, then the formats of today's picture folders (the one list of the picture layer).
 inline const QStringList& FolderPatterns() {
-    static const QStringList patterns{QStringLiteral("*.gif"),  QStringLiteral("*.jpe"),  QStringLiteral("*.jpg"),
-                                      QStringLiteral("*.bmp"),  QStringLiteral("*.wmf"),  QStringLiteral("*.jpeg"),
-                                      QStringLiteral("*.png"),  QStringLiteral("*.webp"), QStringLiteral("*.tif"),
-                                      QStringLiteral("*.tiff")};
+    static const QStringList patterns = PicturePatterns();
     return patterns;
 }
 

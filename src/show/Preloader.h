@@ -8,7 +8,10 @@
 #include <QString>
 #include <QThreadPool>
 
+#include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 // The size a slide's picture is decoded at: the size it is drawn at on a show window of Window
 // pixels. Stretched over the whole window (FillWindow) that is the window itself, whatever the
@@ -23,27 +26,43 @@ struct SlideDecodeTarget {
     bool operator==(const SlideDecodeTarget&) const = default;
 };
 
-// Decodes the next slide's picture in the background while the current one is on screen, so the
-// tick that shows it does not wait for the decoder. Only decoding leaves the user-interface thread:
-// the show asks for the picture in its own time and gets it, or the same error, as if it had read
-// the file itself. Metafiles are drawn by libwmf on the user-interface thread and are not preloaded.
+// Reads and decodes the show's pictures on a thread of its own: the next slide's while the current
+// one is on screen, and any other the show asks for. The user-interface thread never opens a
+// picture file: a file that keeps open() or read() waiting (a FIFO, a file another program holds
+// a lease on, a hung network file system) keeps only that thread waiting. The show waits for a
+// picture in its event loop, so a key is obeyed meanwhile, and at most Deadline: then the slide
+// fails with "Picture file takes too long to read", and a thread of its own takes the place of
+// the one that is stuck. A metafile is only read there; it is drawn where the show handles input
+// while it draws (Picture::PrepareFitted).
 class Preloader {
 public:
-    Preloader();
+    using Reader = std::function<Picture(const QString& path, const SlideDecodeTarget& target)>;
+    static constexpr int DefaultDeadlineMs = 15000;
+
+    // reader: what the thread does with a file (the picture loader unless a test says otherwise).
+    explicit Preloader(Reader reader = {}, int deadlineMs = DefaultDeadlineMs);
     ~Preloader();
 
-    // Starts decoding path for drawing at target, unless that is already under way.
+    // Starts reading path for drawing at target, unless that is already under way.
     void Request(const QString& path, const SlideDecodeTarget& target);
     // The same, stretched over drawSize.
     void Request(const QString& path, QSize drawSize, double twipsPerPixelX, double twipsPerPixelY);
 
-    // The picture decoded for path and target, waiting for it if still under way; nothing when no
-    // such request was made or the file has changed since. A failed decode throws its PlatformError.
-    std::optional<Picture> Take(const QString& path, const SlideDecodeTarget& target);
+    // The picture read for path and target, waiting for it (in the event loop) if still under way;
+    // nothing when no such request was made, the file has changed since, or *exiting became true
+    // while waiting. A failed decode throws its PlatformError; so does a wait past the deadline.
+    std::optional<Picture> Take(const QString& path, const SlideDecodeTarget& target, const qint16* exiting = nullptr);
     std::optional<Picture> Take(const QString& path, QSize drawSize);
 
-    // Waits until a decode under way has finished.
+    // The picture of path for target, from a request made earlier or read now on the thread;
+    // nothing only when *exiting became true meanwhile.
+    std::optional<Picture> Load(const QString& path, const SlideDecodeTarget& target, const qint16* exiting = nullptr);
+
+    // Waits until a read under way has finished (at most the deadline).
     void Wait();
+
+    // What the thread does by default: the picture loader, a metafile read and not drawn.
+    static Picture Read(const QString& path, const SlideDecodeTarget& target);
 
 private:
     struct Result {
@@ -57,8 +76,16 @@ private:
         qint64 Size = -1;
         QFuture<Result> Work;
     };
-    // One decoder thread of its own that stays for the whole show: a long show keeps a steady
+    // Waits in the event loop until work is done, exiting is set or the deadline has passed.
+    bool WaitFor(const QFuture<Result>& work, const qint16* exiting) const;
+    // A thread stuck in a read is left to it; later reads go to a new one.
+    void Abandon();
+
+    Reader ReadFile;
+    int DeadlineMs;
+    // One reading thread of its own that stays for the whole show: a long show keeps a steady
     // number of threads (and of the files each holds), whatever else uses the shared pool.
-    QThreadPool Decoder;
+    std::unique_ptr<QThreadPool> Decoder;
+    std::vector<std::unique_ptr<QThreadPool>> Stuck;
     std::optional<Pending> Next;
 };

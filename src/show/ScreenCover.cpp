@@ -80,8 +80,8 @@ bool ScreenCover::eventFilter(QObject* watched, QEvent* event) {
         switch (event->type()) {
         case QEvent::KeyPress:
         case QEvent::KeyRelease: {
-            // Keys that land on a black window (the window system may give it the focus) are the
-            // show's: they bring the prompt, or go into its field once it is up.
+            // A key on another screen is a key on the show: the show's own keys work there too, and
+            // once the password prompt is up its field has them.
             QWidget* focus = Show.focusWidget();
             QCoreApplication::sendEvent(focus && focus->isVisible() ? focus : &Show, event);
             return true;

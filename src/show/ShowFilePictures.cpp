@@ -1,13 +1,31 @@
 #include "show/ShowFilePictures.h"
 
+#include "core/PlatformError.h"
 #include "platform/TempFolder.h"
+#include "show/Playlist.h"
 #include "show/ShowContext.h"
 #include "showfile/ShowReader.h"
+
+#include <cstdio>
 
 ShowFilePictures::ShowFilePictures(ShowContext& show, QString showFile, const qint16& exiting)
     : Show(show), ShowFile(std::move(showFile)), Exiting(exiting) {}
 
-void ShowFilePictures::Load() { ReadSCR(ShowFile, Show.Slides, Show.Positions); }
+void ShowFilePictures::Load() {
+    QString damage;
+    try {
+        if (!ReadSCR(ShowFile, Show.Slides, Show.Positions)) damage = ShowFileDamage(ShowFile);
+    } catch (const PlatformError& error) {
+        damage = error.Description;
+        damage.remove(QStringLiteral("The show data is damaged: "));
+    }
+    if (damage.isEmpty()) return;
+    // Said on the screen and on stderr: the show of a damaged file is not the user's own settings.
+    Show.Slides.ImageNames.clear();
+    const QString text = QStringLiteral("This show file is damaged: %1 (%2)").arg(ShowFile, damage);
+    std::fprintf(stderr, "glimmerhaven: %s\n", text.toLocal8Bit().constData());
+    Show.Slides.Comments[0] = LoadFailureText(text, Show.Startup.HelpFile);
+}
 
 std::optional<Picture> ShowFilePictures::Take(int index, QSize drawSize) {
     const QString picture = TempPictureFile();

@@ -1,6 +1,7 @@
 #include "showfile/ShowReader.h"
 
 #include "template/TemplateText.h"
+#include "platform/ExecutableExtent.h"
 #include "platform/Files.h"
 #include "core/PlatformError.h"
 #include "showfile/ShowLayout.h"
@@ -75,6 +76,42 @@ bool ReadSCR(const QString& file, Brindlewick::SlideTable& slides, Brindlewick::
         slides.ImageNames.append(QStringLiteral("Imbedded Image"));
     }
     return true;
+}
+
+namespace {
+
+// A show's data begins with its first item's picture, or its sound: bytes after a program that do
+// not are something else (a packager's signature, say), and no damaged show.
+bool BeginsLikeShowData(const QByteArray& head) {
+    static const QByteArray Starts[] = {
+        QByteArray("\xff\xd8", 2), "BM", "GIF8", "\x89PNG", QByteArray("\xd7\xcd\xc6\x9a", 4),
+        QByteArray("\x01\x00\x09\x00", 4), QByteArray("\x02\x00\x09\x00", 4), QByteArray("\x00\x00\x01\x00", 4),
+        QByteArray("II*\x00", 4), QByteArray("MM\x00*", 4), "RIFF", "ID3", "OggS", "fLaC", "FORM", ".snd",
+        QByteArray("\xff\xfb", 2), QByteArray("\xff\xf3", 2), QByteArray("\xff\xf2", 2)};
+    for (const QByteArray& start : Starts)
+        if (head.startsWith(start)) return true;
+    return false;
+}
+
+}  // namespace
+
+QString ShowFileDamage(const QString& file) {
+    const qint64 program = ExecutableExtent::ProgramLength(file);
+    if (program < 0) return {};
+    try {
+        Files::BlockFile in(file, Files::BlockFile::Mode::Read);
+        const qint64 m = in.Length();
+        if (m <= program || !BeginsLikeShowData(in.Read(program + 1, 4))) return {};
+        if (m - program >= ShowLayout::TrailerLength) {
+            const QByteArray trailer = in.Read(m - ShowLayout::TrailerLength + 1, ShowLayout::TrailerLength);
+            if (DelimitedFieldReader(trailer, 20).ReadTextField() == Brindlewick::StandAloneMarker) return {};
+        }
+        return QStringLiteral("its end is missing: %1 bytes follow the program, without the show's directory and marker "
+                              "(the file was cut short or overwritten)")
+            .arg(m - program);
+    } catch (const PlatformError& error) {
+        return error.Description;
+    }
 }
 
 bool LoadImbeddedImage(const QString& file, const Brindlewick::PositionTables& positions, int index,

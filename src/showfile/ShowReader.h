@@ -13,6 +13,11 @@
 // and empty.
 bool ReadSCR(const QString& file, Brindlewick::SlideTable& slides, Brindlewick::PositionTables& positions);
 
+// What is wrong with file as a self-contained show file: "" when it is a whole show file, or a
+// program with nothing after it; otherwise why the show appended to the program cannot be read
+// (a show file cut short, or its end overwritten).
+QString ShowFileDamage(const QString& file);
+
 // Copies slide index's picture into pictureFile; false when the slide carries none.
 bool LoadImbeddedImage(const QString& file, const Brindlewick::PositionTables& positions, int index,
                        const QString& pictureFile, const qint16& exiting);

@@ -7,7 +7,10 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include <algorithm>
+
+#include <unistd.h>
 
 namespace {
 
@@ -17,44 +20,52 @@ constexpr qint64 CopyChunk = 8 << 20;
 
 class Output {
 public:
-    explicit Output(const QString& target) : File(target) {
-        // Unbuffered: a failing write is seen, with its reason, where it happens.
-        if (!File.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-            throw PlatformError(QStringLiteral("Cannot create %1: %2").arg(target, File.errorString()));
-    }
+    explicit Output(const QString& target) : File(target) {}
     qint64 Position() const { return Written + 1; }
     void Write(const QByteArray& bytes) {
-        // A full disk first takes part of a write without a word; writing the rest then fails
-        // with the system's reason.
-        for (qint64 done = 0; done < bytes.size();) {
-            const qint64 written = File.write(bytes.constData() + done, bytes.size() - done);
-            if (written <= 0)
-                throw PlatformError(QStringLiteral("Cannot write %1: %2").arg(File.fileName(), File.errorString()));
-            done += written;
-        }
+        File.Write(bytes);
         Written += bytes.size();
     }
     // Appends a file as it is; returns its length. A file that is not there adds nothing when it
-    // need not exist (a sound is then stored empty).
+    // need not exist (a sound is then stored empty). Only an ordinary file is read, never waiting
+    // to open it (a FIFO, a device); its bytes are counted as they are copied, and a file that
+    // gives more than it said (a file of /proc, one still growing) stops at the show's limit
+    // and is named.
     qint64 Append(const QString& path, WriteProgress* progress, bool mustExist) {
-        QFile source(path);
-        if (!source.open(QIODevice::ReadOnly)) {
-            if (mustExist || QFileInfo::exists(path))
-                throw PlatformError(QStringLiteral("Cannot read %1: %2").arg(path, source.errorString()));
-            return 0;
+        if (!mustExist && !QFileInfo::exists(path)) return 0;
+        QFile source;
+        const int descriptor = Files::OpenToRead(path);
+        if (!source.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+            ::close(descriptor);
+            throw PlatformError(QStringLiteral("Cannot read %1: %2").arg(path, source.errorString()));
         }
+        const qint64 expected = source.size();
         qint64 length = 0;
         for (;;) {
-            const qint64 copied = Files::CopyBytes(source, length, File, CopyChunk, true);
+            // One byte past the limit tells a file that would not fit from one that just fits.
+            const qint64 room = ShowLayout::MaxDirectoryPosition - Position() + 1;
+            const qint64 asked = std::min(CopyChunk, room + 1);
+            const qint64 copied = Files::CopyBytes(source, length, File.Device(), asked, true, path, File.Path());
             Written += copied;
             length += copied;
+            if (Position() > ShowLayout::MaxDirectoryPosition)
+                throw PlatformError(QStringLiteral("Cannot read %1: it gives more than a show file can hold "
+                                                   "(%2 bytes read, the file says %3); a show file must stay under 100 MB")
+                                        .arg(path)
+                                        .arg(length)
+                                        .arg(expected));
             if (progress) {
                 progress->Yield();
                 // Not committed, the half-written file goes with this object.
                 if (progress->Cancelled()) throw WriteCancelled(QStringLiteral("The show file was not written."));
             }
-            if (copied < CopyChunk) break;
+            if (copied < asked) break;
         }
+        if (length != expected)
+            throw PlatformError(QStringLiteral("Cannot read %1: it changed while it was copied (%2 bytes read, the file says %3)")
+                                    .arg(path)
+                                    .arg(length)
+                                    .arg(expected));
         return length;
     }
     // Appends a picture or sound in whole blocks, the last one filled with zeros; returns its start.
@@ -64,12 +75,10 @@ public:
         Write(QByteArray(ShowLayout::BlockedLength(length) - length, '\0'));
         return start;
     }
-    void Commit() {
-        if (!File.commit()) throw PlatformError(QStringLiteral("Cannot write %1: %2").arg(File.fileName(), File.errorString()));
-    }
+    void Commit() { File.Commit(); }
 
 private:
-    QSaveFile File;
+    Files::SavedFile File;
     qint64 Written = 0;
 };
 

@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -14,6 +15,7 @@
 #include <csignal>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -71,6 +73,39 @@ TEST_F(PackToolTest, BadInputSaysWhatIsWrong) {
     WriteFile(TempPath("program"), "X");
     EXPECT_EQ(Run({"pack", TempPath("t.txt"), TempPath("x.scr")}), 1);
     EXPECT_TRUE(Err.contains("Unable to locate image: ")) << Err.toStdString();
+}
+
+// pack once hung on a FIFO named as a sound, and copied /dev/zero or a file of /proc (which says it
+// is empty) until the disk was full, naming the output. It reads only ordinary files, counts what
+// it copies against the show's limit, and names the input.
+TEST_F(PackToolTest, InputsThatAreNoOrdinaryFilesOrGiveEndlesslyAreRefusedByName) {
+    WriteFile(TempPath("program"), QByteArray(4000, 'X'));
+    QImage picture(20, 10, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(TempPath("a.png")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(TempPath("fifo.wav")).constData(), 0600), 0);
+    const struct {
+        QString Line;
+        QString Error;
+    } cases[] = {
+        {"IMAGE=a.png\r\nSOUND=" + TempPath("fifo.wav"), "Not an ordinary file: " + TempPath("fifo.wav")},
+        {"IMAGE=a.png\r\nSOUND=/dev/zero", "Not an ordinary file: /dev/zero"},
+        // Gigabytes that read in pieces of eight bytes: refused at the limit or at an uneven piece.
+        {"IMAGE=/proc/self/pagemap", "Cannot read /proc/self/pagemap: "},
+        {"IMAGE=a.png\r\nSOUND=/proc/self/pagemap", "Cannot read /proc/self/pagemap: "},
+        {"IMAGE=a.png\r\nSOUND=/proc/self/status", "Cannot read /proc/self/status: it changed while it was copied"},
+    };
+    for (const auto& c : cases) {
+        WriteFile(TempPath("t.txt"), "SOUNDSYNC=1\r\n" + c.Line.toUtf8() + "\r\n");
+        EXPECT_EQ(Run({"pack", TempPath("t.txt"), TempPath("out.scr")}), 1) << c.Line.toStdString();
+        EXPECT_TRUE(Err.startsWith("glimmerhaven-pack: " + c.Error)) << Err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(TempPath("out.scr")));
+    }
+    // The template itself is read the same way.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(TempPath("fifo.txt")).constData(), 0600), 0);
+    EXPECT_EQ(Run({"pack", TempPath("fifo.txt"), TempPath("out.scr")}), 1);
+    EXPECT_TRUE(Err.contains("Not an ordinary file: " + TempPath("fifo.txt"))) << Err.toStdString();
+    EXPECT_EQ(QDir(Temp.path()).entryList({"*.scr*", ".*.tmp"}, QDir::Files | QDir::Hidden), QStringList{});
 }
 
 // A show and what it is made of, each with its bytes and mode kept to compare afterwards.

@@ -218,7 +218,7 @@ TEST_F(SettingsDialogTest, DoneInFolderModeWritesTheFolder) {
     EXPECT_EQ(Stored("DissolveType"), "Normal");
     QSettings file(SettingsStore::StoreFile("Glimmerhaven"), QSettings::IniFormat);
     file.beginGroup("Settings");
-    EXPECT_EQ(file.childKeys().size(), 14);
+    EXPECT_EQ(file.childKeys().size(), 15);
 }
 
 TEST_F(SettingsDialogTest, KeepProportionsIsShownAndStored) {
@@ -245,6 +245,41 @@ TEST_F(SettingsDialogTest, KeepProportionsIsShownAndStored) {
     again.chkKeepProportions->click();
     again.cmdExit_Click();
     EXPECT_EQ(Stored("KeepProportions"), "0");
+}
+
+TEST_F(SettingsDialogTest, ShowKeysIsShownAndStored) {
+    Store("AllImages", "1");
+    frmConfig& c = Open();
+    EXPECT_EQ(c.chkShowKeys->text(), "Arrow keys and Pause move through the show");
+    EXPECT_TRUE(c.chkShowKeys->isChecked());  // on unless the user turns it off
+    EXPECT_EQ(c.chkIgnoreMouse->nextInFocusChain(), c.chkShowKeys);
+    c.chkShowKeys->click();
+    c.cmdExit_Click();
+    EXPECT_EQ(Stored("ShowKeys"), "0");
+    Config.reset();
+    frmConfig& again = Open();
+    EXPECT_FALSE(again.chkShowKeys->isChecked());
+    again.chkShowKeys->click();
+    again.cmdExit_Click();
+    EXPECT_EQ(Stored("ShowKeys"), "1");
+}
+
+// The folder's file list and the Folder Mode text offer every picture the show reads, HEIC and
+// AVIF among them, from the one list of formats.
+TEST_F(SettingsDialogTest, FolderModeOffersEveryPictureFormat) {
+    const QByteArray savedHome = qgetenv("HOME");
+    const QString home = TempPath("home");
+    QDir().mkpath(home + "/Pictures");
+    for (const char* name : {"a.heic", "b.avif", "c.HEIF", "d.jpe", "e.ico", "f.wmf", "g.tiff", "notes.txt", "h.cur"})
+        WriteFile(home + "/Pictures/" + name, "x");
+    qputenv("HOME", QFile::encodeName(home));
+    frmConfig& c = Open();
+    c.chkFolderMode->click();
+    EXPECT_EQ(c.File2->Names(), QStringList({"a.heic", "b.avif", "c.HEIF", "d.jpe", "e.ico", "f.wmf", "g.tiff"}));
+    EXPECT_TRUE(Helper().contains("In this mode, all the images (GIF, JPEG, BMP, WMF, PNG, WebP, TIFF, HEIC, AVIF and ICO)\r\n"
+                                  "in the folder you select will be displayed in the screen saver."))
+        << Helper().toStdString();
+    qputenv("HOME", savedHome);
 }
 
 TEST_F(SettingsDialogTest, FirstRunOpensInFolderModeOnTheUsersPictures) {
@@ -627,7 +662,7 @@ TEST_F(SettingsDialogTest, KeyboardWalkChangesEveryBar) {
         {c.ScrollDissolveSize, 10, 14, 24, 22},         // small step 2
         {c.ScrollMouseSensitivity, 100, 102, 112, 111},
     };
-    c.chkIgnoreMouse->setFocus();
+    c.chkShowKeys->setFocus();
     for (const auto& b : bars) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         ASSERT_EQ(QApplication::focusWidget(), b.bar) << b.bar->objectName().toStdString();

@@ -41,6 +41,7 @@ TEST_F(SettingsTest, EmptyStoreGivesTheDefaults) {
     EXPECT_EQ(s.MouseSensitivity, 100);
     EXPECT_EQ(s.IgnoreMouse, 0);
     EXPECT_EQ(s.KeepProportions, 1);
+    EXPECT_EQ(s.ShowKeys, 1);
     EXPECT_EQ(s.IncludeSubfolders, 1);
     // Loading writes nothing.
     EXPECT_FALSE(QFile::exists(SettingsStore::StoreFile(QStringLiteral("Glimmerhaven"))));
@@ -64,6 +65,8 @@ TEST_F(SettingsTest, NumbersAreReadLenientlyRoundedAndClamped) {
         {"IgnoreMouse", "40000", 32767},  {"ImagePositionRandom", "-40000", -32768},
         {"KeepProportions", "0", 0},      {"KeepProportions", "1", 1},    {"KeepProportions", "5", 1},
         {"KeepProportions", "-3", 0},     {"KeepProportions", "junk", 0},
+        {"ShowKeys", "0", 0},             {"ShowKeys", "1", 1},           {"ShowKeys", "9", 1},
+        {"ShowKeys", "-1", 0},            {"ShowKeys", "junk", 0},
         {"IncludeSubfolders", "0", 0},    {"IncludeSubfolders", "1", 1},  {"IncludeSubfolders", "5", 1},
         {"IncludeSubfolders", "-3", 0},   {"IncludeSubfolders", "junk", 0},
     };
@@ -79,13 +82,14 @@ TEST_F(SettingsTest, NumbersAreReadLenientlyRoundedAndClamped) {
                            : key == "AllImages"        ? s.AllImages
                            : key == "IgnoreMouse"      ? s.IgnoreMouse
                            : key == "KeepProportions"  ? s.KeepProportions
+                           : key == "ShowKeys"         ? s.ShowKeys
                            : key == "IncludeSubfolders" ? s.IncludeSubfolders
                                                        : s.ImagePositionRandom;
         EXPECT_EQ(got, c.Expected) << c.Key << "=" << c.Stored;
     }
 }
 
-TEST_F(SettingsTest, SaveWritesAllThirteenAsTextAndLoadReadsThemBack) {
+TEST_F(SettingsTest, SaveWritesEveryKeyAsTextAndLoadReadsThemBack) {
     Brindlewick::SettingsState s;
     s.ImagePath = QStringLiteral("/home/ann/Pictures, 2020/");
     s.ImageInterval = 42;
@@ -100,12 +104,14 @@ TEST_F(SettingsTest, SaveWritesAllThirteenAsTextAndLoadReadsThemBack) {
     s.MouseSensitivity = 250;
     s.IgnoreMouse = 1;
     s.KeepProportions = 0;
+    s.ShowKeys = 0;
     s.IncludeSubfolders = 0;
     SaveSettings(s);
 
     QSettings store(SettingsStore::StoreFile(QStringLiteral("Glimmerhaven")), QSettings::IniFormat);
     store.beginGroup(QStringLiteral("Settings"));
-    EXPECT_EQ(store.childKeys().size(), 14);
+    EXPECT_EQ(store.childKeys().size(), 15);
+    EXPECT_EQ(store.value("ShowKeys").toString(), "0");
     EXPECT_EQ(store.value("KeepProportions").toString(), "0");
     EXPECT_EQ(store.value("IncludeSubfolders").toString(), "0");
     EXPECT_EQ(store.value("Blocks").toString(), "33");
@@ -125,6 +131,7 @@ TEST_F(SettingsTest, SaveWritesAllThirteenAsTextAndLoadReadsThemBack) {
     EXPECT_EQ(back.MouseSensitivity, 250);
     EXPECT_EQ(back.IgnoreMouse, 1);
     EXPECT_EQ(back.KeepProportions, 0);
+    EXPECT_EQ(back.ShowKeys, 0);
     EXPECT_EQ(back.IncludeSubfolders, 0);
 }
 

@@ -17,6 +17,7 @@
 #include "config/Settings.h"
 
 #include <QBuffer>
+#include <sys/mount.h>
 #include <QComboBox>
 #include <QSet>
 #include <QDir>
@@ -288,6 +289,36 @@ TEST_F(DesignerTest, SaveAsksBeforeReplacingAndCancelEndsSilently) {
         Designer->cmdSave_Click();
     }
     EXPECT_EQ(ReadFile(target), "SOUNDSYNC=1\r\n");
+}
+
+// Save over an existing template on a full disk once left it empty, without a word: the old
+// template stays whole and the system's reason names the file.
+TEST_F(DesignerTest, SaveOverATemplateOnAFullDiskKeepsItAndSaysWhy) {
+    const QString small = TempPath("small");
+    QDir().mkpath(small);
+    if (::mount("tmpfs", QFile::encodeName(small).constData(), "tmpfs", 0, "size=256k") != 0)
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    const QString target = small + "/old.txt";
+    const QByteArray old = "SOUNDSYNC=2\r\n\r\nIMAGE=" + QByteArray(90, 'a') + ".jpg\r\n";
+    WriteFile(target, old);
+    QFile filler(small + "/filler");
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+    while (filler.write(QByteArray(4096, 'f')) == 4096 && filler.flush()) {
+    }
+    filler.close();
+    Designer->Form_Load();
+    Designer->cmdClear_Click();
+    QString message;
+    {
+        ModalScript script;
+        script.SaveAs(target).AnswerMessage(QMessageBox::Yes).AnswerMessage(QMessageBox::Ok, &message);
+        Designer->cmdSave_Click();
+    }
+    EXPECT_EQ(message, "An Error Has Occurred: Cannot write " + target + ": No space left on device");
+    EXPECT_EQ(ReadFile(target), old);
+    EXPECT_EQ(QDir(small).entryList(QDir::Files | QDir::Hidden), (QStringList{"filler", "old.txt"}));
+    EXPECT_TRUE(Designer->TemplateChanged());
+    ::umount(QFile::encodeName(small).constData());
 }
 
 // Sends Escape to the message box on top, as a user closes it without choosing.

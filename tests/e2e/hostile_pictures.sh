@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Picture bombs in a Folder Mode show on a real X server: a progressive JPEG of a few hundred bytes
-# whose frame claims 16 000 × 16 000 pixels, and a 3 GB (sparse) file named huge.jpg. Each must show
+# whose frame claims 16 000 × 16 000 pixels, a 3 GB (sparse) file named huge.jpg, and an interlaced
+# PNG and a TIFF of 8000 × 8000 in a few hundred kilobytes. Each must show
 # the built-in picture with its reason at the bottom left, keep the process's peak memory (VmHWM)
 # far below the gigabytes it would otherwise take, and end at once on a key.
 set -euo pipefail
@@ -46,4 +47,13 @@ run_case "progressive bomb" "$work/bomb"
 
 truncate -s 3G "$work/huge/huge.jpg"
 run_case "3 GB file" "$work/huge"
+
+# Complete pictures that their readers can only decode whole, 8000 × 8000 (they once took the
+# show to 531 and 407 MB, and seconds of work a slide).
+bombs=$(cd "$(dirname "$0")/../data/pictures/bombs" && pwd)
+for bomb in refused-interlaced-rgba-8000x8000.png refused-grey-deflate-8000x8000.tif; do
+  mkdir -p "$work/$bomb"
+  cp "$bombs/$bomb" "$work/$bomb/"
+  run_case "$bomb" "$work/$bomb"
+done
 echo "hostile_pictures: ok"

@@ -1,4 +1,5 @@
-// The picture loader over any bytes: Qt's readers, and libwmf for what looks like a metafile.
+// The picture loader over any bytes: libjpeg-turbo, libheif (HEIC, AVIF), Qt's readers, and
+// libwmf for what looks like a metafile.
 // A picture may come out or an error; nothing else may happen.
 #include "platform/Metafile.h"
 #include "platform/Picture.h"

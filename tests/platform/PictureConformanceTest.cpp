@@ -5,6 +5,7 @@
 // are listed in docs/formats.md, not required here.) The results are written to
 // picture-conformance.tsv in the build folder, from which docs/formats.md is made.
 #include "platform/Picture.h"
+#include "platform/PictureFormats.h"
 
 #include "TestSupport.h"
 #include "core/PlatformError.h"
@@ -22,7 +23,8 @@ namespace {
 
 const QString OwnData = QStringLiteral(GH_TEST_DATA "/pictures");
 const QString TestData = QStringLiteral(GH_SHARED_TESTDATA);
-const QStringList Patterns{"*.bmp", "*.jpg", "*.jpeg", "*.gif", "*.ico", "*.cur", "*.wmf", "*.png", "*.webp", "*.tif", "*.tiff"};
+// Every picture the program lists, and cursor files, which Qt's ICO reader may take.
+const QStringList Patterns = PicturePatterns() << QStringLiteral("*.cur");
 
 struct Outcome {
     bool Loaded = false;

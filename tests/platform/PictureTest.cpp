@@ -15,6 +15,9 @@
 
 #include <cstdlib>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 // The pictures of tests/data (see SOURCES.md there), made for these tests.
@@ -190,6 +193,35 @@ TEST_F(PictureTest, PngAndWebpHeadersClaimingHugePicturesAreRefused) {
     const QString webp = ErrorOf(TempPath("huge.webp"), QSize(1920, 1080));
     EXPECT_FALSE(webp.isEmpty());
     EXPECT_TRUE(webp.startsWith("Picture is too large") || webp.startsWith("Picture file is damaged")) << webp.toStdString();
+}
+
+// Two small, complete pictures that Qt's readers can only decode whole: 8000 × 8000 at 32 bits is
+// 256 MB before any copy, beyond the budget every decoder keeps (the show once peaked at 531 and
+// 407 MB on them). Refused from the header, with what they would need; a picture that fits the
+// budget and has to be scaled afterwards still loads.
+TEST_F(PictureTest, PicturesThatOnlyDecodeWholeAreHeldToTheDecodersBudget) {
+    const QString bombs = QStringLiteral(GH_TEST_DATA "/pictures/bombs/");
+    for (const char* name : {"refused-interlaced-rgba-8000x8000.png", "refused-grey-deflate-8000x8000.tif"}) {
+        EXPECT_EQ(ErrorOf(bombs + name, QSize(1920, 1080)),
+                  QStringLiteral("Picture is too large to show: %1 is 8000 × 8000 pixels, which needs 245 MB to decode "
+                                 "(at most 128 MB)").arg(QLatin1String(name)));
+    }
+    ASSERT_TRUE(FourQuarters(4000, 3000).save(TempPath("fits.png")));
+    const Picture fits = LoadPicture(TempPath("fits.png"), QSize(1920, 1080), 15, 15);
+    EXPECT_EQ(fits.Pixels().size(), QSize(1920, 1080));
+    EXPECT_THROW(HoldToDecodeBudget("x", QSize(6000, 6000), QSize(6000, 6000), 4), PlatformError);
+    EXPECT_NO_THROW(HoldToDecodeBudget("x", QSize(6000, 6000), QSize(1920, 1080), 4));
+}
+
+// A picture replaced by a FIFO, or a device, is no picture, and is said so at once: opening it
+// the usual way would wait for a writer for ever.
+TEST_F(PictureTest, AFifoOrADeviceIsNotAPictureAndIsNotWaitedFor) {
+    ASSERT_EQ(::mkfifo(QFile::encodeName(TempPath("slide.jpg")).constData(), 0600), 0);
+    EXPECT_EQ(ErrorOf(TempPath("slide.jpg")), "Not a picture file: " + TempPath("slide.jpg"));
+    EXPECT_EQ(ErrorOf("/dev/zero"), "Not a picture file: /dev/zero");
+    ASSERT_TRUE(FourQuarters(40, 30).save(TempPath("real.png")));
+    ASSERT_EQ(::symlink("real.png", QFile::encodeName(TempPath("link.png")).constData()), 0);
+    EXPECT_EQ(ErrorOf(TempPath("link.png")), "");
 }
 
 TEST_F(PictureTest, LargePhotoIsDecodedAtTheSizeItIsDrawnButMeasuresWhole) {

@@ -101,6 +101,13 @@ TEST_F(TempFolderTest, ANamePlantedBySomeoneElseIsLeftAloneForAFolderOfARandomNa
         }
     }
     EXPECT_EQ(ReadFile(Usual()), "planted");
+    // The folder of a random name is this process's alone and goes with it, whatever is in it;
+    // what the other user planted stays.
+    WriteFile(first + "/Glimmerhaven.pic", "x");
+    WriteFile(first + "/show-x11_0.lock", "");
+    TempFolder::RemoveOwnFolder();
+    EXPECT_FALSE(QFileInfo::exists(first));
+    EXPECT_EQ(ReadFile(Usual()), "planted");
 }
 
 TEST_F(TempFolderTest, TheShowsFilesAndNothingElseAreRemoved) {

@@ -562,6 +562,39 @@ TEST_F(SlideShowTest, EmptyPlaylistShowsTheFallbackWithTheFailureText) {
     EXPECT_EQ(form.Label1->y() + form.Label1->height(), form.height() - form.CommentMargin());
 }
 
+// An empty folder, or a folder of nothing but broken pictures, once showed the logo with no word,
+// or one slide of message after another: the show says once what is wrong.
+TEST_F(SlideShowTest, AnEmptyFolderOrOneOfOnlyBrokenPicturesSaysSoOnce) {
+    MainForm& empty = Open();
+    empty.LoadImage();
+    EXPECT_EQ(empty.Image1.NaturalTwips(), empty.Image2.NaturalTwips());
+    EXPECT_TRUE(empty.Label1->isVisible());
+    EXPECT_TRUE(empty.Label1->text().contains("No pictures in " + TempPath("pictures") + "/ (the show looks for *.gif"))
+        << empty.Label1->text().toStdString();
+    Form.reset();
+    Brindlewick::Slides.Comments[0].clear();  // one process, one show: the next starts afresh
+
+    WriteFile(TempPath("pictures/a.bmp"), "not a picture");
+    WriteFile(TempPath("pictures/b.jpg"), "nor this");
+    MainForm& broken = Open();
+    broken.LoadImage();
+    EXPECT_TRUE(broken.Label1->text().contains("a.bmp") || broken.Label1->text().contains("b.jpg"))
+        << broken.Label1->text().toStdString();
+    const QString all = "No pictures in " + TempPath("pictures") + "/ can be shown: all 2 failed";
+    for (int tick = 0; tick < 3; ++tick) {
+        broken.LoadImage();
+        EXPECT_TRUE(broken.Label1->isVisible());
+        EXPECT_TRUE(broken.Label1->text().contains(all)) << tick << ": " << broken.Label1->text().toStdString();
+    }
+    // A picture that shows again ends it.
+    Colour("b.jpg", Qt::green);
+    broken.LoadImage();
+    if (broken.Label1->isVisible()) broken.LoadImage();  // a.bmp came first
+    EXPECT_LT(Centre(broken).red(), 10);
+    EXPECT_GT(Centre(broken).green(), 245);
+    EXPECT_FALSE(broken.Label1->isVisible());
+}
+
 TEST_F(SlideShowTest, UnreadablePictureShowsTheFallbackAndTheNextTickMovesOn) {
     WriteFile(TempPath("pictures/a.bmp"), "not a picture");
     Colour("b.bmp", Qt::green);

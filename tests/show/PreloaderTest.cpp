@@ -8,7 +8,9 @@
 
 #include <QFile>
 #include <QImage>
+#include <QSemaphore>
 #include <QThread>
+#include <QTimer>
 
 #include <cmath>
 
@@ -121,17 +123,54 @@ TEST_F(PreloaderTest, AFailedDecodeFailsAsTheFileWould) {
     }
 }
 
-TEST_F(PreloaderTest, AMetafileIsNotDrawnHereWhateverItsName) {
-    // Drawn where the show handles input meanwhile; a drawing here would keep the show waiting.
-    QByteArray placeable(22, '\0');
-    const char key[] = {char(0xD7), char(0xCD), char(0xC6), char(0x9A)};
-    placeable.replace(0, 4, QByteArray(key, 4));
+TEST_F(PreloaderTest, AMetafileIsReadThereAndDrawnHereWhateverItsName) {
+    // Drawn where the show handles input meanwhile; a drawing on the reading thread would keep the
+    // show waiting, deaf to keys.
+    const QByteArray shapes = ReadFile(QStringLiteral(GH_TEST_DATA "/pictures/wmf/shapes.wmf"));
     for (const char* name : {"drawing.wmf", "drawing.jpg"}) {
-        WriteFile(TempPath(name), placeable + QByteArray(40, '\0'));
+        WriteFile(TempPath(name), shapes);
+        const SlideDecodeTarget target{QSize(800, 600), 15, 15, true};
+        const ::Picture read = Preloader::Read(TempPath(name), target);
+        EXPECT_TRUE(read.IsMetafile()) << name;
+        EXPECT_TRUE(read.Pixels().isNull()) << name << ": drawn on the reading thread";
         Preloader preloader;
-        preloader.Request(TempPath(name), QSize(800, 600), 15, 15);
-        EXPECT_FALSE(preloader.Take(TempPath(name), QSize(800, 600)).has_value()) << name;
+        const std::optional<::Picture> taken = preloader.Load(TempPath(name), target);
+        ASSERT_TRUE(taken.has_value()) << name;
+        EXPECT_FALSE(taken->Pixels().isNull()) << name;
     }
+}
+
+// A read that never ends (a hung file system; a FIFO or a leased file no longer get that far) keeps
+// only the reading thread: the slide fails after the deadline, the show's thread handles its events
+// meanwhile, and the next picture is read by a thread of its own.
+TEST_F(PreloaderTest, AReadThatNeverEndsFailsAfterItsDeadlineAndTheNextOneIsRead) {
+    const QString stuck = Picture("stuck.png", Qt::red), next = Picture("next.png", Qt::blue);
+    QSemaphore release;
+    Preloader preloader(
+        [&](const QString& path, const SlideDecodeTarget& target) {
+            if (path == stuck) release.acquire();
+            return Preloader::Read(path, target);
+        },
+        300);
+    const SlideDecodeTarget target{QSize(800, 600), 15, 15, true};
+    bool handled = false;
+    QTimer::singleShot(50, [&] { handled = true; });
+    try {
+        preloader.Load(stuck, target);
+        ADD_FAILURE() << "a read that never ends gave a picture";
+    } catch (const PlatformError& e) {
+        EXPECT_EQ(e.Description, "Picture file takes too long to read: stuck.png");
+    }
+    EXPECT_TRUE(handled) << "the show's events waited for the read";
+    const std::optional<::Picture> taken = preloader.Load(next, target);
+    ASSERT_TRUE(taken.has_value());
+    EXPECT_EQ(taken->Pixels().pixel(0, 0), QColor(Qt::blue).rgb());
+    // The show ends while a read waits: the wait ends with it.
+    qint16 exiting = 0;
+    QTimer::singleShot(50, [&] { exiting = -1; });
+    preloader.Request(stuck, target);
+    EXPECT_FALSE(preloader.Take(stuck, target, &exiting).has_value());
+    release.release(2);
 }
 
 }  // namespace
