@@ -250,7 +250,7 @@ TEST_F(MainFormTest, TheKeyThatBringsThePromptIsHandedToItWhenItTypesACharacter)
         {Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), QStringLiteral(" ")},
         {Qt::Key_Eacute, Qt::NoModifier, QStringLiteral("\u00e9"), QStringLiteral("\u00e9")},
         {Qt::Key_Shift, Qt::ShiftModifier, QString(), QString()},
-        {Qt::Key_Left, Qt::NoModifier, QString(), QString()},
+        {Qt::Key_Up, Qt::NoModifier, QString(), QString()},  // not one of the show's own keys
         {Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"), QString()},
         {Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), QString()},
         {Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"), QString()},
