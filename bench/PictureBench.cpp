@@ -4,7 +4,7 @@
 // in a child process of its own, is set against the screen's RGBA size.
 #include "Ratio.h"
 
-#include "platform/Picture.h"
+#include "picture/Picture.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -5,7 +5,7 @@
 // each one from one shared image, each step flushed to the server.
 #include "Ratio.h"
 
-#include "platform/Picture.h"
+#include "picture/Picture.h"
 #include "show/Pacing.h"
 #include "show/PictureBox.h"
 #include "show/transitions/ImageSurface.h"

@@ -5,7 +5,7 @@
 // was on screen, as it is in a running show.
 #include "Ratio.h"
 
-#include "platform/Picture.h"
+#include "picture/Picture.h"
 #include "show/MainForm.h"
 #include "config/Settings.h"
 #include "core/ProgramState.h"

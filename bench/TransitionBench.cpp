@@ -4,7 +4,7 @@
 // pass of the event loop.
 #include "Ratio.h"
 
-#include "platform/Picture.h"
+#include "picture/Picture.h"
 #include "show/Pacing.h"
 #include "show/PictureBox.h"
 #include "show/transitions/ImageSurface.h"

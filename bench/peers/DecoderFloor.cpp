@@ -4,7 +4,7 @@
 // shortcuts, for the size the show draws the photo at on a screen of this size, proportions kept),
 // which is the decoder's own share of a slide: no work around the decoder goes below it.
 //   decoder_floor WIDTH HEIGHT ROUNDS PHOTO...   prints "FULL SHOWN": CPU seconds a photo, each
-#include "platform/JpegPicture.h"
+#include "picture/JpegPicture.h"
 #include "show/Preloader.h"
 
 #include <QBuffer>

@@ -1,6 +1,6 @@
 #include "app/ControlForm.h"
 
-#include "platform/BuiltInPictures.h"
+#include "picture/BuiltInPictures.h"
 #include "platform/ForeignWindow.h"
 #include "core/ProgramState.h"
 #include "core/SharedRoutines.h"

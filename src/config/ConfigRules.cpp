@@ -2,7 +2,7 @@
 
 #include "template/PathParser.h"
 #include "core/SharedRoutines.h"
-#include "platform/PictureFormats.h"
+#include "picture/PictureFormats.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -43,6 +43,9 @@ constexpr SettingKey Keys[] = {
     {"KeepProportions", nullptr, &SettingsState::KeepProportions},
     {"ShowKeys", nullptr, &SettingsState::ShowKeys},
     {"IncludeSubfolders", nullptr, &SettingsState::IncludeSubfolders},
+    {"Backdrop", nullptr, &SettingsState::Backdrop},
+    {"Caption", nullptr, &SettingsState::Caption},
+    {"Screens", nullptr, &SettingsState::Screens},
 };
 
 // What a key missing from the store reads as.
@@ -76,6 +79,10 @@ void LoadSettings(SettingsState& s) {
     clamp(s.KeepProportions, KeepProportionsRange);
     clamp(s.ShowKeys, ShowKeysRange);
     clamp(s.IncludeSubfolders, IncludeSubfoldersRange);
+    clamp(s.Backdrop, BackdropRange);
+    clamp(s.Caption, CaptionRange);
+    clamp(s.Screens, ScreensRange);
+    if (s.ImageOrderRandom < ImageOrderRandomRange.Low || s.ImageOrderRandom > ImageOrderRandomRange.High) s.ImageOrderRandom = 0;
 }
 
 void SaveSettings(const SettingsState& s) {

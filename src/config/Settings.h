@@ -4,8 +4,8 @@
 
 // The settings in the per-user store, application "Glimmerhaven", section "Settings".
 
-// Reads the keys in order with their defaults, numbers the lenient way, then applies the
-// five clamps. A stored number beyond the 16-bit range is first held to that range.
+// Reads the keys in order with their defaults, numbers the lenient way, then holds each
+// number to its range in the range table. A stored number beyond the 16-bit range is first held to that range.
 void LoadSettings(Brindlewick::SettingsState& settings);
 
 // Writes all the keys in order, each as text; a store that cannot be written throws PlatformError.

@@ -6,7 +6,7 @@
 #include "widgets/Messages.h"
 #include "designer/frmDesigner.h"
 #include "platform/Browser.h"
-#include "platform/PictureFormats.h"
+#include "picture/PictureFormats.h"
 #include "widgets/CommandButton.h"
 #include "widgets/FileList.h"
 #include "widgets/FocusScrollBar.h"
@@ -79,6 +79,7 @@ const QString Title = QString::fromLatin1(Brindlewick::AppTitle);
 frmConfig::frmConfig(const ConfigContext& context, QWidget* parent)
     : QDialog(parent), Picture1(new Banner(this)),
       chkOrderSequential(new QRadioButton(QStringLiteral("Sequential"))), chkOrderRandom(new QRadioButton(QStringLiteral("Random"))),
+      chkOrderThisDay(new QRadioButton(QStringLiteral("This day first"))),
       chkOriginal(new QRadioButton(QStringLiteral("Original"))), chkFullScreen(new QRadioButton(QStringLiteral("Full Screen"))),
       chkPositionCentered(new QRadioButton(QStringLiteral("Centered"))), chkPositionRandom(new QRadioButton(QStringLiteral("Random"))),
       Combo1(new QComboBox(this)),
@@ -92,6 +93,8 @@ frmConfig::frmConfig(const ConfigContext& context, QWidget* parent)
       chkShowKeys(new QCheckBox(QStringLiteral("Arrow keys and Pause move through the show"), this)),
       chkIncludeSubfolders(new QCheckBox(QStringLiteral("Include subfolders"), this)),
       lblPictureCount(new QLabel(this)),
+      chkBackdrop(new QCheckBox(QStringLiteral("Blurred backdrop"), this)), cboCaption(new QComboBox(this)),
+      cboScreens(new QComboBox(this)),
       chkFolderMode(new QCheckBox(QStringLiteral("Folder Mode"), this)),
       chkTemplateMode(new QCheckBox(QStringLiteral("Template Mode"), this)),
       txtImageListFile(new QLineEdit(QStringLiteral("(no template or folder selected)"), this)),
@@ -181,6 +184,9 @@ frmConfig::frmConfig(const ConfigContext& context, QWidget* parent)
 
     // The display settings.
     OrderFrame = Pair("Order", chkOrderSequential, chkOrderRandom, this);
+    chkOrderThisDay->setParent(OrderFrame);
+    chkOrderThisDay->setToolTip(QStringLiteral("Photos taken on this day in earlier years first, then shuffled"));
+    OrderFrame->layout()->addWidget(chkOrderThisDay);
     SizeFrame = Pair("Size", chkOriginal, chkFullScreen, this);
     chkKeepProportions->setParent(SizeFrame);
     SizeFrame->layout()->addWidget(chkKeepProportions);
@@ -199,6 +205,25 @@ frmConfig::frmConfig(const ConfigContext& context, QWidget* parent)
     dissolve->addStretch();
     pairs->addLayout(dissolve);
     layout->addLayout(pairs);
+    // What the show looks like around and under a picture, and on more than one screen.
+    cboCaption->addItems({QStringLiteral("No caption"), QStringLiteral("Date taken"), QStringLiteral("Date taken and file name")});
+    cboScreens->addItems({QStringLiteral("First screen only"), QStringLiteral("Each screen its own show"),
+                          QStringLiteral("One show across all screens")});
+    chkBackdrop->setToolTip(QStringLiteral("Fill the bars around a picture with a blurred copy of it instead of black"));
+    auto* looks = new QHBoxLayout();
+    auto* captionLabel = new QLabel(QStringLiteral("Capt&ion:"), this);
+    captionLabel->setBuddy(cboCaption);
+    auto* screensLabel = new QLabel(QStringLiteral("Sc&reens:"), this);
+    screensLabel->setBuddy(cboScreens);
+    looks->addWidget(chkBackdrop);
+    looks->addSpacing(fontMetrics().averageCharWidth() * 3);
+    looks->addWidget(captionLabel);
+    looks->addWidget(cboCaption);
+    looks->addSpacing(fontMetrics().averageCharWidth() * 3);
+    looks->addWidget(screensLabel);
+    looks->addWidget(cboScreens);
+    looks->addStretch();
+    layout->addLayout(looks);
     auto* bars = new QGridLayout();
     bars->addWidget(lblDelayInterval, 0, 0);
     bars->addWidget(ScrollInterval, 1, 0);
@@ -232,8 +257,9 @@ frmConfig::frmConfig(const ConfigContext& context, QWidget* parent)
     // The keyboard goes through the source first, then the display settings, then Done.
     const QList<QWidget*> order{chkFolderMode, cmdSelectFolder, chkIncludeSubfolders, chkTemplateMode, cmdSelectTemplate, cmdEditTemplate,
                                 cmdCreateTemplate, Dir2, File2, Dir1, File1, chkOrderSequential, chkOrderRandom,
-                                chkOriginal, chkFullScreen, chkKeepProportions, chkPositionCentered, chkPositionRandom,
-                                Combo1, chkIgnoreMouse, chkShowKeys, ScrollInterval, ScrollDissolveDelay, ScrollDissolveSize,
+                                chkOrderThisDay, chkOriginal, chkFullScreen, chkKeepProportions, chkPositionCentered,
+                                chkPositionRandom, Combo1, chkIgnoreMouse, chkShowKeys, chkBackdrop, cboCaption, cboScreens,
+                                ScrollInterval, ScrollDissolveDelay, ScrollDissolveSize,
                                 ScrollMouseSensitivity, cmdPreview, cmdExit, cmdCancel};
     for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 
@@ -256,6 +282,7 @@ frmConfig::frmConfig(const ConfigContext& context, QWidget* parent)
     Brindlewick::SettingsState& settings = Context.Settings;
     connect(chkOrderSequential, &QRadioButton::clicked, this, [&settings] { settings.ImageOrderRandom = 0; });
     connect(chkOrderRandom, &QRadioButton::clicked, this, [&settings] { settings.ImageOrderRandom = 1; });
+    connect(chkOrderThisDay, &QRadioButton::clicked, this, [&settings] { settings.ImageOrderRandom = 2; });
     connect(chkOriginal, &QRadioButton::clicked, this, [&settings] { settings.FullScreen = 0; });
     connect(chkFullScreen, &QRadioButton::clicked, this, [&settings] { settings.FullScreen = 1; });
     connect(chkPositionCentered, &QRadioButton::clicked, this, [&settings] { settings.ImagePositionRandom = 0; });
@@ -329,7 +356,13 @@ void frmConfig::Form_Load() {
     txtImageListFile->setText(settings.AllImages == 1 ? settings.ImagePath : settings.ImagePath + settings.ImageListFile);
     (settings.FullScreen == 1 ? chkFullScreen : chkOriginal)->setChecked(true);
     (settings.ImagePositionRandom == 1 ? chkPositionRandom : chkPositionCentered)->setChecked(true);
-    (settings.ImageOrderRandom == 1 ? chkOrderRandom : chkOrderSequential)->setChecked(true);
+    (settings.ImageOrderRandom == 2   ? chkOrderThisDay
+     : settings.ImageOrderRandom == 1 ? chkOrderRandom
+                                      : chkOrderSequential)
+        ->setChecked(true);
+    chkBackdrop->setChecked(settings.Backdrop == 1);
+    cboCaption->setCurrentIndex(std::clamp<int>(settings.Caption, 0, cboCaption->count() - 1));
+    cboScreens->setCurrentIndex(std::clamp<int>(settings.Screens, 0, cboScreens->count() - 1));
     // A stored value other than 0 or 1 cannot be shown by a check box: it shows clear.
     chkIgnoreMouse->setChecked(settings.IgnoreMouse == 1);
     chkKeepProportions->setChecked(settings.KeepProportions != 0);
@@ -493,6 +526,9 @@ void frmConfig::TakeControls(Brindlewick::SettingsState& settings) const {
     settings.KeepProportions = chkKeepProportions->isChecked() ? 1 : 0;
     settings.ShowKeys = chkShowKeys->isChecked() ? 1 : 0;
     settings.IncludeSubfolders = chkIncludeSubfolders->isChecked() ? 1 : 0;
+    settings.Backdrop = chkBackdrop->isChecked() ? 1 : 0;
+    settings.Caption = qint16(cboCaption->currentIndex());
+    settings.Screens = qint16(cboScreens->currentIndex());
 }
 
 void frmConfig::cmdCancel_Click() { done(Rejected); }

@@ -63,6 +63,7 @@ public:
     QFrame* OrderFrame;
     QRadioButton* chkOrderSequential;
     QRadioButton* chkOrderRandom;
+    QRadioButton* chkOrderThisDay;  // "This day first": ImageOrderRandom 2, memories of this day, then shuffled
     QFrame* SizeFrame;
     QRadioButton* chkOriginal;
     QRadioButton* chkFullScreen;
@@ -84,6 +85,9 @@ public:
     QCheckBox* chkShowKeys;         // "Arrow keys and Pause move through the show": ShowKeys
     QCheckBox* chkIncludeSubfolders;  // "Include subfolders": IncludeSubfolders, Folder Mode's tree
     QLabel* lblPictureCount;          // under the folder's file list: how many pictures the show would have
+    QCheckBox* chkBackdrop;         // "Blurred backdrop": Backdrop, the bars around a picture
+    QComboBox* cboCaption;          // Caption: none, the date taken, the date and the file's name
+    QComboBox* cboScreens;          // Screens: the first only, each its own show, one across all
     QCheckBox* chkFolderMode;
     QCheckBox* chkTemplateMode;
     QLineEdit* txtImageListFile;

@@ -52,6 +52,9 @@ struct SettingsState {
     qint16 KeepProportions = 1;  // 1: full screen fills the window without distorting the picture
     qint16 ShowKeys = 1;         // 1: arrow keys, Page Up/Down and Pause move through the show
     qint16 IncludeSubfolders = 1;  // 1: Folder Mode shows the pictures of the folder's subfolders too
+    qint16 Backdrop = 0;         // 1: the bars around a picture show a blurred, darkened copy of it
+    qint16 Caption = 0;          // 1: the date taken under a slide without a comment; 2: and the file's name
+    qint16 Screens = 1;          // 0: first screen only; 1: each screen its own show; 2: one show across all
 };
 
 // Index 0 "Random", 1 "Normal", 2 to 14 the named transitions; DissolveNameCount is the highest index.

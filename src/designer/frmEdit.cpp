@@ -8,7 +8,7 @@
 #include "widgets/FolderList.h"
 #include "widgets/MessageBox.h"
 #include "core/PlatformError.h"
-#include "platform/PictureFormats.h"
+#include "picture/PictureFormats.h"
 #include "platform/UserFolders.h"
 #include "core/SharedRoutines.h"
 

@@ -1,6 +1,6 @@
 #include "designer/frmView.h"
 
-#include "platform/Picture.h"
+#include "picture/Picture.h"
 
 #include <QGuiApplication>
 #include <QLabel>

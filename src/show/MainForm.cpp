@@ -3,16 +3,19 @@
 #include "core/NumberConventions.h"
 #include "core/PlatformError.h"
 #include "core/SharedRoutines.h"
-#include "platform/BuiltInPictures.h"
+#include "picture/BuiltInPictures.h"
 #include "platform/DesktopSession.h"
+#include "picture/PhotoDate.h"
 #include "platform/RunningProgram.h"
 #include "platform/TempFolder.h"
 #include "platform/UserFolders.h"
+#include "show/Backdrop.h"
 #include "show/CommentLabel.h"
 #include "show/PasswordSwitch.h"
 #include "show/PicturePlacement.h"
 #include "show/Sequencing.h"
 #include "widgets/PasswordPrompt.h"
+#include "show/SlideCaption.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -40,8 +43,9 @@ void Skippable(Step step) {
 
 }  // namespace
 
-MainForm::MainForm(ShowContext show, Services services)
-    : Pace(Timer1, Timer2, show.Settings.DissolveDelay, Exiting), Show(std::move(show)), Desktop(std::move(services)) {
+MainForm::MainForm(ShowContext show, Services services, MainForm* leader)
+    : Leader(leader), Pace(Timer1, Timer2, show.Settings.DissolveDelay, Exiting), Show(std::move(show)),
+      Desktop(std::move(services)) {
     setWindowTitle(QLatin1String(Brindlewick::ShowWindowCaption));
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
@@ -86,7 +90,7 @@ MainForm::MainForm(ShowContext show, Services services)
     Order = std::make_unique<SlideOrder>(Show.Settings.ImageOrderRandom == 1, Show.Random, Places.get());
     Sounds = std::make_unique<SlideSounds>(SlideSounds::Parts{Show.Slides, *MediaPlayer1, *SlideSound, Timer2, Pace, Exiting,
                                                               [this](const QString& text) { Label2->setText(text); }});
-    if (Show.Startup.StandAloneMode) Sounds->FromShowFile(RunningProgram::RunningFile(), Show.Positions);
+    if (Show.Startup.StandAloneMode && !Leader) Sounds->FromShowFile(RunningProgram::RunningFile(), Show.Positions);
 }
 
 void MainForm::Form_Load() {
@@ -100,6 +104,7 @@ void MainForm::Form_Load() {
     setPalette(black);
     Picture1->Clear();
     Show.Slides.CurrentImage = -1;
+    ShownSlide = -1;
     // The screens are covered and the input held before the playlist or a picture is read: a
     // lock covers at once, however many pictures there are.
     bool locked = true;
@@ -127,6 +132,8 @@ bool MainForm::TakeTheScreen() {
         Session->Cover(*this);
     } else {
         Covers = std::make_unique<ScreenCover>(*this, std::move(Desktop.Lock));
+        if (Show.Settings.Screens == 1) Covers->NewScreenWindow = [this] { return NewFollower(); };
+        Covers->Across = Show.Settings.Screens == 2;
         Covers->Input = [this] { AskToClose(); };
         Covers->Moved = [this] { MouseMoved(); };
         // Without the password switch a show may go on without the keyboard; with it, it may not.
@@ -169,11 +176,27 @@ void MainForm::SetPicture1Twips(const QRect& twips, bool slide, bool coversAtOnc
     if (slide) {
         Picture1->hide();
         Picture1->setGeometry(box);
+        // A slide comes in over its backdrop, and leaves it behind as it moves.
+        if (PaintBackdrop(box)) update();
         return;
     }
     Picture1->MoveOver(box, coversAtOnce ? nullptr : &FormImage);
-    FormImage.fill(Qt::black);
+    if (!PaintBackdrop(box)) FormImage.fill(Qt::black);
     update();
+}
+
+bool MainForm::PaintBackdrop(const QRect& box) {
+    BackdropPicture = Picture();
+    // Only a raster picture with bars around it has one; a metafile is drawn only once it is placed,
+    // and the built-in picture of a failure or of an empty show stands on black.
+    if (Show.Settings.Backdrop != 1 || Image1.IsMetafile() || Image1.Pixels().isNull() || box.contains(rect()) ||
+        Image1.Pixels().cacheKey() == Image2.Pixels().cacheKey())
+        return false;
+    QImage backdrop = Backdrop::Of(Image1.Pixels(), size(), box);
+    if (backdrop.isNull()) return false;
+    FormImage = std::move(backdrop);
+    BackdropPicture = Picture::FromImage(FormImage, Show.Startup.TwipsPerPixelX, Show.Startup.TwipsPerPixelY);
+    return true;
 }
 
 void MainForm::LoadImage() { ShowStep(SlideStep::Timed); }
@@ -181,13 +204,15 @@ void MainForm::LoadImage() { ShowStep(SlideStep::Timed); }
 void MainForm::ShowStep(SlideStep step) {
     if (Exiting) return;
     Trace(QStringLiteral("S: MainForm LoadImage"));
+    bool drew = true;
     try {
         ShowSlide(step);
+        drew = Busy;
     } catch (const PlatformError& error) {
         // Each slide's own reason, until every one has failed: then one text for the show, once.
         // Every slide has failed only once every slide is known: a folder still being listed has more.
         const int count = Pictures->ListComplete() ? int(Show.Slides.ImageNames.size()) : 0;
-        const FailedSlides::Text text = Failures.Failure(Show.Slides.CurrentImage, count, error.Description, ShowSourceName(Show));
+        const FailedSlides::Text text = Failures.Failure(ShownSlide, count, error.Description, ShowSourceName(Show));
         if (text.Again) {
             // The built-in picture is still on the screen: only its text comes back.
             Label1->ShowText(text.Said, Show.Startup.TwipsPerPixelX);
@@ -198,6 +223,8 @@ void MainForm::ShowStep(SlideStep step) {
     }
     Busy = Numbers::False;
     Keys->SlideDone();
+    // The other screens follow the first one's slide, one after another.
+    if (!Leader && drew) DriveFollowers();
     Trace(QStringLiteral("E: MainForm LoadImage"));
 }
 
@@ -217,6 +244,8 @@ void MainForm::ShowSlide(SlideStep step) {
     // In sound mode 2 the slide stays until its sound has ended, unless a key moves on.
     if (step == SlideStep::Timed && Sounds->HoldsTheSlide()) return;
     Busy = Numbers::True;
+    // The first screen's slide is the slide table's: whatever changed it there is followed.
+    if (!Leader) ShownSlide = slides.CurrentImage;
     Label1->hide();
     Label1->clear();
     // The previous picture stays on the screen until the new one is drawn over it (Picture1 placed).
@@ -229,25 +258,31 @@ void MainForm::ShowSlide(SlideStep step) {
         // A folder being listed brings in what it has found so far.
         const bool listed = Pictures->TakeListed();
         if (Exiting) return;
-        if (listed && !Order->IsListed()) Order->Listed(Pictures->ListKey(), slides.ImageNames);
+        // The first screen keeps the order; once the list is complete its memories of this day can be found.
+        if (!Leader && listed && !Order->IsListed()) {
+            Order->Listed(Pictures->ListKey(), slides.ImageNames);
+            StartMemories();
+            // The first slide waits a moment for them: they are what the show begins with.
+            if (Memories) Memories->WaitAtMost(MemoriesPatience, Exiting);
+        }
         const qint32 count = qint32(slides.ImageNames.size());
         const double tppX = Show.Startup.TwipsPerPixelX, tppY = Show.Startup.TwipsPerPixelY;
         if (count == 0) {
             // Once the list is complete: an empty folder or template says so.
             if (listed) ExplainAnEmptyShow(Show);
             Image1 = Image2;
-            slides.CurrentImage = 0;
+            SetShownSlide(0);
         } else {
-            slides.CurrentImage = Order->Next(count);
-            std::optional<Picture> picture = Pictures->Take(slides.CurrentImage, size());
+            SetShownSlide(NextSlideHere(count));
+            std::optional<Picture> picture = Pictures->Take(ShownSlide, size());
             if (!picture) {
                 // A slide of a show file without a picture keeps the previous one on the screen and
                 // only plays its sound.
-                if (!Exiting) Sounds->Start(slides.CurrentImage);
+                if (!Exiting && !Leader) Sounds->Start(ShownSlide);
                 return;
             }
             Image1 = std::move(*picture);
-            Label2->setText(slides.ImageNames[slides.CurrentImage]);
+            Label2->setText(slides.ImageNames[ShownSlide]);
         }
 
         const QSize window = WindowTwips();
@@ -256,7 +291,7 @@ void MainForm::ShowSlide(SlideStep step) {
         const qint32 rx = place.RandomOffsetX(r1);
         const qint32 ry = place.RandomOffsetY(r2);
 
-        name = Sequencing::TransitionName(Brindlewick::SlideEntry(slides.Dissolves, slides.CurrentImage), settings.DissolveType,
+        name = Sequencing::TransitionName(Brindlewick::SlideEntry(slides.Dissolves, ShownSlide), settings.DissolveType,
                                           Show.Dissolve, Show.Random);
         const bool stretched = settings.FullScreen == 1 && !name.startsWith(QLatin1String("Slide"));
         // Shown at natural size, a picture larger than the window is measured by its box from here
@@ -287,15 +322,41 @@ void MainForm::ShowSlide(SlideStep step) {
     }
     Label2->setText(QStringLiteral("Dissolve=") + name);
 
-    Label1->ShowComment(Brindlewick::SlideEntry(slides.Comments, slides.CurrentImage), Show.Startup.TwipsPerPixelX);
-    if (!Exiting) Sounds->Start(slides.CurrentImage);
+    ShowComment(ShownSlide);
+    // The sounds go with the first screen's slides.
+    if (!Exiting && !Leader) Sounds->Start(ShownSlide);
     PreloadNextSlide();
 }
 
 void MainForm::PreloadNextSlide() {
-    // Only where the next slide is already known: list order, a shuffle within its round, the history.
+    // Only where the next slide is already known: list order, a shuffle within its round, the history;
+    // on another screen, list order.
     const qint32 count = qint32(Show.Slides.ImageNames.size());
-    if (const std::optional<qint32> next = Order->Upcoming(count)) Pictures->Prepare(*next, size());
+    if (!Leader) {
+        if (const std::optional<qint32> next = Order->Upcoming(count)) Pictures->Prepare(*next, size());
+        return;
+    }
+    if (count > 0 && Show.Settings.ImageOrderRandom == 0 && Leader->ShownSlide >= 0)
+        Pictures->Prepare(qint32((Leader->ShownSlide + 1 + ScreenIndex()) % count), size());
+}
+
+void MainForm::ShowComment(int index) {
+    const QString& comment = Brindlewick::SlideEntry(Show.Slides.Comments, index);
+    // The slide's own comment always wins; the pictures of a show file have no file to date.
+    const int yearsAgo = YearsAgo ? YearsAgo(index) : 0;
+    if (comment.isEmpty() && !Show.Startup.StandAloneMode && (Show.Settings.Caption != 0 || yearsAgo > 0) &&
+        index < Show.Slides.ImageNames.size()) {
+        const QString path = Show.Slides.ImageNames[index];
+        // The picture was just read from this file: its head is at hand.
+        const QDateTime taken = Show.Settings.Caption != 0 ? PhotoDate::Taken(path) : QDateTime();
+        const QString caption = SlideCaption::Text(Show.Settings.Caption, taken, path, yearsAgo);
+        if (!caption.isEmpty()) {
+            Label1->ShowText(caption, Show.Startup.TwipsPerPixelX);
+            Label1->repaint();
+            return;
+        }
+    }
+    Label1->ShowComment(comment, Show.Startup.TwipsPerPixelX);
 }
 
 int MainForm::CommentMargin() const { return CommentLabel::Margin(height()); }
@@ -310,7 +371,7 @@ void MainForm::ShowFailure(const QString& description) {
                      false, false);
     QString temporary;
     Skippable([&] { temporary = TempPictureFile(); });
-    Label2->setText(Show.Slides.ImageNames.value(Show.Slides.CurrentImage) + QStringLiteral(" / ") + temporary);
+    Label2->setText(Show.Slides.ImageNames.value(ShownSlide) + QStringLiteral(" / ") + temporary);
     TransitionContext context = Transition();
     NormalDisplay(context);
     PreloadNextSlide();
@@ -319,12 +380,20 @@ void MainForm::ShowFailure(const QString& description) {
 void MainForm::Timer2_Timer() { Sounds->Tick(); }
 
 void MainForm::MouseMoved() {
+    if (Leader) {
+        Leader->MouseMoved();
+        return;
+    }
     if (Exiting || Show.Settings.IgnoreMouse != 0) return;
     // Where the pointer is now, whichever window the move came through: the count goes by distance.
     if (Moves.Move(Desktop.SecondsSinceMidnight(), Show.Settings.MouseSensitivity, QCursor::pos())) AskToClose();
 }
 
 void MainForm::AskToClose() {
+    if (Leader) {
+        Leader->AskToClose();
+        return;
+    }
     if (Verifying) return;  // the password prompt is already asking
     close();
 }
@@ -339,7 +408,8 @@ TransitionContext MainForm::Transition() {
                              Exiting,
                              [this](qint16 divisor) { Pace.Pause(divisor); },
                              Show.Random,
-                             [this](const QString& text) { Label2->setText(text); }};
+                             [this](const QString& text) { Label2->setText(text); },
+                             BackdropPicture.IsEmpty() ? nullptr : &BackdropPicture};
 }
 
 void MainForm::paintEvent(QPaintEvent* event) {
@@ -355,6 +425,11 @@ void MainForm::mousePressEvent(QMouseEvent*) { AskToClose(); }
 void MainForm::mouseReleaseEvent(QMouseEvent*) { AskToClose(); }
 void MainForm::mouseDoubleClickEvent(QMouseEvent*) { AskToClose(); }
 void MainForm::keyPressEvent(QKeyEvent* event) {
+    if (Leader) {
+        // The keys on another screen move the whole show, as on the first.
+        Leader->keyPressEvent(event);
+        return;
+    }
     if (Verifying) return;  // the password prompt has the keys
     if (Keys->Take(*event, PasswordApplies())) return;
     KeyTyped(*event);
@@ -370,6 +445,12 @@ void MainForm::KeyTyped(const QKeyEvent& event) {
 
 void MainForm::closeEvent(QCloseEvent* event) {
     Trace(QStringLiteral("S: MainForm Form_QueryUnload"));
+    if (Leader) {
+        // Another screen's window closes only with the show: a request to close it is input.
+        event->ignore();
+        if (!Exiting) AskToClose();
+        return;
+    }
     if (Verifying) {
         // A close request while the password prompt asks is input like any other: the prompt stays.
         event->ignore();
@@ -378,8 +459,12 @@ void MainForm::closeEvent(QCloseEvent* event) {
     if (!Exiting && PasswordApplies()) {
         Pointer.ShowFully();
         Verifying = true;
-        // The prompt is a part of this window: the hold on keyboard and pointer stays throughout.
-        const bool correct = Desktop.VerifyPassword(this, std::exchange(Typed, QString()));
+        // The prompt is a part of the window on the pointer's screen: the hold on keyboard and
+        // pointer stays throughout.
+        QWidget* owner = PromptOwner();
+        if (owner != this) owner->activateWindow();
+        const bool correct = Desktop.VerifyPassword(owner, std::exchange(Typed, QString()));
+        if (owner != this) activateWindow();
         Verifying = false;
         if (!correct) {
             // The show goes on as before, and the mouse has to travel the whole way again.
@@ -391,6 +476,8 @@ void MainForm::closeEvent(QCloseEvent* event) {
     }
     Exiting = Numbers::True;
     Pace.Interrupt();
+    for (MainForm* follower : Followers)
+        if (follower) follower->Exiting = Numbers::True, follower->Pace.Interrupt();
     event->accept();
     Form_Unload();
 }
@@ -399,6 +486,8 @@ void MainForm::EndWithoutInput() {
     if (Exiting) return;
     Exiting = Numbers::True;
     Pace.Interrupt();
+    for (MainForm* follower : Followers)
+        if (follower) follower->Exiting = Numbers::True, follower->Pace.Interrupt();
     if (Host) Host->Stop();
     // The embedded sounds extracted for this show go with it, as the picture does.
     Skippable(RemoveCopiedSounds);

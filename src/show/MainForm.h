@@ -2,7 +2,7 @@
 
 #include "platform/MediaPlayer.h"
 #include "widgets/PasswordCheck.h"
-#include "platform/Picture.h"
+#include "picture/Picture.h"
 #include "platform/PointerDisplay.h"
 #include "platform/ScreenLock.h"
 #include "platform/SessionLock.h"
@@ -19,13 +19,17 @@
 #include "show/ShowContext.h"
 #include "show/ShowKeys.h"
 #include "show/SlideSounds.h"
+#include "show/ThisDayFirst.h"
 #include "show/transitions/ImageSurface.h"
 #include "show/transitions/Transitions.h"
 
+#include <QDate>
 #include <QImage>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -50,10 +54,16 @@ public:
         // the process with a failure, before anything is shown.
         // withheld: what could not be taken ("the keyboard", "the pointer", or both).
         LockRefusal CannotLock;
+        // Today's date, for the memories of this day.
+        std::function<QDate()> Today;
+        // Where the dates of the photos are kept between shows; none: the user's cache.
+        QString PhotoDateCache;
     };
     static Services DefaultServices();
 
-    explicit MainForm(ShowContext show, Services services = DefaultServices());
+    // With a leader, the window of another screen, which shows slides of its own when the first
+    // screen's window (the leader) tells it to.
+    explicit MainForm(ShowContext show, Services services = DefaultServices(), MainForm* leader = nullptr);
 
     // The load handler: prepares the playlist and the window, hides the pointer, starts Timer1.
     void Form_Load();
@@ -69,6 +79,13 @@ public:
     // Password protection applies on this platform family when the user's switch is on.
     bool PasswordApplies() const;
 
+    // How many years ago a memory of this day was taken, for slide index; 0 for any other slide.
+    std::function<int(int index)> YearsAgo;
+    // The next of this day's memories to show first in a shuffled show; -1 once they have all been.
+    std::function<int()> NextMemory;
+    // How long the first slide waits for the photos' dates (a cached folder's take moments).
+    std::chrono::milliseconds MemoriesPatience{3000};
+
     // The comment's distance from the left and bottom edges of the window, in pixels.
     int CommentMargin() const;
 
@@ -82,6 +99,19 @@ public:
     // Ends the show without input or password, as a daemon or a signal asks: sounds stop, the
     // temporary files go, the process ends.
     void EndWithoutInput();
+
+    // Each screen its own show (the setting Screens 1): the first screen's window drives a window of
+    // the same kind on every other screen, each with its own slides, transitions and comment. One
+    // slide timer, the first screen's, moves them all, each screen a moment after the one before;
+    // sounds go with the first screen's slides; input on any screen is input on the show.
+    MainForm* const Leader;               // another screen's window: the first screen's
+    QList<QPointer<MainForm>> Followers;  // the first screen's window: the other screens'
+    int ShownSlide = -1;                  // the slide this screen shows
+    // The screens showing slides, the first one included, and this window's place among them.
+    int ScreenCount() const;
+    int ScreenIndex() const;
+    // How long after the screen before it each screen changes its slide.
+    static constexpr int StaggerMilliseconds = 250;
 
     // The screens covered and the input held while the show runs full screen.
     std::unique_ptr<ScreenCover> Covers;
@@ -119,6 +149,7 @@ public:
     std::unique_ptr<DrawingSurface> FormSurface;
     TransitionContext Transition();
     Picture Blank;  // pctBlank as a picture, drawn stretched
+    Picture BackdropPicture;  // the slide's blurred backdrop, as large as the window, while it has one
 
     std::unique_ptr<PictureSource> Pictures;  // the files with their preloader, or the running file
     // Which slide comes next, in list order or shuffled, with the history of the slides shown; the
@@ -128,6 +159,7 @@ public:
     std::unique_ptr<SlideSounds> Sounds;
     // The keys that move through the show.
     std::unique_ptr<ShowKeys> Keys;
+    std::unique_ptr<ThisDayFirst> Memories;  // "This day first" in a Folder Mode show
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -149,8 +181,23 @@ private:
     void ShowSlide(SlideStep step);
     void ShowFailure(const QString& description);
     void PreloadNextSlide();
+    // The slide this screen shows next, and showing it.
+    int NextSlideHere(int count);
+    void SetShownSlide(int slide);
+    // The window for another screen, made when the screen is covered, and the next slides on them.
+    QWidget* NewFollower();
+    void DriveFollowers();
+    // The window the password prompt shows on: the one on the pointer's screen.
+    QWidget* PromptOwner();
+    // In a Folder Mode show of this day first: starts reading the photos' dates.
+    void StartMemories();
+    // Slide index's comment, or where it has none and the user chose one, its caption.
+    void ShowComment(int index);
     QSize WindowTwips() const;
     void SetPicture1Twips(const QRect& twips, bool slide, bool coversAtOnce);
+    // Where the user chose a backdrop and the slide's box leaves bars: the window's own picture
+    // becomes the slide's blurred copy; false where it stays black.
+    bool PaintBackdrop(const QRect& box);
     void MouseMoved();
     void AskToClose();
     void KeyTyped(const QKeyEvent& event);

@@ -2,6 +2,7 @@
 
 #include "platform/Process.h"
 
+#include <QDate>
 #include <QTime>
 
 #include <cstdio>
@@ -15,6 +16,7 @@ MainForm::Services MainForm::DefaultServices() {
     services.VerifyPassword = PasswordCheck::VerifyScreenSavePwd;
     services.SecondsSinceMidnight = [] { return QTime::currentTime().msecsSinceStartOfDay() / 1000.0; };
     services.EndProgram = [] { EndProcessNow(0); };
+    services.Today = [] { return QDate::currentDate(); };
     services.CannotLock = [](const QString& withheld) {
         const QString what = withheld.isEmpty() ? QStringLiteral("the keyboard") : withheld;
         const bool both = what.contains(QLatin1String(" and "));

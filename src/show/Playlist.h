@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Brindlewick.h"
-#include "platform/PictureFormats.h"
+#include "picture/PictureFormats.h"
 
 #include <QByteArray>
 #include <QString>

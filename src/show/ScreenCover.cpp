@@ -32,14 +32,17 @@ void ScreenCover::CoverScreens() {
 
 void ScreenCover::FollowScreens() {
     QScreen* primary = QGuiApplication::primaryScreen();
-    Lock->Cover(Show, primary ? primary->geometry() : QRect(0, 0, 640, 480));
     const QList<QScreen*> screens = QGuiApplication::screens();
+    QRect shown = primary ? primary->geometry() : QRect(0, 0, 640, 480);
+    if (Across)
+        for (QScreen* screen : screens) shown |= screen->geometry();
+    Lock->Cover(Show, shown);
     for (QScreen* screen : screens) {
         connect(screen, &QScreen::geometryChanged, this, &ScreenCover::FollowScreens, Qt::UniqueConnection);
-        if (screen == primary || !Lock->PlacesWindows()) continue;
+        if (screen == primary || Across || !Lock->PlacesWindows()) continue;
         QWidget*& black = Black[screen];
         if (!black) {
-            black = NewBlackout();
+            black = NewScreenWindow ? NewScreenWindow() : NewBlackout();
             // Made on that screen: a screen of the display's own (another X screen) has its own
             // root window, and a window made on the first one could never reach it.
             black->setScreen(screen);
@@ -48,7 +51,7 @@ void ScreenCover::FollowScreens() {
     }
     // Screens that went, or became the primary one, lose their black window.
     for (auto it = Black.begin(); it != Black.end();) {
-        if (it.key() != primary && screens.contains(it.key())) {
+        if (it.key() != primary && screens.contains(it.key()) && !Across) {
             ++it;
             continue;
         }

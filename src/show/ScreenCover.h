@@ -68,6 +68,12 @@ public:
 
     QList<QWidget*> Blackouts() const { return Black.values(); }
 
+    // Where every screen has a show of its own: makes the window for another screen, instead of a
+    // black one. It is the show window's child, taken away with its screen.
+    std::function<QWidget*()> NewScreenWindow;
+    // One show across all screens: the show window covers all of them, none is black.
+    bool Across = false;
+
 private:
     void FollowScreens();
     QWidget* NewBlackout();

@@ -218,7 +218,7 @@ TEST_F(SettingsDialogTest, DoneInFolderModeWritesTheFolder) {
     EXPECT_EQ(Stored("DissolveType"), "Normal");
     QSettings file(SettingsStore::StoreFile("Glimmerhaven"), QSettings::IniFormat);
     file.beginGroup("Settings");
-    EXPECT_EQ(file.childKeys().size(), 15);
+    EXPECT_EQ(file.childKeys().size(), 18);
 }
 
 TEST_F(SettingsDialogTest, KeepProportionsIsShownAndStored) {
@@ -245,6 +245,57 @@ TEST_F(SettingsDialogTest, KeepProportionsIsShownAndStored) {
     again.chkKeepProportions->click();
     again.cmdExit_Click();
     EXPECT_EQ(Stored("KeepProportions"), "0");
+}
+
+TEST_F(SettingsDialogTest, BackdropCaptionScreensAndThisDayFirstAreShownAndStored) {
+    // The defaults: black bars, no caption, each screen its own show, in order.
+    Store("AllImages", "1");
+    frmConfig& first = Open();
+    EXPECT_FALSE(first.chkBackdrop->isChecked());
+    EXPECT_EQ(first.cboCaption->currentText(), "No caption");
+    EXPECT_EQ(first.cboScreens->currentText(), "Each screen its own show");
+    EXPECT_TRUE(first.chkOrderSequential->isChecked());
+    EXPECT_EQ(first.chkOrderThisDay->parentWidget(), first.OrderFrame);
+    Config.reset();
+    struct Case {
+        const char* Backdrop;
+        const char* Caption;
+        const char* Screens;
+        const char* Order;
+        const char* CaptionText;
+        const char* ScreensText;
+    } cases[] = {
+        {"1", "2", "2", "2", "Date taken and file name", "One show across all screens"},
+        {"0", "1", "0", "1", "Date taken", "First screen only"},
+    };
+    for (const Case& c : cases) {
+        Store("Backdrop", c.Backdrop);
+        Store("Caption", c.Caption);
+        Store("Screens", c.Screens);
+        Store("ImageOrderRandom", c.Order);
+        frmConfig& dialog = Open();
+        EXPECT_EQ(dialog.chkBackdrop->isChecked(), QByteArray(c.Backdrop) == "1");
+        EXPECT_EQ(dialog.cboCaption->currentText(), c.CaptionText);
+        EXPECT_EQ(dialog.cboScreens->currentText(), c.ScreensText);
+        EXPECT_EQ(dialog.chkOrderThisDay->isChecked(), QByteArray(c.Order) == "2");
+        EXPECT_EQ(dialog.chkOrderRandom->isChecked(), QByteArray(c.Order) == "1");
+        // Changed and stored back.
+        dialog.chkBackdrop->click();
+        dialog.cboCaption->setCurrentIndex(0);
+        dialog.cboScreens->setCurrentIndex(1);
+        dialog.chkOrderSequential->click();
+        dialog.cmdExit_Click();
+        EXPECT_EQ(Stored("Backdrop"), QByteArray(c.Backdrop) == "1" ? "0" : "1");
+        EXPECT_EQ(Stored("Caption"), "0");
+        EXPECT_EQ(Stored("Screens"), "1");
+        EXPECT_EQ(Stored("ImageOrderRandom"), "0");
+        Config.reset();
+    }
+    // This day first, chosen in the dialog.
+    frmConfig& again = Open();
+    again.chkOrderThisDay->click();
+    again.cmdExit_Click();
+    EXPECT_EQ(Stored("ImageOrderRandom"), "2");
 }
 
 TEST_F(SettingsDialogTest, ShowKeysIsShownAndStored) {
@@ -662,7 +713,7 @@ TEST_F(SettingsDialogTest, KeyboardWalkChangesEveryBar) {
         {c.ScrollDissolveSize, 10, 14, 24, 22},         // small step 2
         {c.ScrollMouseSensitivity, 100, 102, 112, 111},
     };
-    c.chkShowKeys->setFocus();
+    c.cboScreens->setFocus();  // the last stop before the bars
     for (const auto& b : bars) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         ASSERT_EQ(QApplication::focusWidget(), b.bar) << b.bar->objectName().toStdString();

@@ -43,6 +43,9 @@ TEST_F(SettingsTest, EmptyStoreGivesTheDefaults) {
     EXPECT_EQ(s.KeepProportions, 1);
     EXPECT_EQ(s.ShowKeys, 1);
     EXPECT_EQ(s.IncludeSubfolders, 1);
+    EXPECT_EQ(s.Backdrop, 0);
+    EXPECT_EQ(s.Caption, 0);
+    EXPECT_EQ(s.Screens, 1);
     // Loading writes nothing.
     EXPECT_FALSE(QFile::exists(SettingsStore::StoreFile(QStringLiteral("Glimmerhaven"))));
 }
@@ -69,6 +72,13 @@ TEST_F(SettingsTest, NumbersAreReadLenientlyRoundedAndClamped) {
         {"ShowKeys", "-1", 0},            {"ShowKeys", "junk", 0},
         {"IncludeSubfolders", "0", 0},    {"IncludeSubfolders", "1", 1},  {"IncludeSubfolders", "5", 1},
         {"IncludeSubfolders", "-3", 0},   {"IncludeSubfolders", "junk", 0},
+        {"Backdrop", "1", 1},             {"Backdrop", "2", 1},           {"Backdrop", "-1", 0},
+        {"Caption", "2", 2},              {"Caption", "9", 2},            {"Caption", "-1", 0},
+        {"Screens", "0", 0},              {"Screens", "2", 2},            {"Screens", "7", 2},
+        {"Screens", "junk", 0},
+        // Outside its range the order reads as it always did: in order.
+        {"ImageOrderRandom", "1", 1},     {"ImageOrderRandom", "2", 2},   {"ImageOrderRandom", "3", 0},
+        {"ImageOrderRandom", "-1", 0},
     };
     for (const auto& c : cases) {
         Store(c.Key, QString::fromLatin1(c.Stored));
@@ -84,6 +94,10 @@ TEST_F(SettingsTest, NumbersAreReadLenientlyRoundedAndClamped) {
                            : key == "KeepProportions"  ? s.KeepProportions
                            : key == "ShowKeys"         ? s.ShowKeys
                            : key == "IncludeSubfolders" ? s.IncludeSubfolders
+                           : key == "Backdrop"         ? s.Backdrop
+                           : key == "Caption"          ? s.Caption
+                           : key == "Screens"          ? s.Screens
+                           : key == "ImageOrderRandom" ? s.ImageOrderRandom
                                                        : s.ImagePositionRandom;
         EXPECT_EQ(got, c.Expected) << c.Key << "=" << c.Stored;
     }
@@ -106,11 +120,14 @@ TEST_F(SettingsTest, SaveWritesEveryKeyAsTextAndLoadReadsThemBack) {
     s.KeepProportions = 0;
     s.ShowKeys = 0;
     s.IncludeSubfolders = 0;
+    s.Backdrop = 1;
+    s.Caption = 2;
+    s.Screens = 2;
     SaveSettings(s);
 
     QSettings store(SettingsStore::StoreFile(QStringLiteral("Glimmerhaven")), QSettings::IniFormat);
     store.beginGroup(QStringLiteral("Settings"));
-    EXPECT_EQ(store.childKeys().size(), 15);
+    EXPECT_EQ(store.childKeys().size(), 18);
     EXPECT_EQ(store.value("ShowKeys").toString(), "0");
     EXPECT_EQ(store.value("KeepProportions").toString(), "0");
     EXPECT_EQ(store.value("IncludeSubfolders").toString(), "0");
@@ -133,6 +150,9 @@ TEST_F(SettingsTest, SaveWritesEveryKeyAsTextAndLoadReadsThemBack) {
     EXPECT_EQ(back.KeepProportions, 0);
     EXPECT_EQ(back.ShowKeys, 0);
     EXPECT_EQ(back.IncludeSubfolders, 0);
+    EXPECT_EQ(back.Backdrop, 1);
+    EXPECT_EQ(back.Caption, 2);
+    EXPECT_EQ(back.Screens, 2);
 }
 
 TEST_F(SettingsTest, DefaultFolderIsTheUsersPicturesOrTheHomeFolder) {

@@ -80,7 +80,7 @@ expected=$(printf 'SOUNDSYNC=1\n\nIMAGE=%s\nDISSOLVE=Random\n\nIMAGE=%s\nDISSOLV
 conf=$XDG_CONFIG_HOME/Glimmerhaven/Glimmerhaven.conf
 grep -q "^ImageListFile=two.txt$" "$conf" || fail "Done did not store the template: $(cat "$conf")"
 grep -q "^ImagePath=$pics/$" "$conf" || fail "Done did not store the template's folder: $(cat "$conf")"
-[ "$(grep -c '=' "$conf")" -eq 15 ] || fail "the settings file does not hold the fifteen settings: $(cat "$conf")"
+[ "$(grep -c '=' "$conf")" -eq 18 ] || fail "the settings file does not hold the eighteen settings: $(cat "$conf")"
 
 # The show file, run from elsewhere after the pictures are gone, shows its own pictures in order.
 rm -f "$pics"/*.bmp

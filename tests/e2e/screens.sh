@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Two screens (one wide X screen cut into two monitors): the show covers the first, the second is
-# blacked out by a window of the show, and a click on the second screen ends the show. Then screens
+# Two screens (one wide X screen cut into two monitors), the first screen only (Screens=0): the show
+# covers the first, the second is blacked out by a window of the show, and a click on the second
+# screen ends the show. Then screens
 # that come or change during a show: a monitor plugged in is blacked out at once, and a screen that
 # shrinks while another appears beside it leaves nothing uncovered.
 set -euo pipefail
@@ -10,7 +11,7 @@ xrandr --setmonitor right 1280/338x1024/270+1280+0 none > /dev/null
 mkdir -p "$work/show"
 "$helpers/titled_window" --picture '#00ff00' 1280 1024 "$work/show/green.bmp"
 "$helpers/titled_window" --picture '#ffffff' 2560 1024 "$work/show/white.bmp"
-printf '[Settings]\nAllImages=1\nImagePath=%s/\nImageInterval=1\nFullScreen=1\nDissolveType=Normal\n' "$work/show" \
+printf '[Settings]\nAllImages=1\nImagePath=%s/\nImageInterval=1\nFullScreen=1\nDissolveType=Normal\nScreens=0\n' "$work/show" \
   > "$XDG_CONFIG_HOME/Glimmerhaven/Glimmerhaven.conf"
 # Something private on the second screen, which must be covered.
 "$helpers/titled_window" 'Private' 1280 1024 &
@@ -36,7 +37,7 @@ show_pid=
 # private window, until a monitor is plugged in there during the show.
 xrandr --delmonitor right > /dev/null
 mkdir -p "$work/empty"
-printf '[Settings]\nImagePath=%s/\nImageInterval=60\n' "$work/empty" > "$XDG_CONFIG_HOME/Glimmerhaven/Glimmerhaven.conf"
+printf '[Settings]\nImagePath=%s/\nImageInterval=60\nScreens=0\n' "$work/empty" > "$XDG_CONFIG_HOME/Glimmerhaven/Glimmerhaven.conf"
 "$program" /S > "$work/out" 2> "$work/err" &
 show_pid=$!
 colours() { echo "$("$helpers/titled_window" --at 320 512) $("$helpers/titled_window" --at 960 512) $("$helpers/titled_window" --at 1920 512)"; }

@@ -4,6 +4,7 @@
 //   titled_window --shot [PNG]  prints the size of the screen, the share of its pixels that are
 //                         black, the colour at its centre and how many light pixels its bottom-left
 //                         corner holds (where a slide's comment shows)
+//   titled_window --shot-all PNG  saves every monitor, side by side as the desktop lays them out
 //   titled_window --picture COLOUR WIDTH HEIGHT PATH  writes a picture of one colour
 //   titled_window --pattern WIDTH HEIGHT PATH  writes a picture whose colour tells where each pixel
 //                         is (red across, green down, blue from both): a row shifted or cut shows
@@ -25,6 +26,7 @@
 #include <QColor>
 #include <QImage>
 #include <QPixmap>
+#include <QPainter>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -41,6 +43,18 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     if (argc < 2) return 64;
+    if (std::strcmp(argv[1], "--shot-all") == 0 && argc == 3) {
+        // Every monitor side by side as the desktop lays them out, in one picture.
+        QRect desktop;
+        for (QScreen* screen : QGuiApplication::screens()) desktop |= screen->geometry();
+        QImage all(desktop.size(), QImage::Format_RGB32);
+        all.fill(Qt::black);
+        QPainter painter(&all);
+        for (QScreen* screen : QGuiApplication::screens())
+            painter.drawImage(screen->geometry().topLeft() - desktop.topLeft(), screen->grabWindow(0).toImage());
+        painter.end();
+        return all.save(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
+    }
     if (std::strcmp(argv[1], "--shot") == 0) {
         const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
         qint64 black = 0;

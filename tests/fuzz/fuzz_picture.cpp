@@ -1,8 +1,8 @@
 // The picture loader over any bytes: libjpeg-turbo, libheif (HEIC, AVIF), Qt's readers, and
 // libwmf for what looks like a metafile.
 // A picture may come out or an error; nothing else may happen.
-#include "platform/Metafile.h"
-#include "platform/Picture.h"
+#include "picture/Metafile.h"
+#include "picture/Picture.h"
 #include "core/PlatformError.h"
 
 #include <QGuiApplication>

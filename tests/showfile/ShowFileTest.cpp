@@ -5,7 +5,7 @@
 
 #include "TestSupport.h"
 #include "core/PlatformError.h"
-#include "platform/Picture.h"
+#include "picture/Picture.h"
 #include "app/RunMode.h"
 
 #include <QColor>

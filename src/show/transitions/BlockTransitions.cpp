@@ -1,6 +1,6 @@
 // The default transition and the block and curtain transitions: the picture cut into a grid of
 // Blocks × Blocks cells, drawn one cell or one strip at a time into Picture1.
-#include "platform/Picture.h"
+#include "picture/Picture.h"
 #include "show/transitions/Transitions.h"
 #include "core/NumberConventions.h"
 #include "core/SettingRanges.h"

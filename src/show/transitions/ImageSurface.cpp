@@ -1,6 +1,6 @@
 #include "show/transitions/ImageSurface.h"
 
-#include "platform/Picture.h"
+#include "picture/Picture.h"
 
 #include <QPainter>
 #include <QWidget>

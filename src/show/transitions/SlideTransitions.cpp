@@ -1,7 +1,7 @@
 // The slides: the picture grows in from one edge of the show window, 100 twips more each step,
 // then moves as a whole toward the middle while black covers what it leaves behind. They draw on
 // the show window itself; Picture1 only holds the picture and stays hidden.
-#include "platform/Picture.h"
+#include "picture/Picture.h"
 #include "show/transitions/Transitions.h"
 #include "core/NumberConventions.h"
 
@@ -13,7 +13,10 @@ QRect WholePicture(const Picture& picture) { return QRect(QPoint(0, 0), picture.
 
 void Black(TransitionContext& c, int left, int top, int width, int height) {
     if (width <= 0 || height <= 0) return;
-    c.Form.PaintPicture(c.Blank, QRect(left, top, width, height), WholePicture(c.Blank));
+    const QRect target(left, top, width, height);
+    // The backdrop is measured like the window: the same rectangle of it.
+    if (c.Backdrop) c.Form.PaintPicture(*c.Backdrop, target, target);
+    else c.Form.PaintPicture(c.Blank, target, WholePicture(c.Blank));
 }
 
 // The common start: a picture that does not fit is shown whole instead; otherwise Picture1 hides.

@@ -24,6 +24,9 @@ struct TransitionContext {
     std::function<void(qint16)> Pause;
     std::function<double()> Rnd;                  // uniform on [0, 1)
     std::function<void(const QString&)> SetLabel2;  // the hidden status label
+    // The blurred copy of the picture behind it, as large as the window, where the user chose one:
+    // what a slide leaves behind shows that instead of black.
+    const Picture* Backdrop = nullptr;
 };
 
 // Block and curtain transitions, into Picture1.

@@ -1,7 +1,7 @@
 // The transitions against a recording surface: the exact rectangles and their order.
 #include "show/transitions/Transitions.h"
 
-#include "platform/Picture.h"
+#include "picture/Picture.h"
 
 #include <QImage>
 #include <QStringList>

@@ -1,6 +1,6 @@
 // Metafiles that cost more than any real drawing: refused before libwmf sees them, or drawn while
 // the program keeps handling input.
-#include "platform/Metafile.h"
+#include "picture/Metafile.h"
 
 #include "core/PlatformError.h"
 

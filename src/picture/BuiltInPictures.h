@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Picture.h"
+#include "picture/Picture.h"
 
 // The pictures built into the program, artwork of its own.
 namespace BuiltInPictures {

@@ -4,8 +4,8 @@
 // BMP reader refuses a few valid but rare BMP layouts, such as 16-bit bitfields with alpha; those
 // are listed in docs/formats.md, not required here.) The results are written to
 // picture-conformance.tsv in the build folder, from which docs/formats.md is made.
-#include "platform/Picture.h"
-#include "platform/PictureFormats.h"
+#include "picture/Picture.h"
+#include "picture/PictureFormats.h"
 
 #include "TestSupport.h"
 #include "core/PlatformError.h"

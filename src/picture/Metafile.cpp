@@ -1,4 +1,4 @@
-#include "platform/Metafile.h"
+#include "picture/Metafile.h"
 
 #include "core/PlatformError.h"
 

@@ -1,4 +1,4 @@
-#include "platform/AreaScaler.h"
+#include "picture/AreaScaler.h"
 
 #include <algorithm>
 #include <atomic>

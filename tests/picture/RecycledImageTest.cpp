@@ -1,5 +1,5 @@
 // Decoded pictures' pixels kept for the next picture once no image uses them.
-#include "platform/RecycledImage.h"
+#include "picture/RecycledImage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/BuiltInPictures.h"
+#include "picture/BuiltInPictures.h"
 
 #include "core/PlatformError.h"
 

@@ -1,8 +1,8 @@
-#include "platform/JpegPicture.h"
+#include "picture/JpegPicture.h"
 
 #include "core/PlatformError.h"
-#include "platform/AreaScaler.h"
-#include "platform/RecycledImage.h"
+#include "picture/AreaScaler.h"
+#include "picture/RecycledImage.h"
 
 #include <QtEndian>
 

@@ -1,4 +1,4 @@
-#include "platform/PictureFormats.h"
+#include "picture/PictureFormats.h"
 
 const std::vector<PictureFormat>& PictureFormats() {
     static const std::vector<PictureFormat> formats{

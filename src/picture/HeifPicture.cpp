@@ -1,8 +1,8 @@
-#include "platform/HeifPicture.h"
+#include "picture/HeifPicture.h"
 
 #include "core/PlatformError.h"
-#include "platform/HeifCodedSize.h"
-#include "platform/Picture.h"
+#include "picture/HeifCodedSize.h"
+#include "picture/Picture.h"
 
 #include <libheif/heif.h>
 

@@ -1,8 +1,8 @@
 // HEIC and AVIF pictures through libheif: upright after the file's rotation, held no larger than
 // they are drawn, and refused before decoding when they claim too much.
-#include "platform/HeifCodedSize.h"
-#include "platform/HeifPicture.h"
-#include "platform/Picture.h"
+#include "picture/HeifCodedSize.h"
+#include "picture/HeifPicture.h"
+#include "picture/Picture.h"
 
 #include "TestSupport.h"
 #include "core/PlatformError.h"

@@ -1,9 +1,9 @@
 // The one list of picture formats: every extension it offers is read, by Qt's readers on this
 // machine or by a decoder of the program's own, and a picture of each kind really loads.
-#include "platform/PictureFormats.h"
+#include "picture/PictureFormats.h"
 
 #include "TestSupport.h"
-#include "platform/Picture.h"
+#include "picture/Picture.h"
 
 #include <QDir>
 #include <QImageReader>

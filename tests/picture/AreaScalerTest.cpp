@@ -1,5 +1,5 @@
 // The area scaler that brings decoded rows down to the size drawn, driven directly.
-#include "platform/AreaScaler.h"
+#include "picture/AreaScaler.h"
 
 #include <QImage>
 

@@ -1,4 +1,4 @@
-#include "platform/HeifCodedSize.h"
+#include "picture/HeifCodedSize.h"
 
 #include <QtEndian>
 

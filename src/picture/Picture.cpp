@@ -1,9 +1,9 @@
-#include "platform/Picture.h"
+#include "picture/Picture.h"
 
 #include "platform/Files.h"
-#include "platform/HeifPicture.h"
-#include "platform/JpegPicture.h"
-#include "platform/Metafile.h"
+#include "picture/HeifPicture.h"
+#include "picture/JpegPicture.h"
+#include "picture/Metafile.h"
 #include "core/PlatformError.h"
 
 #include <QBuffer>

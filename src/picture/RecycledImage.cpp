@@ -1,4 +1,4 @@
-#include "platform/RecycledImage.h"
+#include "picture/RecycledImage.h"
 
 #include <cstdlib>
 #include <mutex>

@@ -1,9 +1,9 @@
 // Loading pictures: natural sizes, orientation, scaled decoding, metafiles and bad files.
-#include "platform/Picture.h"
+#include "picture/Picture.h"
 
 #include "TestSupport.h"
-#include "platform/BuiltInPictures.h"
-#include "platform/JpegPicture.h"
+#include "picture/BuiltInPictures.h"
+#include "picture/JpegPicture.h"
 #include "core/PlatformError.h"
 
 #include <QBuffer>

@@ -1,0 +1,100 @@
+#include "show/ThisDayFirst.h"
+
+#include "picture/PhotoDateCache.h"
+
+#include <QEventLoop>
+#include <QFutureWatcher>
+#include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+// This day in year, the last of February for the 29th outside leap years.
+QDate Anniversary(QDate today, int year) {
+    const QDate day(year, today.month(), today.day());
+    return day.isValid() ? day : QDate(year, today.month(), 28);
+}
+
+}  // namespace
+
+std::vector<ThisDayFirst::Memory> ThisDayFirst::OfThisDay(const std::vector<QDate>& taken, QDate today) {
+    struct Found {
+        Memory Shown;
+        qint64 Distance;
+    };
+    std::vector<Found> found;
+    for (size_t i = 0; i < taken.size(); ++i) {
+        const QDate date = taken[i];
+        if (!date.isValid()) continue;
+        // The anniversary nearest the photo: a photo of 30 December is a memory of 2 January.
+        for (const int year : {date.year() - 1, date.year(), date.year() + 1}) {
+            const qint64 distance = std::abs(date.daysTo(Anniversary(today, year)));
+            if (distance > DaysAround || year >= today.year()) continue;
+            found.push_back({{int(i), today.year() - year}, distance});
+            break;
+        }
+    }
+    std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+        return a.Shown.YearsAgo != b.Shown.YearsAgo ? a.Shown.YearsAgo < b.Shown.YearsAgo : a.Distance < b.Distance;
+    });
+    std::vector<Memory> memories;
+    for (const Found& f : found) memories.push_back(f.Shown);
+    return memories;
+}
+
+ThisDayFirst::ThisDayFirst(const QStringList& paths, QDate today, const QString& cacheFile) {
+    Work = QtConcurrent::run([paths, today, cacheFile, stop = Stop] {
+        PhotoDateCache cache(cacheFile);
+        return OfThisDay(cache.Dates(paths, *stop), today);
+    });
+}
+
+ThisDayFirst::~ThisDayFirst() {
+    // A show that ends while the dates are read does not wait for the rest of them.
+    *Stop = true;
+    Work.waitForFinished();
+}
+
+void ThisDayFirst::Take() {
+    if (Known || !Work.isFinished()) return;
+    Known = true;
+    Memories = Work.result();
+    for (const Memory& memory : Memories) Years.insert(memory.Slide, memory.YearsAgo);
+}
+
+int ThisDayFirst::Next() {
+    Take();
+    if (!Known || Given >= Memories.size()) return -1;
+    return Memories[Given++].Slide;
+}
+
+int ThisDayFirst::YearsAgo(int slide) {
+    Take();
+    return Years.value(slide, 0);
+}
+
+void ThisDayFirst::WaitAtMost(std::chrono::milliseconds limit, const qint16& exiting) {
+    if (!Work.isFinished()) {
+        QEventLoop loop;
+        QFutureWatcher<std::vector<Memory>> watcher;
+        QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
+        watcher.setFuture(Work);
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        QTimer check;
+        check.setInterval(50);
+        QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+            if (exiting || std::chrono::steady_clock::now() >= deadline) loop.quit();
+        });
+        check.start();
+        if (!Work.isFinished()) loop.exec();
+    }
+    Take();
+}
+
+void ThisDayFirst::Wait() {
+    Work.waitForFinished();
+    Take();
+}
