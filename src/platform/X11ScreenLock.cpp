@@ -122,20 +122,24 @@ void X11ScreenLock::Cover(QWidget& window, const QRect& area) {
     }
     cover->Area = area;
     window.setGeometry(area);
+    quint32 root = 0, overlay = 0;
     if (X11) {
-        cover->Window = quint32(window.winId());
-        const quint32 root = RootOf(window.screen());
-        const quint32 overlay = OverlayOf(root);
-        cover->Parent = overlay ? overlay : root;
+        root = RootOf(window.screen());
+        overlay = OverlayOf(root);
+    }
+    if (overlay) {
         // Into the overlay before it is first mapped, so that it never shows among the others.
         // The overlay lies over the whole root, so a place on the root is the same place in it.
-        if (overlay) xcb_reparent_window(X11->Xcb(), cover->Window, overlay, int16_t(area.x()), int16_t(area.y()));
-        Watch(cover->Window, XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_VISIBILITY_CHANGE);
-        Watch(root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
+        cover->Window = quint32(window.winId());
+        xcb_reparent_window(X11->Xcb(), cover->Window, overlay, int16_t(area.x()), int16_t(area.y()));
     }
     window.show();
     window.raise();
     if (!X11) return;
+    cover->Window = quint32(window.internalWinId());
+    cover->Parent = overlay ? overlay : root;
+    Watch(cover->Window, XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_VISIBILITY_CHANGE);
+    Watch(root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
     X11->Flush();
     if (!Check.isActive() && !Released) Check.start();
 }

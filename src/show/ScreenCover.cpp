@@ -13,7 +13,9 @@ ScreenCover::ScreenCover(QWidget& show, std::unique_ptr<ScreenLock> lock)
     : Show(show), Lock(lock ? std::move(lock) : ScreenLock::ForThisDesktop()) {}
 
 ScreenCover::~ScreenCover() {
-    for (QWidget* black : std::as_const(Black)) delete black;
+    // The black windows are this cover's own; the show's windows for other screens are the show's.
+    for (QWidget* black : std::as_const(Black))
+        if (black && !black->parentWidget()) delete black;
 }
 
 bool ScreenCover::TakeInput() { return Lock->TakeInput(Patience); }
@@ -42,10 +44,11 @@ void ScreenCover::FollowScreens() {
         if (screen == primary || Across || !Lock->PlacesWindows()) continue;
         QWidget*& black = Black[screen];
         if (!black) {
-            black = NewScreenWindow ? NewScreenWindow() : NewBlackout();
-            // Made on that screen: a screen of the display's own (another X screen) has its own
-            // root window, and a window made on the first one could never reach it.
-            black->setScreen(screen);
+            // Another X screen of the display has a root window of its own, which no window of the
+            // show's can reach: it is covered by a black window of its own, made on that screen.
+            const bool besideTheShow = !primary || primary->virtualSiblings().contains(screen);
+            black = NewScreenWindow && besideTheShow ? NewScreenWindow() : NewBlackout();
+            if (!black->parentWidget()) black->setScreen(screen);
         }
         Lock->Cover(*black, screen->geometry());
     }
