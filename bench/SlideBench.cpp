@@ -10,8 +10,10 @@
 #include "config/Settings.h"
 #include "core/ProgramState.h"
 
+#include <QDeadlineTimer>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <cstdio>
 #include <cstdlib>
@@ -54,6 +56,9 @@ struct Show {
                 std::move(services));
         Form->Form_Load();
         Form->Timer1.stop();
+        // The folder is listed off the show's thread: the measures start once the list is whole.
+        const QDeadlineTimer listed(60000);
+        while (!Form->Pictures->TakeListed() && !listed.hasExpired()) QThread::msleep(1);
         Form->resize(Screen);
     }
     // The window outlives the application object at exit; the process ends without destroying it.

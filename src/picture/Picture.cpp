@@ -5,6 +5,7 @@
 #include "picture/JpegPicture.h"
 #include "picture/Metafile.h"
 #include "core/PlatformError.h"
+#include "core/Twips.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -57,15 +58,13 @@ Picture Picture::ShownAt(QSize twips, QSize pixels) const {
 
 Picture Picture::FromDecoded(QImage image, QSize naturalPixels, double twipsPerPixelX, double twipsPerPixelY) {
     Picture picture = FromImage(std::move(image), twipsPerPixelX, twipsPerPixelY);
-    picture.NaturalSize = QSize(int(std::lround(naturalPixels.width() * twipsPerPixelX)),
-                                int(std::lround(naturalPixels.height() * twipsPerPixelY)));
+    picture.NaturalSize = TwipScale{twipsPerPixelX, twipsPerPixelY}.Twips(naturalPixels);
     return picture;
 }
 
 Picture Picture::FromImage(QImage image, double twipsPerPixelX, double twipsPerPixelY) {
     Picture picture;
-    picture.NaturalSize = QSize(int(std::lround(image.width() * twipsPerPixelX)),
-                                int(std::lround(image.height() * twipsPerPixelY)));
+    picture.NaturalSize = TwipScale{twipsPerPixelX, twipsPerPixelY}.Twips(image.size());
     picture.Raster = std::move(image);
     if (picture.Raster.width() * picture.Raster.height() <= 64 * 64 && !picture.Raster.isNull()) {
         const QRgb first = picture.Raster.pixel(0, 0);
@@ -252,8 +251,7 @@ Picture ReadPictureFitted(const QString& path, const DecodeRule& rule, double tp
 void Picture::PrepareFitted(const DecodeRule& rule, double tppX, double tppY) {
     if (!Metafile || !Raster.isNull()) return;
     // Ready at its natural size, or at the size it will be drawn when that is smaller.
-    const QSize natural(std::max(1, int(std::lround(NaturalSize.width() / tppX))),
-                        std::max(1, int(std::lround(NaturalSize.height() / tppY))));
+    const QSize natural = TwipScale{tppX, tppY}.BoxPixels(NaturalSize);
     PrepareForSize(Target(rule, natural));
 }
 

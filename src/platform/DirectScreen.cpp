@@ -63,7 +63,10 @@ void DirectScreen::Release(void* info) {
     DirectScreen* owner = segment->Owner;
     if (owner && owner->Current == segment) owner->Current = nullptr;
     // One spare at most, the larger one, and only on the connection it was made on.
-    if (!owner || X11Connection::OfQt() != segment->X11 || (owner->Spare && owner->Spare->Capacity >= segment->Capacity)) {
+    // A widget whose pictures are not taken from here (the show window's own, let go while it is
+    // all black) would only keep the segment's memory for nothing.
+    if (!owner || !owner->KeepsSpare || X11Connection::OfQt() != segment->X11 ||
+        (owner->Spare && owner->Spare->Capacity >= segment->Capacity)) {
         Destroy(segment);
         return;
     }
@@ -85,6 +88,7 @@ QImage DirectScreen::Over(Segment* segment, QSize size, qsizetype bytesPerLine, 
 }
 
 QImage DirectScreen::NewPicture(QSize size) {
+    KeepsSpare = true;
     // The spare is drawn with the window's graphics context of its first put: the same window only.
     if (GcWindow == xcb_window_t(Widget.window()->internalWinId()))
         if (Segment* segment = TakeSpare(size_t(size.width()) * 4 * size_t(std::max(0, size.height()))))

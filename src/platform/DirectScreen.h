@@ -35,7 +35,8 @@ public:
 
     // A picture of size (32-bit, its pixels not yet set) for the widget to hold as its persistent
     // picture: in the shared image the last one left behind when that is large enough, so it takes
-    // no fresh memory and needs no move on its first put; otherwise an ordinary image.
+    // no fresh memory and needs no move on its first put; otherwise an ordinary image. Only a
+    // widget that takes its pictures here has a segment kept for it once its picture goes.
     QImage NewPicture(QSize size);
 
     struct Segment;
@@ -59,6 +60,7 @@ private:
     uint8_t Depth = 0;
     Segment* Current = nullptr;   // the shared image the picture lives in, while it lives
     Segment* Spare = nullptr;     // one that no picture uses any more, kept for the next
+    bool KeepsSpare = false;      // only once the widget takes its pictures from NewPicture
     QPointer<QWindow> Watched;
     QRect Pending;                // put directly since, not yet in the window's own store
 };

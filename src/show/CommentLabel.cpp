@@ -1,6 +1,7 @@
 #include "show/CommentLabel.h"
 
 #include "core/SharedRoutines.h"
+#include "core/Twips.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -64,7 +65,7 @@ void CommentLabel::ShowText(const QString& text, double twipsPerPixelX) {
     setFont(shown);
     adjustSize();
     const int margin = Margin(window.height());
-    move(margin + int(std::lround(5.0 / twipsPerPixelX)), window.height() - height() - margin);
+    move(margin + TwipScale{twipsPerPixelX, twipsPerPixelX}.PixelsX(5), window.height() - height() - margin);
     show();
     raise();
 }

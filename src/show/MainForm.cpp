@@ -12,7 +12,6 @@
 #include "show/Backdrop.h"
 #include "show/CommentLabel.h"
 #include "show/PasswordSwitch.h"
-#include "show/PicturePlacement.h"
 #include "show/Sequencing.h"
 #include "widgets/PasswordPrompt.h"
 #include "show/SlideCaption.h"
@@ -160,19 +159,17 @@ void MainForm::Timer1_Timer() {
     LoadImage();
 }
 
-QSize MainForm::WindowTwips() const {
-    return QSize(width() * Show.Startup.TwipsPerPixelX, height() * Show.Startup.TwipsPerPixelY);
-}
+TwipScale MainForm::Scale() const { return {double(Show.Startup.TwipsPerPixelX), double(Show.Startup.TwipsPerPixelY)}; }
 
-void MainForm::SetPicture1Twips(const QRect& twips, bool slide, bool coversAtOnce) {
-    const double tppX = Show.Startup.TwipsPerPixelX, tppY = Show.Startup.TwipsPerPixelY;
-    const QRect box(int(std::lround(twips.x() / tppX)), int(std::lround(twips.y() / tppY)),
-                    std::max(1, int(std::lround(twips.width() / tppX))), std::max(1, int(std::lround(twips.height() / tppY))));
+void MainForm::PlacePicture1(const QRect& box, bool slide, bool coversAtOnce) {
     // The new picture comes in over what the screen shows now (the previous slide's comment goes
     // with it): a slide over the whole screen on the window's own picture, the other transitions
     // over Picture1 at its new place, with the window around it emptied. A picture that covers all
     // of Picture1 in its first step leaves nothing of that to be seen, so it is not copied there.
-    if (!coversAtOnce && (slide || Picture1->isHidden() || Picture1->geometry() != box)) Picture1->PaintOnto(FormImage);
+    // Outside the new place of Picture1 the screen changes where it showed more than black: the
+    // whole window while it has a picture of its own, else where Picture1 was.
+    const QRegion shown = !FormImage.isNull() ? QRegion(rect()) : Picture1->isHidden() ? QRegion() : QRegion(Picture1->geometry());
+    if (!coversAtOnce && (slide || Picture1->isHidden() || Picture1->geometry() != box)) Picture1->PaintOnto(WindowPicture());
     if (slide) {
         Picture1->hide();
         Picture1->setGeometry(box);
@@ -180,9 +177,25 @@ void MainForm::SetPicture1Twips(const QRect& twips, bool slide, bool coversAtOnc
         if (PaintBackdrop(box)) update();
         return;
     }
-    Picture1->MoveOver(box, coversAtOnce ? nullptr : &FormImage);
-    if (!PaintBackdrop(box)) FormImage.fill(Qt::black);
-    update();
+    Picture1->MoveOver(box, coversAtOnce ? nullptr : &WindowPicture());
+    if (PaintBackdrop(box)) {
+        update();
+        return;
+    }
+    // Around Picture1 the window is black now: its picture, as large as the screen, is let go
+    // rather than kept filled with black, and is made again only when a slide or a new place of
+    // Picture1 needs what the screen shows.
+    FormImage = QImage();
+    // Picture1 repaints itself where it moved or grew, and its transition brings the new picture.
+    update(shown - box);
+}
+
+QImage& MainForm::WindowPicture() {
+    if (FormImage.isNull()) {
+        FormImage = QImage(size(), QImage::Format_RGB32);
+        FormImage.fill(Qt::black);
+    }
+    return FormImage;
 }
 
 bool MainForm::PaintBackdrop(const QRect& box) {
@@ -266,7 +279,6 @@ void MainForm::ShowSlide(SlideStep step) {
             if (Memories) Memories->WaitAtMost(MemoriesPatience, Exiting);
         }
         const qint32 count = qint32(slides.ImageNames.size());
-        const double tppX = Show.Startup.TwipsPerPixelX, tppY = Show.Startup.TwipsPerPixelY;
         if (count == 0) {
             // Once the list is complete: an empty folder or template says so.
             if (listed) ExplainAnEmptyShow(Show);
@@ -285,34 +297,25 @@ void MainForm::ShowSlide(SlideStep step) {
             Label2->setText(slides.ImageNames[ShownSlide]);
         }
 
-        const QSize window = WindowTwips();
-        const PicturePlacement place(window, Image1.NaturalTwips());
-        const double r1 = Show.Random(), r2 = Show.Random();
-        const qint32 rx = place.RandomOffsetX(r1);
-        const qint32 ry = place.RandomOffsetY(r2);
-
+        // The place's two random numbers come before the transition's, as they always have.
+        const SlideDraws draws{Show.Random(), Show.Random()};
         name = Sequencing::TransitionName(Brindlewick::SlideEntry(slides.Dissolves, ShownSlide), settings.DissolveType,
                                           Show.Dissolve, Show.Random);
-        const bool stretched = settings.FullScreen == 1 && !name.startsWith(QLatin1String("Slide"));
-        // Shown at natural size, a picture larger than the window is measured by its box from here
-        // on: the grid, the slides and the plain copies all see it at that size.
-        const QSize source = place.Source(stretched);
-        // The plain cut of an opaque raster picture draws over every pixel of Picture1 at once (a
-        // metafile draws while the show handles events, and a picture with transparency is drawn
-        // over what is there).
-        const bool coversAtOnce = DrawsWholeAtOnce(name) && !Image1.IsMetafile() && !Image1.Pixels().hasAlphaChannel();
-        SetPicture1Twips(place.Picture1(stretched, settings.KeepProportions != 0, settings.ImagePositionRandom != 0, rx, ry),
-                         SlidesOnTheWindow(name, source, window), coversAtOnce);
-        const QSize sourcePixels(int(std::lround(source.width() / tppX)), int(std::lround(source.height() / tppY)));
-        if (source != Image1.NaturalTwips()) Image1 = Image1.ShownAt(source, sourcePixels);
-        Geometry.SetSource(source, settings.Blocks);
-        Geometry.FudgeX = Numbers::ToInt32(tppX);
-        Geometry.FudgeY = Numbers::ToInt32(tppY);
-        Geometry.SetTarget(QSize(Picture1->width() * tppX, Picture1->height() * tppY), settings.Blocks);
-        Image1.PrepareForSize(stretched ? Picture1->size() : sourcePixels);
+        const SlideLayout layout =
+            LayoutSlide(size(), {Image1.NaturalTwips(), !Image1.IsMetafile() && !Image1.Pixels().hasAlphaChannel()},
+                        settings, name, draws, Scale());
+        PlacePicture1(layout.Box, layout.OnWindow, layout.CoversAtOnce);
+        if (layout.SourceTwips != Image1.NaturalTwips()) Image1 = Image1.ShownAt(layout.SourceTwips, layout.SourcePixels);
+        Geometry.SetSource(layout.SourceTwips, settings.Blocks);
+        Geometry.FudgeX = layout.FudgeX;
+        Geometry.FudgeY = layout.FudgeY;
+        Geometry.SetTarget(layout.TargetTwips, settings.Blocks);
+        Image1.PrepareForSize(layout.DrawPixels);
 
         TransitionContext context = Transition();
         RunTransition(name, context);
+        Picture1Surface->TransitionEnded();
+        FormSurface->TransitionEnded();
         // Every pixel of the slide is now in Picture1's persistent picture, which is what the screen
         // repaints from; a slide's decoded picture is not drawn again. Let go of it before the next
         // one decodes in the background, so that the show holds one slide's pixels and not two.
@@ -364,16 +367,13 @@ int MainForm::CommentMargin() const { return CommentLabel::Margin(height()); }
 void MainForm::ShowFailure(const QString& description) {
     Image1 = Image2;
     Label1->ShowText(description, Show.Startup.TwipsPerPixelX);
-    const QSize window = WindowTwips();
-    const QSize picture = Image2.NaturalTwips();
-    SetPicture1Twips(QRect((window.width() - picture.width()) / 2, (window.height() - picture.height()) / 2,
-                           picture.width(), picture.height()),
-                     false, false);
+    PlacePicture1(LayoutFailure(size(), Image2.NaturalTwips(), Scale()).Box, false, false);
     QString temporary;
     Skippable([&] { temporary = TempPictureFile(); });
     Label2->setText(Show.Slides.ImageNames.value(ShownSlide) + QStringLiteral(" / ") + temporary);
     TransitionContext context = Transition();
     NormalDisplay(context);
+    Picture1Surface->TransitionEnded();
     PreloadNextSlide();
 }
 
@@ -418,7 +418,10 @@ void MainForm::paintEvent(QPaintEvent* event) {
     painter.drawImage(event->rect(), FormImage, event->rect());
 }
 
-void MainForm::resizeEvent(QResizeEvent*) { FormImage = KeepingPicture(FormImage, size(), Qt::black); }
+void MainForm::resizeEvent(QResizeEvent*) {
+    // A window without a picture of its own is black at any size.
+    if (!FormImage.isNull()) FormImage = KeepingPicture(FormImage, size(), Qt::black);
+}
 
 void MainForm::mouseMoveEvent(QMouseEvent*) { MouseMoved(); }
 void MainForm::mousePressEvent(QMouseEvent*) { AskToClose(); }

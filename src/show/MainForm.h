@@ -18,6 +18,7 @@
 #include "show/SlideOrder.h"
 #include "show/ShowContext.h"
 #include "show/ShowKeys.h"
+#include "show/SlideLayout.h"
 #include "show/SlideSounds.h"
 #include "show/ThisDayFirst.h"
 #include "show/transitions/ImageSurface.h"
@@ -142,9 +143,11 @@ public:
     Pacing Pace;
 
     // The transitions: the geometry of the slide's grid, the window's own persistent picture that
-    // the slides draw on, and the two surfaces they draw through.
+    // the slides draw on (none while the window around Picture1 is all black), and the two surfaces
+    // they draw through.
     TransitionGeometry Geometry;
     QImage FormImage;
+    QImage& WindowPicture();  // FormImage, made black when there is none
     std::unique_ptr<DrawingSurface> Picture1Surface;
     std::unique_ptr<DrawingSurface> FormSurface;
     TransitionContext Transition();
@@ -193,8 +196,10 @@ private:
     void StartMemories();
     // Slide index's comment, or where it has none and the user chose one, its caption.
     void ShowComment(int index);
-    QSize WindowTwips() const;
-    void SetPicture1Twips(const QRect& twips, bool slide, bool coversAtOnce);
+    // This screen's twips per pixel.
+    TwipScale Scale() const;
+    // Moves Picture1 to box (pixels, from LayoutSlide) over what the screen shows now.
+    void PlacePicture1(const QRect& box, bool slide, bool coversAtOnce);
     // Where the user chose a backdrop and the slide's box leaves bars: the window's own picture
     // becomes the slide's blurred copy; false where it stays black.
     bool PaintBackdrop(const QRect& box);

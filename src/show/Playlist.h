@@ -15,10 +15,6 @@ inline const QStringList& FolderPatterns() {
     return patterns;
 }
 
-// The show's reading of template text into the slide table: fields cut at commas and line ends,
-// at most 501 slides and, in Async mode, 501 sounds. Bare file names lie in templateFolder.
-void ReadShowTemplate(const QByteArray& text, const QString& templateFolder, Brindlewick::SlideTable& slides);
-
 // Template Mode without a template to read: when the template path names a folder (as an empty
 // ImageListFile does), or a file that is missing from a folder that is there, the show shows that
 // folder's pictures instead. Returns the one-line note for the first slide and points folder at

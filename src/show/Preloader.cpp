@@ -3,6 +3,7 @@
 #include "show/PicturePlacement.h"
 
 #include "core/PlatformError.h"
+#include "core/Twips.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -18,12 +19,9 @@ QSize SlideDecodeTarget::operator()(QSize natural) const {
     if (Window.isEmpty() || natural.isEmpty()) return natural;
     if (FillWindow) return DecodeSize(natural, Window);
     // Measured in twips as the show measures the window and the picture, then back to pixels.
-    const double tppX = TwipsPerPixelX, tppY = TwipsPerPixelY;
-    const QSize window(int(Window.width() * tppX), int(Window.height() * tppY));
-    const QSize twips(int(std::lround(natural.width() * tppX)), int(std::lround(natural.height() * tppY)));
-    const QSize box = PicturePlacement(window, twips).Box();
-    const QSize pixels(std::max(1, int(std::lround(box.width() / tppX))), std::max(1, int(std::lround(box.height() / tppY))));
-    return pixels.boundedTo(natural);
+    const TwipScale scale{TwipsPerPixelX, TwipsPerPixelY};
+    const QSize box = PicturePlacement(scale.Twips(Window), scale.Twips(natural)).Box();
+    return scale.BoxPixels(box).boundedTo(natural);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "template/TemplateDesignerReader.h"
 
 #include "template/PathParser.h"
+#include "template/TemplateKeywords.h"
 #include "template/TemplateText.h"
 #include "platform/Files.h"
 
@@ -40,17 +41,17 @@ DesignerTemplate ReadDesignerTemplate(const QByteArray& text, const QString& tem
         if (const std::optional<Brindlewick::SoundMode> mode = SoundModeHeader(line)) {
             result.SoundMode = *mode;
             result.HeaderSeen = true;
-        } else if (StartsWithKeyword(line, QLatin1StringView("IMAGE="))) {
+        } else if (StartsWithKeyword(line, TemplateKeywords::Image)) {
             const QString value = ValueOf(line);
             TemplateItem item;
             item.ImageName = FileNamePart(value);
             item.ImagePath = ResolvePath(value, templatePath);
             result.Items.append(item);
             current = &result.Items.last();
-        } else if (StartsWithKeyword(line, QLatin1StringView("DISSOLVE="))) {
+        } else if (StartsWithKeyword(line, TemplateKeywords::Dissolve)) {
             const QString value = ValueOf(line);
             if (current && IsDissolveName(value, names)) current->Dissolve = value;
-        } else if (StartsWithKeyword(line, QLatin1StringView("SOUND="))) {
+        } else if (StartsWithKeyword(line, TemplateKeywords::Sound)) {
             // In Async mode each sound is an item of its own, unless the current item has none yet;
             // the mode in force at this very line decides.
             if (result.SoundMode == Brindlewick::SoundMode::Async && (!current || !current->SoundName.isEmpty())) {
@@ -62,7 +63,7 @@ DesignerTemplate ReadDesignerTemplate(const QByteArray& text, const QString& tem
                 current->SoundName = FileNamePart(value);
                 current->SoundPath = ResolvePath(value, templatePath);
             }
-        } else if (!line.isEmpty() && !line.startsWith(QLatin1Char('#')) && current) {
+        } else if (!line.isEmpty() && !line.startsWith(QLatin1Char(TemplateKeywords::RemarkMark)) && current) {
             QString& comment = current->Comment;
             const qsizetype item = current - result.Items.data();
             if (comment.size() >= MaxCommentLength) {

@@ -1,5 +1,6 @@
 #include "template/TemplateWriter.h"
 
+#include "template/TemplateKeywords.h"
 #include "platform/Files.h"
 #include "core/SharedRoutines.h"
 
@@ -18,17 +19,17 @@ QByteArray TemplateFileText(const TemplateItems& items, Brindlewick::SoundMode m
     Line(text, Brindlewick::SoundModeKeyword(mode == Brindlewick::SoundMode::None ? Brindlewick::SoundMode::Sync1 : mode));
     if (mode == Brindlewick::SoundMode::Async) {
         for (const TemplateItem& item : items) {
-            if (!item.SoundName.isEmpty()) Line(text, QStringLiteral("SOUND=") + item.SoundPath);
+            if (!item.SoundName.isEmpty()) Line(text, QString(TemplateKeywords::Sound) + item.SoundPath);
         }
     }
     for (const TemplateItem& item : items) {
         if (!item.ImageName.isEmpty()) {
             Line(text, QString());
-            Line(text, QStringLiteral("IMAGE=") + item.ImagePath);
+            Line(text, QString(TemplateKeywords::Image) + item.ImagePath);
         }
         if (mode != Brindlewick::SoundMode::Async && !item.SoundName.isEmpty())
-            Line(text, QStringLiteral("SOUND=") + item.SoundPath);
-        if (!item.Dissolve.isEmpty()) Line(text, QStringLiteral("DISSOLVE=") + item.Dissolve);
+            Line(text, QString(TemplateKeywords::Sound) + item.SoundPath);
+        if (!item.Dissolve.isEmpty()) Line(text, QString(TemplateKeywords::Dissolve) + item.Dissolve);
         // Each "^" of the stored comment is a line of its own in the file.
         if (!item.Comment.isEmpty()) Line(text, UnModifyComment(item.Comment));
     }

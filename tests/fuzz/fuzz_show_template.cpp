@@ -1,5 +1,5 @@
 // The show's reading of a template: any bytes must leave a slide table within its limits.
-#include "show/Playlist.h"
+#include "template/ShowTemplateReader.h"
 
 #include <cstdlib>
 

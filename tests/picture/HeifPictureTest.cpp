@@ -235,7 +235,8 @@ QByteArray Box(const char* type, const QByteArray& body) {
 QByteArray SpsOf(quint32 width, quint32 height) {
     std::vector<bool> bits;
     const auto put = [&bits](quint64 value, int count) {
-        for (int i = count - 1; i >= 0; --i) bits.push_back((value >> i) & 1);
+        // Fields wider than the value (96 bits of flags) are zeros above its 64 bits.
+        for (int i = count - 1; i >= 0; --i) bits.push_back(i < 64 && ((value >> i) & 1));
     };
     const auto golomb = [&put](quint32 value) {
         const quint64 coded = quint64(value) + 1;

@@ -127,8 +127,10 @@ TEST_F(BackdropShowTest, TheBarsShowTheBlurredPictureOrBlack) {
             const QRect box = form.Picture1->geometry();
             ASSERT_GT(box.left(), 20) << "the picture leaves bars on both sides";
             // In the left bar, high and low: the blurred copy's top is orange, its bottom blue, darkened.
-            const QColor high = form.FormImage.pixelColor(box.left() / 2, form.height() / 8);
-            const QColor low = form.FormImage.pixelColor(box.left() / 2, form.height() * 7 / 8);
+            // Read from what the window shows: a window black around Picture1 keeps no picture of its own.
+            const QImage window = form.grab().toImage();
+            const QColor high = window.pixelColor(box.left() / 2, form.height() / 8);
+            const QColor low = window.pixelColor(box.left() / 2, form.height() * 7 / 8);
             if (backdrop == 0) {
                 EXPECT_EQ(high, QColor(Qt::black));
                 EXPECT_EQ(low, QColor(Qt::black));
@@ -139,7 +141,7 @@ TEST_F(BackdropShowTest, TheBarsShowTheBlurredPictureOrBlack) {
                 EXPECT_NEAR(low.red(), Level(20), 8);
                 EXPECT_NEAR(low.blue(), Level(200), 8);
                 // Blurred: across the middle the colour changes gradually, not at one row.
-                const QColor mid = form.FormImage.pixelColor(box.left() / 2, form.height() / 2);
+                const QColor mid = window.pixelColor(box.left() / 2, form.height() / 2);
                 EXPECT_GT(mid.red(), low.red() + 10);
                 EXPECT_LT(mid.red(), high.red() - 10);
             }

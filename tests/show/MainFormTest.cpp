@@ -548,6 +548,66 @@ TEST_F(SlideShowTest, FullScreenKeepingProportionsFillsTheWindowBlackAround) {
     EXPECT_EQ(stretched.Picture1->geometry(), stretched.rect());
 }
 
+// The window holds a screen-sized picture of its own only while the screen needs one: after a
+// slide onto the window, which it then shows, and not while the window is black around Picture1.
+// What the window shows is the same either way: the slide where it was drawn, black elsewhere.
+TEST_F(SlideShowTest, TheWindowKeepsAPictureOfItsOwnOnlyWhileItShowsOne) {
+    Colour("a.bmp", Qt::red);
+    Colour("b.bmp", Qt::green);
+    MainForm& form = Open();
+    const QPoint middle(form.width() / 2, form.height() / 2), corner(3, 3);
+    const auto screen = [&form] { return form.grab().toImage(); };
+    struct Step {
+        const char* Dissolve;
+        bool KeepsPicture;
+        QColor Middle;
+    } steps[] = {{"Normal", false, Qt::red},
+                 {"Slide Top To Center", true, Qt::green},
+                 {"Top To Bottom", false, Qt::red},
+                 {"Slide Left To Center", true, Qt::green},
+                 {"Normal", false, Qt::red},
+                 {"Random Blocks", false, Qt::green}};
+    for (const Step& step : steps) {
+        Brindlewick::Settings.DissolveType = QString::fromLatin1(step.Dissolve);
+        form.LoadImage();
+        EXPECT_EQ(!form.FormImage.isNull(), step.KeepsPicture) << step.Dissolve;
+        const QImage shown = screen();
+        EXPECT_EQ(shown.pixelColor(middle), step.Middle) << step.Dissolve;
+        EXPECT_EQ(shown.pixelColor(corner), QColor(Qt::black)) << step.Dissolve;
+        if (step.KeepsPicture) {
+            EXPECT_EQ(form.FormImage.pixelColor(middle), step.Middle) << step.Dissolve;
+        }
+    }
+    // A new size keeps a window without a picture of its own black, and one with it its picture.
+    form.resize(form.width() - 10, form.height() - 10);
+    EXPECT_TRUE(form.FormImage.isNull());
+}
+
+// A picture smaller than its box is drawn from a copy scaled to the box, as large as the box:
+// once the transition has drawn it, the copy goes, and Picture1 holds the picture on its own.
+TEST_F(SlideShowTest, TheScaledCopyOfASmallPictureGoesWithItsTransition) {
+    Colour("a.bmp", Qt::red);
+    Colour("b.bmp", Qt::blue);
+    Brindlewick::Settings.FullScreen = 1;
+    Brindlewick::Settings.Blocks = 10;
+    const struct {
+        const char* Dissolve;
+        QColor Colour;
+    } cases[] = {{"Normal", Qt::red}, {"Random Blocks", Qt::blue}, {"Left To Right", Qt::red}};
+    MainForm& form = Open();
+    auto* box = dynamic_cast<ImageSurface*>(form.Picture1Surface.get());
+    ASSERT_NE(box, nullptr);
+    for (const auto& c : cases) {
+        Brindlewick::Settings.DissolveType = QString::fromLatin1(c.Dissolve);
+        form.LoadImage();
+        EXPECT_GT(form.Picture1->width(), 160) << c.Dissolve;
+        EXPECT_FALSE(box->HoldsScaledCopy()) << c.Dissolve;
+        const QImage& drawn = form.Picture1->Surface();
+        for (const QPoint at : {QPoint(0, 0), QPoint(drawn.width() - 1, drawn.height() - 1), QPoint(drawn.width() / 2, drawn.height() / 3)})
+            EXPECT_EQ(drawn.pixelColor(at), c.Colour) << c.Dissolve << " at " << at.x() << "," << at.y();
+    }
+}
+
 TEST_F(SlideShowTest, EmptyPlaylistShowsTheFallbackWithTheFailureText) {
     Brindlewick::Settings.AllImages = 0;
     // A folder that is gone: the show has nothing to fall back on.

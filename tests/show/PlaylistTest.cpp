@@ -1,5 +1,6 @@
 // Building the show's slide table from a folder or a template.
 #include "show/Playlist.h"
+#include "template/ShowTemplateReader.h"
 
 #include "TestSupport.h"
 #include "core/ProgramState.h"

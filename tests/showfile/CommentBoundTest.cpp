@@ -4,6 +4,7 @@
 #include "template/TemplateDesignerReader.h"
 #include "template/TemplateText.h"
 #include "show/Playlist.h"
+#include "template/ShowTemplateReader.h"
 #include "showfile/ShowReader.h"
 #include "showfile/ShowWriter.h"
 #include "config/Settings.h"

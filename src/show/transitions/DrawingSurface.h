@@ -17,6 +17,10 @@ public:
     // Brings what was painted since the last refresh to the screen at once.
     virtual void Refresh() = 0;
 
+    // The transition has drawn all it draws: what only its steps needed (a scaled copy of the
+    // picture for its cells) may go.
+    virtual void TransitionEnded() {}
+
     virtual void SetVisible(bool visible) = 0;
     virtual int WidthTwips() const = 0;
     virtual int HeightTwips() const = 0;

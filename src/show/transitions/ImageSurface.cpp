@@ -25,6 +25,12 @@ const QImage* ImageSurface::StretchedCopy(const Picture& picture) {
 
 void ImageSurface::PaintPicture(const Picture& picture, const QRect& destination, const QRect& source) {
     if (picture.IsEmpty() || destination.isEmpty() || source.isEmpty()) return;
+    // A widget with no persistent picture shows black (the show window lets its own go while it is
+    // all black): the picture is made again when something is drawn on it.
+    if (Image.isNull() && !Widget.size().isEmpty()) {
+        Image = QImage(Widget.size(), QImage::Format_RGB32);
+        Image.fill(Qt::black);
+    }
     const QRectF target(destination.x() / TppX, destination.y() / TppY, destination.width() / TppX,
                         destination.height() / TppY);
     const QRect pixels = target.toAlignedRect().intersected(Image.rect());
@@ -80,6 +86,13 @@ void ImageSurface::Refresh() {
     else
         Widget.repaint(Dirty);
     Dirty = QRect();
+}
+
+void ImageSurface::TransitionEnded() {
+    // A picture smaller than its box is drawn from a copy scaled to the box, as large as the box;
+    // once the box holds it, the copy would only keep that memory until the next slide.
+    Stretched = QImage();
+    StretchedKey = 0;
 }
 
 void ImageSurface::SetVisible(bool visible) { Widget.setVisible(visible); }

@@ -20,6 +20,8 @@ public:
 
     void PaintPicture(const Picture& picture, const QRect& destination, const QRect& source) override;
     void Refresh() override;
+    void TransitionEnded() override;
+    bool HoldsScaledCopy() const { return !Stretched.isNull(); }  // for tests
     void SetVisible(bool visible) override;
     int WidthTwips() const override;
     int HeightTwips() const override;

@@ -132,15 +132,3 @@ void SlideRight2Center(TransitionContext& c) {
         c.Pause(2);
     }
 }
-
-bool SlidesOnTheWindow(const QString& name, QSize picture, QSize form) {
-    using Brindlewick::DissolveKind;
-    const std::optional<DissolveKind> kind = FindTransition(name);
-    const bool vertical = kind == DissolveKind::SlideBottomToCenter || kind == DissolveKind::SlideTopToCenter;
-    if (!vertical && kind != DissolveKind::SlideRightToCenter && kind != DissolveKind::SlideLeftToCenter) return false;
-    if (picture.width() > form.width() || picture.height() > form.height()) return false;
-    // The two that start their band at 1 need room to move, or they show the picture whole.
-    if (kind == DissolveKind::SlideTopToCenter) return 1 < (form.height() - picture.height()) / 2.0;
-    if (kind == DissolveKind::SlideLeftToCenter) return 1 < (form.width() - picture.width()) / 2.0;
-    return true;
-}

@@ -1,4 +1,5 @@
-// What each transition name runs: one row per entry of the names, in their order.
+// What each transition name runs and what the show must know of it before it draws: one row per
+// entry of the names, in their order.
 #include "show/transitions/Transitions.h"
 
 #include "core/DissolveNames.h"
@@ -10,28 +11,41 @@ namespace {
 using Brindlewick::DissolveKind;
 using Call = void (*)(TransitionContext&);
 
+// Where a slide needs more than a twip of room to move in, or it shows the picture whole.
+enum class Room : quint8 { None, Height, Width };
+
+// Each transition's facts, read by the show before it draws: one place decides them all.
 struct TransitionRow {
     DissolveKind Kind;
     Call Run;
+    // Draws the whole picture into Picture1 in one step, as the plain cut does.
+    bool Whole;
+    // A slide: moves the picture in on the show window itself (when it fits there), at its box's
+    // size, so it is never stretched to the window.
+    bool Slides;
+    // The two slides that start their band at 1 need that much room to move.
+    Room Needs;
 };
+
+constexpr bool Yes = true, No = false;
 
 constexpr std::array<TransitionRow, Brindlewick::DissolveNameList.size()> Rows{{
     // "Random" is resolved to one of the others before a slide is drawn; on its own it draws whole.
-    {DissolveKind::Random, [](TransitionContext& x) { NormalDisplay(x); }},
-    {DissolveKind::Normal, [](TransitionContext& x) { NormalDisplay(x); }},
-    {DissolveKind::RandomBlocks, [](TransitionContext& x) { RandomBlockPaint(x); }},
-    {DissolveKind::TopToBottom, [](TransitionContext& x) { NormalCurtainPaint(x, 0, 0); }},
-    {DissolveKind::BottomToTop, [](TransitionContext& x) { NormalCurtainPaint(x, 0, -1); }},
-    {DissolveKind::TopBottomToCenter, [](TransitionContext& x) { DeluxeCurtainPaint(x, 0); }},
-    {DissolveKind::RandomHorizontal, [](TransitionContext& x) { RandomCurtainPaint(x, 0); }},
-    {DissolveKind::LeftToRight, [](TransitionContext& x) { NormalCurtainPaint(x, -1, 0); }},
-    {DissolveKind::RightToLeft, [](TransitionContext& x) { NormalCurtainPaint(x, -1, -1); }},
-    {DissolveKind::LeftRightToCenter, [](TransitionContext& x) { DeluxeCurtainPaint(x, -1); }},
-    {DissolveKind::RandomVertical, [](TransitionContext& x) { RandomCurtainPaint(x, -1); }},
-    {DissolveKind::SlideBottomToCenter, [](TransitionContext& x) { SlideBottom2Center(x); }},
-    {DissolveKind::SlideTopToCenter, [](TransitionContext& x) { SlideTop2Center(x); }},
-    {DissolveKind::SlideRightToCenter, [](TransitionContext& x) { SlideRight2Center(x); }},
-    {DissolveKind::SlideLeftToCenter, [](TransitionContext& x) { SlideLeft2Center(x); }},
+    {DissolveKind::Random, [](TransitionContext& x) { NormalDisplay(x); }, Yes, No, Room::None},
+    {DissolveKind::Normal, [](TransitionContext& x) { NormalDisplay(x); }, Yes, No, Room::None},
+    {DissolveKind::RandomBlocks, [](TransitionContext& x) { RandomBlockPaint(x); }, No, No, Room::None},
+    {DissolveKind::TopToBottom, [](TransitionContext& x) { NormalCurtainPaint(x, 0, 0); }, No, No, Room::None},
+    {DissolveKind::BottomToTop, [](TransitionContext& x) { NormalCurtainPaint(x, 0, -1); }, No, No, Room::None},
+    {DissolveKind::TopBottomToCenter, [](TransitionContext& x) { DeluxeCurtainPaint(x, 0); }, No, No, Room::None},
+    {DissolveKind::RandomHorizontal, [](TransitionContext& x) { RandomCurtainPaint(x, 0); }, No, No, Room::None},
+    {DissolveKind::LeftToRight, [](TransitionContext& x) { NormalCurtainPaint(x, -1, 0); }, No, No, Room::None},
+    {DissolveKind::RightToLeft, [](TransitionContext& x) { NormalCurtainPaint(x, -1, -1); }, No, No, Room::None},
+    {DissolveKind::LeftRightToCenter, [](TransitionContext& x) { DeluxeCurtainPaint(x, -1); }, No, No, Room::None},
+    {DissolveKind::RandomVertical, [](TransitionContext& x) { RandomCurtainPaint(x, -1); }, No, No, Room::None},
+    {DissolveKind::SlideBottomToCenter, [](TransitionContext& x) { SlideBottom2Center(x); }, No, Yes, Room::None},
+    {DissolveKind::SlideTopToCenter, [](TransitionContext& x) { SlideTop2Center(x); }, No, Yes, Room::Height},
+    {DissolveKind::SlideRightToCenter, [](TransitionContext& x) { SlideRight2Center(x); }, No, Yes, Room::None},
+    {DissolveKind::SlideLeftToCenter, [](TransitionContext& x) { SlideLeft2Center(x); }, No, Yes, Room::Width},
 }};
 
 constexpr bool RowsFollowTheNames() {
@@ -49,16 +63,22 @@ std::optional<Brindlewick::DissolveKind> FindTransition(const QString& name) {
     return std::nullopt;
 }
 
-bool DrawsWholeAtOnce(const QString& name) {
-    const std::optional<DissolveKind> kind = FindTransition(name);
-    return !kind || *kind == DissolveKind::Normal || *kind == DissolveKind::Random;
+// Any other name draws as "Normal" does (RunTransition), so it has Normal's facts too.
+const TransitionRow& RowOf(const QString& name) {
+    return Rows[size_t(FindTransition(name).value_or(DissolveKind::Normal))];
 }
 
-void RunTransition(const QString& name, TransitionContext& c) {
-    const std::optional<DissolveKind> kind = FindTransition(name);
-    if (!kind) {
-        NormalDisplay(c);
-        return;
-    }
-    Rows[size_t(*kind)].Run(c);
+bool DrawsWholeAtOnce(const QString& name) { return RowOf(name).Whole; }
+
+bool IsSlide(const QString& name) { return RowOf(name).Slides; }
+
+bool SlidesOnTheWindow(const QString& name, QSize picture, QSize form) {
+    const TransitionRow& row = RowOf(name);
+    if (!row.Slides) return false;
+    if (picture.width() > form.width() || picture.height() > form.height()) return false;
+    if (row.Needs == Room::Height) return 1 < (form.height() - picture.height()) / 2.0;
+    if (row.Needs == Room::Width) return 1 < (form.width() - picture.width()) / 2.0;
+    return true;
 }
+
+void RunTransition(const QString& name, TransitionContext& c) { RowOf(name).Run(c); }

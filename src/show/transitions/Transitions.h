@@ -44,6 +44,13 @@ void SlideTop2Center(TransitionContext& c);
 void SlideLeft2Center(TransitionContext& c);
 void SlideRight2Center(TransitionContext& c);
 
+// What the transition named name is, from its row of the one transition table: a name that is none
+// of them draws as "Normal" and has its facts.
+
+// Whether it is one of the slides, which move the picture in at its box's size and so never stretch
+// it to the window.
+bool IsSlide(const QString& name);
+
 // Whether the transition named name brings a picture of that size (twips) onto the show window
 // itself, as the slides do when it fits there, rather than into Picture1.
 bool SlidesOnTheWindow(const QString& name, QSize picture, QSize form);

@@ -395,4 +395,37 @@ TEST(TransitionTable, EachNameRunsItsOwnTransition) {
             EXPECT_NE(drawn[i], drawn[j]) << DissolveNameList[i] << " draws as " << DissolveNameList[j];
 }
 
+// What the show asks of a transition before it draws, from the table's columns: whether it draws
+// whole at once (nothing of Picture1 need be kept), whether it is a slide (never stretched), and
+// whether it draws on the window for a picture that fits with room, fits with a twip of room, or
+// does not fit. A name of no transition has the facts of Normal, which is what it draws as.
+TEST(TransitionTable, EachTransitionsFacts) {
+    struct Case {
+        const char* Name;
+        bool Whole, Slide, OnWindowWithRoom, OnWindowTallTight, OnWindowWideTight;
+    };
+    const QSize form(9600, 7200), small(4800, 3600), tall(4800, 7198), wide(9598, 3600), large(9601, 3600);
+    for (const Case& t : {Case{"Random", true, false, false, false, false},
+                          Case{"Normal", true, false, false, false, false},
+                          Case{"Random Blocks", false, false, false, false, false},
+                          Case{"Top To Bottom", false, false, false, false, false},
+                          Case{"Left/Right To Center", false, false, false, false, false},
+                          Case{"Random Vertical", false, false, false, false, false},
+                          Case{"Slide Bottom To Center", false, true, true, true, true},
+                          Case{"Slide Top To Center", false, true, true, false, true},
+                          Case{"Slide Right To Center", false, true, true, true, true},
+                          Case{"Slide Left To Center", false, true, true, true, false},
+                          Case{"Slide Sideways", true, false, false, false, false},
+                          Case{"slide top to center", true, false, false, false, false},
+                          Case{"", true, false, false, false, false}}) {
+        const QString name = QLatin1String(t.Name);
+        EXPECT_EQ(DrawsWholeAtOnce(name), t.Whole) << t.Name;
+        EXPECT_EQ(IsSlide(name), t.Slide) << t.Name;
+        EXPECT_EQ(SlidesOnTheWindow(name, small, form), t.OnWindowWithRoom) << t.Name;
+        EXPECT_EQ(SlidesOnTheWindow(name, tall, form), t.OnWindowTallTight) << t.Name;
+        EXPECT_EQ(SlidesOnTheWindow(name, wide, form), t.OnWindowWideTight) << t.Name;
+        EXPECT_FALSE(SlidesOnTheWindow(name, large, form)) << t.Name;
+    }
+}
+
 }  // namespace
