@@ -29,6 +29,10 @@ bool EmbedInto(QWidget& surface, quint32 id, QPoint position) {
     if (!X11Connection::OfQt() || !Exists(id)) return false;
     QWindow* host = QWindow::fromWinId(WId(id));
     if (!host) return false;
+    // A change of flags on a window that is made tells a window manager the window's states
+    // again (_NET_WM_STATE messages to the root), which a daemon's window must not see: a window
+    // of its own gets its flags before it is made.
+    if (surface.isWindow() && !surface.internalWinId()) surface.setWindowFlag(Qt::WindowTransparentForInput);
     surface.setAttribute(Qt::WA_NativeWindow);
     surface.winId();
     QWindow* window = surface.windowHandle();

@@ -17,6 +17,8 @@ std::unique_ptr<ScreenLock> ScreenLock::ForThisDesktop() {
 // The plain lock: the platform gives input to the window on top, and there is nothing to take.
 bool ScreenLock::TakeInput(std::chrono::milliseconds) { return true; }
 
+QString ScreenLock::Withheld() const { return QString(); }
+
 void ScreenLock::Cover(QWidget& window, const QRect& area) {
     if (DisplayPlatform::Current() == DisplayPlatform::Kind::Wayland) {
         // A Wayland client can neither place its window nor keep it above others: it asks the
@@ -40,6 +42,10 @@ void ScreenLock::Cover(QWidget& window, const QRect& area) {
 
 void ScreenLock::HoldInputOn(QWidget& window) { window.activateWindow(); }
 
+void ScreenLock::KeepAboveEveryClient() {}
+
 void ScreenLock::Uncover(QWidget&) {}
+
+void ScreenLock::Release() {}
 
 bool ScreenLock::PlacesWindows() const { return DisplayPlatform::Current() != DisplayPlatform::Kind::Wayland; }

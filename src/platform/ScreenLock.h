@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QRect>
+#include <QString>
 
 #include <chrono>
 #include <memory>
@@ -22,6 +23,15 @@ public:
     // asked again until patience has run out. True once both are held.
     virtual bool TakeInput(std::chrono::milliseconds patience);
 
+    // What the last TakeInput could not take: "the keyboard", "the pointer", or "the keyboard and
+    // the pointer"; "" when it took both.
+    virtual QString Withheld() const;
+
+    // The show locks the session: from now on its windows are kept above every other program's
+    // window where the platform has a way to (on X11, the Composite extension's overlay window).
+    // A show that ends at any key needs no more than staying on top.
+    virtual void KeepAboveEveryClient();
+
     // Shows window over area exactly, above every other window, and keeps it there while the
     // lock lives (raised again whenever another window appears above it).
     virtual void Cover(QWidget& window, const QRect& area);
@@ -32,6 +42,10 @@ public:
 
     // Lets go of window: it is no longer kept on top (it is about to go).
     virtual void Uncover(QWidget& window);
+
+    // Ends the lock before the show goes: keyboard and pointer are let go, and the window that had
+    // the keyboard before the lock has it again.
+    virtual void Release();
 
     // True where a window given a screen's geometry covers that screen; a Wayland compositor
     // places windows itself, so black windows for the other screens would land anywhere.

@@ -3,7 +3,12 @@
 #include "platform/X11Connection.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
+#include <qpa/qplatformnativeinterface.h>
+
+#include <xcb/composite.h>
 
 #include <chrono>
 #include <thread>
@@ -13,17 +18,11 @@ namespace {
 constexpr uint32_t PointerEvents =
     XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION;
 
-bool GrabKeyboard(const X11Connection& x11, xcb_window_t window) {
-    const auto grab = x11.Await(xcb_grab_keyboard_reply, xcb_grab_keyboard(x11.Xcb(), 1, window, XCB_CURRENT_TIME,
-                                                                            XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
-    return grab && grab->status == XCB_GRAB_STATUS_SUCCESS;
-}
-
-bool GrabPointer(const X11Connection& x11, xcb_window_t window) {
-    const auto grab = x11.Await(xcb_grab_pointer_reply,
-                                xcb_grab_pointer(x11.Xcb(), 1, window, PointerEvents, XCB_GRAB_MODE_ASYNC,
-                                                 XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE, XCB_CURRENT_TIME));
-    return grab && grab->status == XCB_GRAB_STATUS_SUCCESS;
+QString WhatWasWithheld(bool keyboard, bool pointer) {
+    if (!keyboard && !pointer) return QStringLiteral("the keyboard and the pointer");
+    if (!keyboard) return QStringLiteral("the keyboard");
+    if (!pointer) return QStringLiteral("the pointer");
+    return QString();
 }
 
 }  // namespace
@@ -31,23 +30,32 @@ bool GrabPointer(const X11Connection& x11, xcb_window_t window) {
 X11ScreenLock::X11ScreenLock() {
     X11 = X11Connection::OfQt();
     if (X11) Root = X11->Root();
-    Retry.setInterval(250);
-    QObject::connect(&Retry, &QTimer::timeout, [this] {
-        if (!InputWindow || GrabOn(quint32(InputWindow->winId()))) Retry.stop();
-    });
+    Check.setInterval(BackstopMilliseconds);
+    QObject::connect(&Check, &QTimer::timeout, [this] { Backstop(); });
 }
 
 X11ScreenLock::~X11ScreenLock() {
-    if (Watching && QCoreApplication::instance()) QCoreApplication::instance()->removeNativeEventFilter(this);
-    if (!X11) return;
-    xcb_ungrab_keyboard(X11->Xcb(), XCB_CURRENT_TIME);
-    xcb_ungrab_pointer(X11->Xcb(), XCB_CURRENT_TIME);
-    X11->Flush();
+    if (Filtering && QCoreApplication::instance()) QCoreApplication::instance()->removeNativeEventFilter(this);
+    if (X11 && !Released) Release();
+}
+
+bool X11ScreenLock::GrabKeyboard(quint32 window) {
+    const auto grab = X11->Await(xcb_grab_keyboard_reply, xcb_grab_keyboard(X11->Xcb(), 1, window, XCB_CURRENT_TIME,
+                                                                             XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+    return grab && grab->status == XCB_GRAB_STATUS_SUCCESS;
+}
+
+bool X11ScreenLock::GrabPointer(quint32 window) {
+    const auto grab = X11->Await(xcb_grab_pointer_reply,
+                                 xcb_grab_pointer(X11->Xcb(), 1, window, PointerEvents, XCB_GRAB_MODE_ASYNC,
+                                                  XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE, XCB_CURRENT_TIME));
+    return grab && grab->status == XCB_GRAB_STATUS_SUCCESS;
 }
 
 bool X11ScreenLock::GrabOn(quint32 window) {
-    const bool keyboard = GrabKeyboard(*X11, window);
-    const bool pointer = GrabPointer(*X11, window);
+    const bool keyboard = GrabKeyboard(window);
+    const bool pointer = GrabPointer(window);
+    Missing = WhatWasWithheld(keyboard, pointer);
     if (keyboard && pointer) return true;
     // Half a lock is none: what was had is given back, and both are asked for again.
     if (keyboard) xcb_ungrab_keyboard(X11->Xcb(), XCB_CURRENT_TIME);
@@ -58,6 +66,12 @@ bool X11ScreenLock::GrabOn(quint32 window) {
 
 bool X11ScreenLock::TakeInput(std::chrono::milliseconds patience) {
     if (!X11) return false;
+    // The window that has the keyboard now gets it back when the lock ends: window managers that
+    // do not give it back themselves would leave it on the root window.
+    if (const auto focus = X11->Await(xcb_get_input_focus_reply, xcb_get_input_focus(X11->Xcb()))) {
+        FocusBefore = focus->focus;
+        FocusKnown = true;
+    }
     const auto deadline = std::chrono::steady_clock::now() + patience;
     for (;;) {
         if (GrabOn(Root)) return Held = true;
@@ -66,17 +80,68 @@ bool X11ScreenLock::TakeInput(std::chrono::milliseconds patience) {
     }
 }
 
+quint32 X11ScreenLock::RootOf(QScreen* screen) const {
+    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
+    if (!native || !screen) return Root;
+    const auto root = quint32(reinterpret_cast<quintptr>(native->nativeResourceForScreen("rootwindow", screen)));
+    return root ? root : Root;
+}
+
+quint32 X11ScreenLock::OverlayOf(quint32 root) {
+    if (!CompositeAsked) {
+        CompositeAsked = true;
+        const xcb_query_extension_reply_t* extension = xcb_get_extension_data(X11->Xcb(), &xcb_composite_id);
+        if (extension && extension->present) {
+            // The overlay window came with version 0.3 of the extension.
+            const auto version = X11->Await(xcb_composite_query_version_reply,
+                                            xcb_composite_query_version(X11->Xcb(), 0, 4));
+            Composite = version && (version->major_version > 0 || version->minor_version >= 3);
+        }
+    }
+    if (!Composite || !UseOverlay) return 0;
+    if (const auto known = Overlays.constFind(root); known != Overlays.constEnd()) return known.value();
+    quint32 overlay = 0;
+    if (const auto answer = X11->Await(xcb_composite_get_overlay_window_reply,
+                                       xcb_composite_get_overlay_window(X11->Xcb(), root)))
+        overlay = answer->overlay_win;
+    Overlays.insert(root, overlay);
+    // A window another client puts into the overlay is put below the covers at once.
+    if (overlay) Watch(overlay, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
+    return overlay;
+}
+
 void X11ScreenLock::Cover(QWidget& window, const QRect& area) {
-    if (!Covers.contains(QPointer<QWidget>(&window))) {
+    CoverWindow* cover = nullptr;
+    for (CoverWindow& known : Covers)
+        if (known.Widget == &window) cover = &known;
+    if (!cover) {
         window.setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::BypassWindowManagerHint |
                               Qt::WindowStaysOnTopHint);
-        Covers.append(&window);
+        Covers.append(CoverWindow{&window, 0, QRect(), 0});
+        cover = &Covers.last();
     }
+    cover->Area = area;
     window.setGeometry(area);
+    quint32 root = 0, overlay = 0;
+    if (X11) {
+        root = RootOf(window.screen());
+        overlay = OverlayOf(root);
+    }
+    if (overlay) {
+        // Into the overlay before it is first mapped, so that it never shows among the others.
+        // The overlay lies over the whole root, so a place on the root is the same place in it.
+        cover->Window = quint32(window.winId());
+        xcb_reparent_window(X11->Xcb(), cover->Window, overlay, int16_t(area.x()), int16_t(area.y()));
+    }
     window.show();
     window.raise();
-    WatchStacking();
-    if (X11) X11->Flush();
+    if (!X11) return;
+    cover->Window = quint32(window.internalWinId());
+    cover->Parent = overlay ? overlay : root;
+    Watch(cover->Window, XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_VISIBILITY_CHANGE);
+    Watch(root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
+    X11->Flush();
+    if (!Check.isActive() && !Released) Check.start();
 }
 
 void X11ScreenLock::HoldInputOn(QWidget& window) {
@@ -85,79 +150,63 @@ void X11ScreenLock::HoldInputOn(QWidget& window) {
     InputWindow = &window;
     // An override-redirect window is viewable as soon as its map request is through; the
     // round trip of the first grab makes sure it is. Without the hold another program has the
-    // input: the show keeps asking while it runs.
+    // input: the show keeps asking while it runs (the backstop check).
     const auto deadline = std::chrono::steady_clock::now() + (Held ? std::chrono::seconds(2) : std::chrono::seconds(0));
     while (!GrabOn(quint32(window.winId()))) {
-        if (std::chrono::steady_clock::now() >= deadline) {
-            Retry.start();
-            return;
-        }
+        if (std::chrono::steady_clock::now() >= deadline) return;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+    Held = true;
 }
 
 void X11ScreenLock::Uncover(QWidget& window) {
-    Covers.removeAll(QPointer<QWidget>(&window));
+    Covers.removeIf([&window](const CoverWindow& cover) { return cover.Widget == &window || !cover.Widget; });
     if (InputWindow == &window) InputWindow = nullptr;
 }
 
-bool X11ScreenLock::IsCover(quint32 window) const {
-    for (const QPointer<QWidget>& cover : Covers)
-        if (cover && cover->internalWinId() == window) return true;
-    return false;
+void X11ScreenLock::Release() {
+    if (Released || !X11) return;
+    Released = true;
+    Check.stop();
+    xcb_connection_t* c = X11->Xcb();
+    xcb_ungrab_keyboard(c, XCB_CURRENT_TIME);
+    xcb_ungrab_pointer(c, XCB_CURRENT_TIME);
+    if (FocusKnown) {
+        // PointerRoot and None are given back as they were; a window only while it is there to
+        // take the focus (it may have been closed or hidden meanwhile).
+        bool viewable = FocusBefore == XCB_NONE || FocusBefore == XCB_INPUT_FOCUS_POINTER_ROOT;
+        if (!viewable)
+            if (const auto attributes = X11->Await(xcb_get_window_attributes_reply, xcb_get_window_attributes(c, FocusBefore)))
+                viewable = attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+        if (viewable) xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, FocusBefore, XCB_CURRENT_TIME);
+    }
+    for (auto it = Overlays.constBegin(); it != Overlays.constEnd(); ++it)
+        if (it.value()) xcb_composite_release_overlay_window(c, it.key());
+    // The program may end at once: the requests are through before it does.
+    X11->Await(xcb_get_input_focus_reply, xcb_get_input_focus(c));
 }
 
-void X11ScreenLock::WatchStacking() {
-    if (Watching || !X11) return;
-    Watching = true;
-    // Qt has its own interest in the root window; this one is added to it.
+X11ScreenLock::CoverWindow* X11ScreenLock::CoverOf(quint32 window) {
+    // Qt makes a window anew when it moves it to another X screen: the cover is its widget's
+    // window of the moment.
+    for (CoverWindow& cover : Covers)
+        if (cover.Widget && (cover.Window = quint32(cover.Widget->internalWinId())) == window && window) return &cover;
+    return nullptr;
+}
+
+void X11ScreenLock::Watch(quint32 window, uint32_t events) {
+    // The interest is added to the one Qt has in the window (both are this connection's).
     xcb_connection_t* c = X11->Xcb();
     uint32_t mask = 0;
-    if (const auto attributes = X11->Await(xcb_get_window_attributes_reply, xcb_get_window_attributes(c, Root)))
+    if (const auto attributes = X11->Await(xcb_get_window_attributes_reply, xcb_get_window_attributes(c, window)))
         mask = attributes->your_event_mask;
-    NetCloseWindow = X11->Atom("_NET_CLOSE_WINDOW");
-    mask |= XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-    xcb_change_window_attributes(c, Root, XCB_CW_EVENT_MASK, &mask);
-    X11->Flush();
-    QCoreApplication::instance()->installNativeEventFilter(this);
-}
-
-bool X11ScreenLock::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
-    if (eventType != "xcb_generic_event_t") return false;
-    const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    switch (event->response_type & 0x7f) {
-    case XCB_MAP_NOTIFY: {
-        const auto* map = reinterpret_cast<const xcb_map_notify_event_t*>(event);
-        if (map->event == Root && !IsCover(map->window)) RaiseCovers();
-        break;
+    if ((mask & events) != events) {
+        mask |= events;
+        xcb_change_window_attributes(c, window, XCB_CW_EVENT_MASK, &mask);
     }
-    case XCB_CONFIGURE_NOTIFY: {
-        const auto* configure = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
-        if (configure->event == Root && !IsCover(configure->window)) RaiseCovers();
-        break;
+    if (!Filtering) {
+        Filtering = true;
+        NetCloseWindow = X11->Atom("_NET_CLOSE_WINDOW");
+        QCoreApplication::instance()->installNativeEventFilter(this);
     }
-    case XCB_CLIENT_MESSAGE: {
-        // A pager's or a taskbar's request to close a cover, meant for the window manager, which
-        // lets override-redirect windows be: a close request is input like any other.
-        const auto* request = reinterpret_cast<const xcb_client_message_event_t*>(event);
-        if (NetCloseWindow == 0 || request->type != NetCloseWindow) break;
-        for (const QPointer<QWidget>& cover : Covers)
-            if (cover && cover->internalWinId() == request->window) {
-                QMetaObject::invokeMethod(cover.data(), &QWidget::close, Qt::QueuedConnection);
-                return true;
-            }
-        break;
-    }
-    default: break;
-    }
-    return false;  // Qt sees every other event as before
-}
-
-void X11ScreenLock::RaiseCovers() {
-    xcb_connection_t* c = X11->Xcb();
-    const uint32_t above = XCB_STACK_MODE_ABOVE;
-    for (const QPointer<QWidget>& cover : Covers)
-        if (cover && cover->internalWinId())
-            xcb_configure_window(c, xcb_window_t(cover->internalWinId()), XCB_CONFIG_WINDOW_STACK_MODE, &above);
-    X11->Flush();
 }

@@ -13,6 +13,7 @@
 #include "show/CommentLabel.h"
 #include "show/PasswordSwitch.h"
 #include "show/Sequencing.h"
+#include "widgets/PasswordPrompt.h"
 #include "show/SlideCaption.h"
 
 #include <QCloseEvent>
@@ -26,6 +27,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -102,12 +104,14 @@ void MainForm::Form_Load() {
     Picture1->Clear();
     Show.Slides.CurrentImage = -1;
     ShownSlide = -1;
-    Skippable([&] { Pictures->Load(); });
-    Busy = Numbers::False;
-    Sounds->Loaded(Timer1);
+    // The screens are covered and the input held before the playlist or a picture is read: a
+    // lock covers at once, however many pictures there are.
     bool locked = true;
     Skippable([&] { locked = TakeTheScreen(); });
     if (!locked) return;  // a lock that cannot hold the keyboard is no lock: nothing is shown
+    Skippable([&] { Pictures->Load(); });
+    Busy = Numbers::False;
+    Sounds->Loaded(Timer1);
     Skippable([&] {
         if (!Hosted) UsePassword = PasswordSwitch(Show.Startup);
     });
@@ -132,8 +136,10 @@ bool MainForm::TakeTheScreen() {
         Covers->Input = [this] { AskToClose(); };
         Covers->Moved = [this] { MouseMoved(); };
         // Without the password switch a show may go on without the keyboard; with it, it may not.
-        if (!Covers->TakeInput() && Show.Startup.PlatformId != 2 && PasswordSwitch(Show.Startup) != 0) {
-            if (Desktop.CannotLock) Desktop.CannotLock();
+        const bool locks = Show.Startup.PlatformId != 2 && PasswordSwitch(Show.Startup) != 0;
+        if (locks) Covers->Locks();
+        if (!Covers->TakeInput() && locks) {
+            if (Desktop.CannotLock) Desktop.CannotLock(Covers->Withheld());
             return false;
         }
         Covers->CoverScreens();
@@ -428,7 +434,16 @@ void MainForm::keyPressEvent(QKeyEvent* event) {
         return;
     }
     if (Verifying) return;  // the password prompt has the keys
-    if (!Keys->Take(*event, PasswordApplies())) AskToClose();
+    if (Keys->Take(*event, PasswordApplies())) return;
+    KeyTyped(*event);
+    AskToClose();
+}
+
+void MainForm::KeyTyped(const QKeyEvent& event) {
+    // A user who types the password straight onto the locked screen means its first character too;
+    // a key that types nothing (Shift, an arrow, Escape) only brings the prompt.
+    if (Exiting || !PasswordApplies()) return;
+    if (PasswordPrompt::Printable(event.text())) Typed = event.text();
 }
 
 void MainForm::closeEvent(QCloseEvent* event) {
@@ -451,7 +466,7 @@ void MainForm::closeEvent(QCloseEvent* event) {
         // pointer stays throughout.
         QWidget* owner = PromptOwner();
         if (owner != this) owner->activateWindow();
-        const bool correct = Desktop.VerifyPassword(owner);
+        const bool correct = Desktop.VerifyPassword(owner, std::exchange(Typed, QString()));
         if (owner != this) activateWindow();
         Verifying = false;
         if (!correct) {
@@ -490,5 +505,6 @@ void MainForm::Form_Unload() {
     Skippable(RemoveTempPicture);
     if (Session) Session->Unlock();
     Order->Flush();  // the place in the shuffle, for the next show
+    if (Covers) Covers->Release();
     Desktop.EndProgram();
 }

@@ -53,7 +53,8 @@ public:
         std::unique_ptr<ScreenLock> Lock;  // none: the running desktop's own
         // With the password switch on and the keyboard held by another program: says so and ends
         // the process with a failure, before anything is shown.
-        std::function<void()> CannotLock;
+        // withheld: what could not be taken ("the keyboard", "the pointer", or both).
+        LockRefusal CannotLock;
         // Today's date, for the memories of this day.
         std::function<QDate()> Today;
         // Where the dates of the photos are kept between shows; none: the user's cache.
@@ -204,6 +205,7 @@ private:
     bool PaintBackdrop(const QRect& box);
     void MouseMoved();
     void AskToClose();
+    void KeyTyped(const QKeyEvent& event);
     void Form_Unload();
     // Into the host window, onto the compositor's lock, or over every screen with the input held:
     // false when the show may not go on.
@@ -212,4 +214,5 @@ private:
     ShowContext Show;
     Services Desktop;
     bool Verifying = false;
+    QString Typed;  // the key that brought the prompt, when it typed a character
 };

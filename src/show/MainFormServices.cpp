@@ -17,8 +17,11 @@ MainForm::Services MainForm::DefaultServices() {
     services.SecondsSinceMidnight = [] { return QTime::currentTime().msecsSinceStartOfDay() / 1000.0; };
     services.EndProgram = [] { EndProcessNow(0); };
     services.Today = [] { return QDate::currentDate(); };
-    services.CannotLock = [] {
-        std::fputs("glimmerhaven: cannot take the keyboard; another program holds it\n", stderr);
+    services.CannotLock = [](const QString& withheld) {
+        const QString what = withheld.isEmpty() ? QStringLiteral("the keyboard") : withheld;
+        const bool both = what.contains(QLatin1String(" and "));
+        std::fprintf(stderr, "glimmerhaven: cannot take %s; another program holds %s\n", qPrintable(what),
+                     both ? "them" : "it");
         EndProcessNow(1);
     };
     return services;

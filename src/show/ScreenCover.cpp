@@ -12,6 +12,12 @@
 ScreenCover::ScreenCover(QWidget& show, std::unique_ptr<ScreenLock> lock)
     : Show(show), Lock(lock ? std::move(lock) : ScreenLock::ForThisDesktop()) {}
 
+ScreenCover::~ScreenCover() {
+    // The black windows are this cover's own; the show's windows for other screens are the show's.
+    for (QWidget* black : std::as_const(Black))
+        if (black && !black->parentWidget()) delete black;
+}
+
 bool ScreenCover::TakeInput() { return Lock->TakeInput(Patience); }
 
 void ScreenCover::CoverScreens() {
@@ -37,7 +43,13 @@ void ScreenCover::FollowScreens() {
         connect(screen, &QScreen::geometryChanged, this, &ScreenCover::FollowScreens, Qt::UniqueConnection);
         if (screen == primary || Across || !Lock->PlacesWindows()) continue;
         QWidget*& black = Black[screen];
-        if (!black) black = NewScreenWindow ? NewScreenWindow() : NewBlackout();
+        if (!black) {
+            // Another X screen of the display has a root window of its own, which no window of the
+            // show's can reach: it is covered by a black window of its own, made on that screen.
+            const bool besideTheShow = !primary || primary->virtualSiblings().contains(screen);
+            black = NewScreenWindow && besideTheShow ? NewScreenWindow() : NewBlackout();
+            if (!black->parentWidget()) black->setScreen(screen);
+        }
         Lock->Cover(*black, screen->geometry());
     }
     // Screens that went, or became the primary one, lose their black window.
@@ -54,7 +66,10 @@ void ScreenCover::FollowScreens() {
 }
 
 QWidget* ScreenCover::NewBlackout() {
-    auto* black = new QWidget(&Show, Qt::Window | Qt::FramelessWindowHint);
+    // A window of its own rather than a window of the show's: one on another X screen than the
+    // show's would otherwise make Qt give the show's parts windows of their own, and the prompt's
+    // field would lose the keys.
+    auto* black = new QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint);
     QPalette palette = black->palette();
     palette.setColor(QPalette::Window, Qt::black);
     black->setPalette(palette);
@@ -70,9 +85,13 @@ bool ScreenCover::eventFilter(QObject* watched, QEvent* event) {
     if (watched->isWidgetType() && Black.key(static_cast<QWidget*>(watched))) {
         switch (event->type()) {
         case QEvent::KeyPress:
-            // A key on another screen is a key on the show: the show's own keys work there too.
-            QCoreApplication::sendEvent(&Show, event);
+        case QEvent::KeyRelease: {
+            // A key on another screen is a key on the show: the show's own keys work there too, and
+            // once the password prompt is up its field has them.
+            QWidget* focus = Show.focusWidget();
+            QCoreApplication::sendEvent(focus && focus->isVisible() ? focus : &Show, event);
             return true;
+        }
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:

@@ -8,18 +8,41 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <type_traits>
+#include <utility>
 
 class QScreen;
+
+// What a show says when it may not go on because another program holds its input: withheld names
+// what ("the keyboard", "the pointer", "the keyboard and the pointer"). A callable of nothing is
+// taken too, for callers that need not know.
+class LockRefusal {
+public:
+    LockRefusal() = default;
+    template <typename Say>
+        requires std::is_invocable_v<Say&, const QString&>
+    LockRefusal(Say say) : Call(std::move(say)) {}
+    template <typename Say>
+        requires(!std::is_invocable_v<Say&, const QString&> && std::is_invocable_v<Say&>)
+    LockRefusal(Say say) : Call([say = std::move(say)](const QString&) mutable { say(); }) {}
+
+    void operator()(const QString& withheld) const { Call(withheld); }
+    explicit operator bool() const { return bool(Call); }
+
+private:
+    std::function<void(const QString&)> Call;
+};
 class QWidget;
 
 // The full-screen show's hold on the desktop: the show window over the primary screen, a plain
-// black window over every other one, all above every other window while the show runs, and the
+// black window over every other one (the other monitors, and the display's other X screens), all above every other window while the show runs, and the
 // keyboard and pointer the show's alone. Screens plugged in, taken away or resized during the show
 // are followed, so nothing private shows on a new monitor.
 class ScreenCover : public QObject {
     Q_OBJECT
 public:
     ScreenCover(QWidget& show, std::unique_ptr<ScreenLock> lock);
+    ~ScreenCover() override;
 
     // How long another program may hold the keyboard or pointer before the show gives up on them.
     static constexpr std::chrono::milliseconds Patience{5000};
@@ -27,10 +50,19 @@ public:
     // Takes the keyboard and pointer before anything is shown; false when another program kept them.
     bool TakeInput();
 
+    // What TakeInput could not take ("the keyboard", "the pointer", "the keyboard and the pointer").
+    QString Withheld() const { return Lock->Withheld(); }
+
+    // The show locks the session: its windows are kept above every other program's.
+    void Locks() { Lock->KeepAboveEveryClient(); }
+
     // Covers every screen and holds the input on the show window.
     void CoverScreens();
 
-    // Input on a black window counts as input on the show.
+    // Lets go of the desktop as the show ends; the window that had the keyboard has it again.
+    void Release() { Lock->Release(); }
+
+    // Input on a black window counts as input on the show; its keys are sent to the show.
     std::function<void()> Input;
     std::function<void()> Moved;
 

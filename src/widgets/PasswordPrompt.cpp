@@ -17,6 +17,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+
 #include <string.h>
 #include <sys/mman.h>
 
@@ -57,6 +58,10 @@ PasswordPrompt::PasswordPrompt(QWidget* owner) : QDialog(owner) {
     Password->setFocus();
 }
 
+bool PasswordPrompt::Printable(const QString& text) {
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); });
+}
+
 void PasswordPrompt::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (isWindow()) {
@@ -74,6 +79,11 @@ void PasswordPrompt::showEvent(QShowEvent* event) {
     Password->setFocus();
 }
 
+void PasswordPrompt::StartWith(const QString& typed) {
+    Password->insert(typed);
+    KeepTyped = !typed.isEmpty();
+}
+
 void PasswordPrompt::hideEvent(QHideEvent* event) {
     if (isWindow() && DisplayPlatform::Current() == DisplayPlatform::Kind::X11) Password->releaseKeyboard();
     QDialog::hideEvent(event);
@@ -87,6 +97,12 @@ bool PasswordPrompt::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyRelease:
     case QEvent::ShortcutOverride:
         if (!Password->isEnabled()) return true;
+        if (watched == Password && event->type() == QEvent::KeyPress && KeepTyped) {
+            // A window that took the focus may have selected the text: the key would replace it.
+            KeepTyped = false;
+            Password->deselect();
+            Password->end(false);
+        }
         break;
     default: break;
     }

@@ -15,6 +15,15 @@ class PasswordPrompt : public QDialog {
     Q_OBJECT
 public:
     explicit PasswordPrompt(QWidget* owner = nullptr);
+
+    // Whether text, a key's text, types into the field: one or more printable characters (a key
+    // such as Shift, an arrow, Escape or Return types none).
+    static bool Printable(const QString& text);
+
+    // Starts the field with what was typed onto the locked screen to bring the prompt; the keys
+    // typed next go after it.
+    void StartWith(const QString& typed);
+
     QLineEdit* Password = nullptr;
     QLabel* Message = nullptr;
     QPushButton* Ok = nullptr;
@@ -27,4 +36,5 @@ protected:
 
 private:
     void Check();
+    bool KeepTyped = false;  // the next key goes after the text the prompt started with
 };

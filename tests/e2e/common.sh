@@ -90,3 +90,6 @@ make_two_slide_show_file() {
   printf 'SOUNDSYNC=1\r\n\r\nIMAGE=red.bmp\r\nSOUND=noise.wav\r\n\r\nIMAGE=blue.bmp\r\nSOUND=noise.wav\r\n' > "$work/show/show.txt"
   "$(dirname "$program")/glimmerhaven-pack" pack "$work/show/show.txt" "$work/show.scr" --program "$program" > /dev/null
 }
+# The locked show's window: a lock draws in the Composite overlay window, whose windows no search
+# from the root finds (xdotool's neither). Prints its id; fails while there is none.
+locked_show() { "$helpers/lock_attack" --find 'Screen Saver Main Form' 2>/dev/null; }

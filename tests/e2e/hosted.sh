@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The show inside a screen-saver daemon's window, as XScreenSaver starts it: XSCREENSAVER_WINDOW
-# with -root, then --window-id with a hex id. The show's picture appears inside the host, follows
+# with -root, then --window-id with a hex id. The show asks no window manager for anything (no
+# _NET_WM_STATE messages of its own). The show's picture appears inside the host, follows
 # the host's new size, and SIGTERM ends it within a second with status 0 and no temporary file left.
 set -euo pipefail
 source "$(dirname "$0")/common.sh" "$@"
@@ -31,9 +32,19 @@ ends_cleanly() {
 }
 
 cd "$work"
+# What the show asks of a window manager, as a daemon watching the root sees it.
+xev -root -event structure > "$work/root-events" 2>&1 &
+watcher=$!
+sleep 0.3
 XSCREENSAVER_WINDOW=$(printf '0x%x' "$host") "$work/show.scr" -root > "$work/out" 2> "$work/err" &
 show_pid=$!
 shows_picture 400 300 || fail "XSCREENSAVER_WINDOW with -root: no picture in the host"
+sleep 0.5
+kill "$watcher"; wait "$watcher" 2>/dev/null || true
+# A show inside a daemon's window asks nothing of a window manager. Qt 6.4 itself sends two
+# messages clearing the above and below states as it makes any window; the show sends no more.
+states=$(grep -c '_NET_WM_STATE' "$work/root-events" || true)
+[ "$states" -le 2 ] || fail "the hosted show sent $states _NET_WM_STATE messages: $(grep -A1 ClientMessage "$work/root-events" | head -n 8)"
 "$helpers/titled_window" --shot "$work/hosted.png" > /dev/null
 # The host grows: the next slides fill it.
 show_child() { xwininfo -id "$host" -children | awk '/^ +0x/ { print $1; exit }'; }

@@ -16,7 +16,7 @@ centre() { "$helpers/titled_window" --at 640 512; }
 prompt_colour='#202028'  # the prompt's background, at the centre of the screen while it is up
 prompt_up() { [ "$(centre)" = "$prompt_colour" ]; }
 prompt_gone() { [ "$(centre)" = '#000000' ]; }
-show_mapped() { xdotool search --onlyvisible --name '^Screen Saver Main Form$' > /dev/null 2>&1; }
+show_mapped() { locked_show > /dev/null; }
 running() { kill -0 "$show_pid" 2>/dev/null; }
 ends_with_zero() {  # SECONDS WHAT: the show ends within SECONDS, with status 0
   ended "$show_pid" "$1" || fail "$2 did not end the show"
@@ -48,7 +48,7 @@ show_pid=$!
 poll 10 show_mapped || fail "the show did not appear"
 poll 5 prompt_gone || fail "the show does not cover the private window: $(centre)"
 [ "$(grabs)" = 'keyboard=AlreadyGrabbed pointer=AlreadyGrabbed' ] || fail "under $wm another client could grab: $(grabs)"
-show=$(xdotool search --onlyvisible --name '^Screen Saver Main Form$' | head -n 1)
+show=$(locked_show)
 
 # What the window manager would do with its keys and close requests is input for the show: the
 # prompt comes up, the show stays on the same desktop, and Escape gives the show back.
@@ -112,8 +112,8 @@ wait "$holder"
 poll 10 show_mapped || fail "the show did not appear after the holder let go"
 held() { [ "$(grabs)" = 'keyboard=AlreadyGrabbed pointer=AlreadyGrabbed' ]; }
 poll 3 held || fail "the lock did not take the keyboard after the holder: $(grabs)"
-unlock() {
-  xdotool key space
+unlock() {  # a key that types nothing brings the prompt (a printable one would be the password's first)
+  xdotool key Shift_L
   poll 3 prompt_up || fail "a key did not bring up the password prompt"
   xdotool type --delay 10 "$password"
   xdotool key Return
@@ -140,6 +140,16 @@ holder=
 [ $rc -eq 1 ] || fail "the refused lock ended with status $rc"
 grep -qx 'glimmerhaven: cannot take the keyboard; another program holds it' "$work/err" \
   || fail "the refused lock did not say why: $(cat "$work/err")"
+# One that holds only the pointer: the refusal names the pointer.
+"$helpers/lock_attack" --hold-pointer > "$work/holder" &
+holder=$!
+poll 5 grep -q held "$work/holder" || fail "the holder did not take the pointer"
+set +e; "$pam_wrapper" "$program" /S > "$work/out" 2> "$work/err"; rc=$?; set -e
+kill "$holder"; wait "$holder" 2>/dev/null || true
+holder=
+[ $rc -eq 1 ] || fail "the lock refused for the pointer ended with status $rc"
+grep -qx 'glimmerhaven: cannot take the pointer; another program holds it' "$work/err" \
+  || fail "the lock refused for the pointer did not say so: $(cat "$work/err")"
 
 # Without the password switch the show goes on while another program holds the keyboard, and
 # takes it once it is let go; a key ends the show; a show without sounds is silent on stderr and

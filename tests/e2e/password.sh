@@ -11,7 +11,7 @@ printf '[Settings]\nImageInterval=60\n' > "$XDG_CONFIG_HOME/Glimmerhaven/Glimmer
 
 "$pam_wrapper" "$program" /S > "$work/out" 2> "$work/err" &
 show_pid=$!
-wait_viewable "$(window_of 'Screen Saver Main Form' 5)"
+poll 5 locked_show > /dev/null || fail "no locked show window"
 # The show takes the keyboard from the root once its window is up: another client's try to take
 # it finds it held.
 keyboard_held() { grep -c '^keyboard=AlreadyGrabbed ' <<< "$("$helpers/grab_input" --try)" > /dev/null; }

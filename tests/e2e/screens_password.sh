@@ -23,7 +23,8 @@ poll 10 keyboard_held || fail "the show did not take the keyboard: $("$helpers/g
 both_black() { [ "$("$helpers/titled_window" --at 640 512) $("$helpers/titled_window" --at 1920 512)" = '#000000 #000000' ]; }
 poll 10 both_black || fail "the screens are not covered"
 xdotool mousemove 1920 300
-xdotool key space
+# A key that types nothing brings the prompt (a printable one would be the password's first).
+xdotool key Shift_L
 # The prompt's background (#202028) comes up in the middle of the second screen, not the first.
 prompt_right() { [ "$("$helpers/titled_window" --at 1920 512)" = '#202028' ]; }
 poll 5 prompt_right || fail "no prompt on the pointer's screen: $("$helpers/titled_window" --at 1920 512)"

@@ -81,6 +81,36 @@ bool Prompt(const QString& password, bool cancel, QString* message = nullptr) {
     return answered;
 }
 
+// The key typed onto the locked screen that brought the prompt is the password's first character:
+// the rest typed after it makes the right password, and a stray first key makes a wrong one.
+TEST_F(Pam, TheKeyThatBroughtThePromptIsThePasswordsFirstCharacter) {
+    const QString right = qEnvironmentVariable("GH_TEST_PASSWORD");
+    ASSERT_GE(right.size(), 2);
+    const struct {
+        QString Typed, Rest;
+        bool Accepted;
+    } cases[] = {{right.left(1), right.mid(1), true}, {QStringLiteral("x"), right, false}, {QString(), right, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Typed.toStdString());
+        QString field;
+        QTimer::singleShot(50, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* prompt = qobject_cast<PasswordPrompt*>(w);
+                if (!prompt || !prompt->isVisible()) continue;
+                field = prompt->Password->text();
+                for (const QChar k : c.Rest) {  // typed, as the keys that follow reach the field
+                    QKeyEvent press(QEvent::KeyPress, k.toUpper().unicode(), Qt::NoModifier, QString(k));
+                    QCoreApplication::sendEvent(prompt->Password, &press);
+                }
+                prompt->Ok->click();
+                QTimer::singleShot(3000, prompt, [prompt] { prompt->reject(); });
+            }
+        });
+        EXPECT_EQ(PasswordCheck::VerifyScreenSavePwd(nullptr, c.Typed), c.Accepted);
+        EXPECT_EQ(field, c.Typed);
+    }
+}
+
 TEST_F(Pam, ThePromptAnswersYesOnlyForTheRightPassword) {
     EXPECT_TRUE(Prompt(qEnvironmentVariable("GH_TEST_PASSWORD"), false));
     QString message;

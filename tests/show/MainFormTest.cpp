@@ -47,15 +47,19 @@ protected:
         auto wave = std::make_unique<RecordingWave>();
         Wave = wave.get();
         services.Wave = std::move(wave);
-        services.VerifyPassword = [this](QWidget*) {
+        services.VerifyPassword = [this](QWidget*, const QString& typed) {
             ++PasswordAsked;
+            TypedFirst << typed;
             if (WhileAsking) WhileAsking();
             return PasswordAnswer;
         };
         services.SecondsSinceMidnight = [this] { return Clock; };
         services.EndProgram = [this] { ++Ended; };
         services.Lock = std::move(Lock);
-        services.CannotLock = [this] { ++Refused; };
+        services.CannotLock = [this](const QString& withheld) {
+            ++Refused;
+            Withheld = withheld;
+        };
         Form = std::make_unique<MainForm>(ProgramShow(), std::move(services));
         Form->Form_Load();
         // The slides a test counts on are all there before its first tick.
@@ -85,6 +89,8 @@ protected:
     int PasswordAsked = 0;
     int Ended = 0;
     int Refused = 0;
+    QString Withheld;
+    QStringList TypedFirst;  // what each password question was handed as typed
     std::function<void()> WhileAsking;
     double Clock = 3600;
     // A desktop where another program keeps the keyboard.
@@ -226,6 +232,62 @@ TEST_F(MainFormTest, CloseRequestsAskForThePasswordAndNeverCloseTheOpenPrompt) {
     EXPECT_EQ(Ended, 0);
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(form.Exiting, 0);
+}
+
+// A printable key that brings the prompt is the password's first character; a key that types
+// nothing, or a close request, only brings it, and what one prompt was handed is not handed again.
+TEST_F(MainFormTest, TheKeyThatBringsThePromptIsHandedToItWhenItTypesACharacter) {
+    PasswordSwitchOn();
+    PasswordAnswer = false;
+    const struct {
+        int Key;
+        Qt::KeyboardModifiers Modifiers;
+        QString Text, Handed;
+    } cases[] = {
+        {Qt::Key_P, Qt::NoModifier, QStringLiteral("p"), QStringLiteral("p")},
+        {Qt::Key_P, Qt::ShiftModifier, QStringLiteral("P"), QStringLiteral("P")},
+        {Qt::Key_Exclam, Qt::ShiftModifier, QStringLiteral("!"), QStringLiteral("!")},
+        {Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), QStringLiteral(" ")},
+        {Qt::Key_Eacute, Qt::NoModifier, QStringLiteral("\u00e9"), QStringLiteral("\u00e9")},
+        {Qt::Key_Shift, Qt::ShiftModifier, QString(), QString()},
+        {Qt::Key_Up, Qt::NoModifier, QString(), QString()},  // not one of the show's own keys
+        {Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"), QString()},
+        {Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), QString()},
+        {Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"), QString()},
+        {Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"), QString()},
+    };
+    MainForm& form = Open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Key);
+        TypedFirst.clear();
+        QKeyEvent key(QEvent::KeyPress, c.Key, c.Modifiers, c.Text);
+        QCoreApplication::sendEvent(&form, &key);
+        EXPECT_EQ(TypedFirst, QStringList{c.Handed});
+        // A prompt brought by anything else after it starts empty.
+        form.close();
+        EXPECT_EQ(TypedFirst, (QStringList{c.Handed, QString()}));
+    }
+    EXPECT_EQ(Ended, 0);
+    // Without the password switch no prompt is asked for: the key ends the show.
+    QFile::remove(Registry::StandInFile());
+    TypedFirst.clear();
+    Open();
+    Key();
+    EXPECT_TRUE(TypedFirst.isEmpty());
+    EXPECT_EQ(Ended, 1);
+}
+
+// The refusal names what could not be taken.
+TEST_F(MainFormTest, ARefusedLockSaysWhatItCouldNotTake) {
+    struct PointerHeldElsewhere : ScreenLock {
+        bool TakeInput(std::chrono::milliseconds) override { return false; }
+        QString Withheld() const override { return QStringLiteral("the pointer"); }
+    };
+    PasswordSwitchOn();
+    Lock = std::make_unique<PointerHeldElsewhere>();
+    Open();
+    EXPECT_EQ(Refused, 1);
+    EXPECT_EQ(Withheld, "the pointer");
 }
 
 TEST_F(MainFormTest, NoPasswordCheckWithoutTheSwitchOrOnTheOtherFamily) {
