@@ -18,8 +18,9 @@ chmod +x "$work/cut.scr"
 "$work/cut.scr" /S > "$work/out" 2> "$work/err" &
 show_pid=$!
 wait_for "Screen Saver Main Form"
-grep -q "^glimmerhaven: This show file is damaged: $work/cut.scr (its end is missing" "$work/err" ||
-  fail "stderr does not name the damaged show file: $(cat "$work/err")"
+# The window can be up a moment before the line reaches stderr (a sanitized build is slower).
+names_damage() { grep -q "^glimmerhaven: This show file is damaged: $work/cut.scr (its end is missing" "$work/err"; }
+poll 10 names_damage || fail "stderr does not name the damaged show file: $(cat "$work/err")"
 said=0
 for _ in $(seq 1 50); do
   shot=$("$helpers/titled_window" --shot)
