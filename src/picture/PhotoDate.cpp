@@ -1,5 +1,8 @@
 #include "picture/PhotoDate.h"
 
+#include "core/PlatformError.h"
+#include "platform/Files.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -149,13 +152,16 @@ QDateTime FromHead(const QByteArray& bytes) {
 }
 
 QDateTime Taken(const QString& path) {
-    const QFileInfo info(path);
-    // A device or a pipe would wait for ever to be read: only regular files are opened.
-    if (!info.isFile()) return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
+    // Read on the show's thread: opened as every picture is, so that a pipe, a device or a file
+    // another program holds a lease on is passed over instead of waited for.
+    QFile file;
+    try {
+        if (!file.open(Files::OpenToRead(path), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) return {};
+    } catch (const PlatformError&) {
+        return {};
+    }
     const QDateTime exif = FromHead(file.read(HeadBytes));
-    return exif.isValid() ? exif : info.lastModified();
+    return exif.isValid() ? exif : QFileInfo(path).lastModified();
 }
 
 }  // namespace PhotoDate
