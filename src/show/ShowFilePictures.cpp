@@ -27,9 +27,16 @@ void ShowFilePictures::Load() {
     Show.Slides.Comments[0] = LoadFailureText(text, Show.Startup.HelpFile);
 }
 
-std::optional<Picture> ShowFilePictures::Take(int index, QSize drawSize) {
-    const QString picture = TempPictureFile();
-    if (!LoadImbeddedImage(ShowFile, Show.Positions, index, picture, Exiting)) return std::nullopt;
-    return LoadPictureFitted(picture, SlideTarget(Show, drawSize), Show.Startup.TwipsPerPixelX,
-                             Show.Startup.TwipsPerPixelY);
+void ShowFilePictures::Take(int index, QSize drawSize, Preloader::Done done) {
+    // The show file is the running program itself, read here in one go: the answer comes at once.
+    Preloader::Outcome outcome;
+    try {
+        const QString picture = TempPictureFile();
+        if (LoadImbeddedImage(ShowFile, Show.Positions, index, picture, Exiting))
+            outcome.Decoded = LoadPictureFitted(picture, SlideTarget(Show, drawSize), Show.Startup.TwipsPerPixelX,
+                                                Show.Startup.TwipsPerPixelY);
+    } catch (const PlatformError& error) {
+        outcome.Error = error;
+    }
+    done(std::move(outcome));
 }

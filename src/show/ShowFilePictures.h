@@ -14,7 +14,7 @@ public:
     ShowFilePictures(ShowContext& show, QString showFile, const qint16& exiting);
 
     void Load() override;
-    std::optional<Picture> Take(int index, QSize drawSize) override;
+    void Take(int index, QSize drawSize, Preloader::Done done) override;
     void Prepare(int, QSize) override {}
     void Wait() override {}
 
