@@ -266,8 +266,12 @@ void MainForm::ShowSlide(SlideStep step) {
     State = SlideState::Preparing;
     // The first screen's slide is the slide table's: whatever changed it there is followed.
     if (!Leader) ShownSlide = slides.CurrentImage;
+    const QRect comment = Label1->isVisible() ? Label1->geometry() : QRect();
     Label1->hide();
     Label1->clear();
+    // The previous comment leaves the screen now, before anything of the next slide reaches it: a
+    // step goes to the screen at once, a hidden label's place only at the next repaint.
+    if (!comment.isEmpty()) repaint(comment);
     // The previous picture stays on the screen until the new one is drawn over it (Picture1 placed).
     // Input is handled while a picture is prepared and while the transition runs: no tick may start
     // another slide meanwhile, and one bad slide must not freeze the show.

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QScreen>
 
 namespace {
 
@@ -269,6 +270,64 @@ TEST_F(PreviousPictureTest, ThePreviousCommentGoesWithItsSlide) {
     for (int y = label.top(); y <= label.bottom(); ++y)
         for (int x = label.left(); x <= label.right(); ++x)
             ASSERT_EQ(after.pixelColor(x, y), withoutComment.pixelColor(x, y)) << x << "," << y;
+}
+
+// What the screen shows when a transition draws its first step: a surface that takes it then.
+class FirstStepWatch : public DrawingSurface {
+public:
+    FirstStepWatch(std::unique_ptr<DrawingSurface> inner, std::function<void()> atFirst)
+        : Inner(std::move(inner)), AtFirst(std::move(atFirst)) {}
+    void PaintPicture(const Picture& picture, const QRect& destination, const QRect& source) override {
+        if (AtFirst) std::exchange(AtFirst, {})();
+        Inner->PaintPicture(picture, destination, source);
+    }
+    void Refresh() override { Inner->Refresh(); }
+    void SetVisible(bool visible) override { Inner->SetVisible(visible); }
+    int WidthTwips() const override { return Inner->WidthTwips(); }
+    int HeightTwips() const override { return Inner->HeightTwips(); }
+
+    std::unique_ptr<DrawingSurface> Inner;
+    std::function<void()> AtFirst;
+};
+
+// A step reaches the screen at once; a hidden label's place only at the next repaint. The previous
+// comment has left the screen (the window's flushed pixels, not a fresh rendering of it) before the
+// plain cut draws the next picture whose decode was ready, so no frame shows the new picture with
+// the old comment.
+TEST_F(PreviousPictureTest, ThePreviousCommentHasLeftTheScreenBeforeThePlainCutDraws) {
+    Brindlewick::Settings.FullScreen = 1;
+    Brindlewick::Settings.KeepProportions = 0;
+    Pictures(QSize(400, 300), QSize(400, 300));
+    MainForm& form = Open();
+    form.show();
+    Brindlewick::Slides.Comments[0] = QStringLiteral("A comment");
+    ShowNextSlide(form);
+    ASSERT_TRUE(form.Label1->isVisible());
+    const QRect label = form.Label1->geometry();
+    QCoreApplication::processEvents();
+    const QImage withComment = form.screen()->grabWindow(form.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(withComment.size(), form.size());
+    const QImage withoutComment = [&] {
+        form.Label1->hide();
+        QImage shot = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        form.Label1->show();
+        return shot;
+    }();
+    qint64 differ = 0;
+    for (int y = label.top(); y <= label.bottom(); ++y)
+        for (int x = label.left(); x <= label.right(); ++x) differ += withComment.pixel(x, y) != withoutComment.pixel(x, y);
+    ASSERT_GT(differ, 20) << "the comment is not on the screen to begin with";
+    form.Pictures->Wait();  // b.bmp, asked for as the first slide ended, is ready
+    QImage atFirstStep;
+    form.Picture1Surface = std::make_unique<FirstStepWatch>(std::move(form.Picture1Surface), [&] {
+        atFirstStep = form.screen()->grabWindow(form.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    });
+    ShowNextSlide(form);
+    ASSERT_EQ(atFirstStep.size(), form.size());
+    qint64 left = 0;
+    for (int y = label.top(); y <= label.bottom(); ++y)
+        for (int x = label.left(); x <= label.right(); ++x) left += atFirstStep.pixel(x, y) != withoutComment.pixel(x, y);
+    EXPECT_EQ(left, 0) << "pixels of the previous comment still on the screen as the next picture is drawn";
 }
 
 }  // namespace
