@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTest>
 #include <QTimer>
 
 #include <cmath>
@@ -428,6 +429,65 @@ protected:
                                           : form.FormImage.pixelColor(form.width() / 2, form.height() / 2);
     }
 };
+
+// Counts the steps a transition brings to the screen (each step ends with one refresh).
+class CountingSurface : public DrawingSurface {
+public:
+    explicit CountingSurface(std::unique_ptr<DrawingSurface> inner) : Inner(std::move(inner)) {}
+    void PaintPicture(const Picture& picture, const QRect& destination, const QRect& source) override {
+        Inner->PaintPicture(picture, destination, source);
+    }
+    void Refresh() override {
+        Inner->Refresh();
+        ++Steps;
+    }
+    void SetVisible(bool visible) override { Inner->SetVisible(visible); }
+    int WidthTwips() const override { return Inner->WidthTwips(); }
+    int HeightTwips() const override { return Inner->HeightTwips(); }
+    std::unique_ptr<DrawingSurface> Inner;
+    int Steps = 0;
+};
+
+// A slide is drawn from the event loop, a step at a time: LoadImage returns at once, the show's
+// timers stay stopped until the transition has ended, a tick that comes meanwhile is remembered and
+// taken once the slide is on the screen (the next interval counting from there), and a close in the
+// middle of a transition draws no further step.
+TEST_F(SlideShowTest, ATransitionRunsStepByStepWithItsTimersHeld) {
+    Colour("a.bmp", Qt::red);
+    Colour("b.bmp", Qt::green);
+    Colour("c.bmp", Qt::blue);
+    Brindlewick::Settings.ImageInterval = 60;
+    Brindlewick::Settings.DissolveType = QStringLiteral("Top To Bottom");
+    Brindlewick::Settings.DissolveDelay = 30;  // ten strips, 30 ms after each
+    MainForm& form = Open();
+    auto counting = std::make_unique<CountingSurface>(std::move(form.Picture1Surface));
+    CountingSurface& steps = *counting;
+    form.Picture1Surface = std::move(counting);
+    ASSERT_TRUE(form.Timer1.isActive());
+    form.LoadImage();
+    EXPECT_EQ(form.Busy, -1);  // on its way, not yet on the screen
+    EXPECT_FALSE(form.Timer1.isActive());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return steps.Steps >= 3; }, 30000));
+    EXPECT_EQ(form.Busy, -1);
+    EXPECT_FALSE(form.Timer1.isActive());
+    form.Timer1_Timer();  // a tick meanwhile: remembered, not waited for
+    EXPECT_EQ(Brindlewick::Slides.CurrentImage, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Brindlewick::Slides.CurrentImage == 1; }, 30000));
+    ASSERT_TRUE(WaitForSlide(form));
+    EXPECT_EQ(steps.Steps, 20);  // both slides' ten strips
+    EXPECT_EQ(Centre(form), QColor(Qt::green));
+    EXPECT_TRUE(form.Timer1.isActive());
+    EXPECT_GT(form.Timer1.remainingTime(), 59000);
+
+    form.LoadImage();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return steps.Steps >= 22; }, 30000));
+    form.close();
+    const int drawn = steps.Steps;
+    EXPECT_TRUE(WaitForSlide(form, 5000));
+    QTest::qWait(100);
+    EXPECT_EQ(steps.Steps, drawn) << "steps drawn after the close";
+    EXPECT_EQ(Ended, 1);
+}
 
 TEST_F(SlideShowTest, TicksShowTheSlidesInOrderAndWrap) {
     Colour("a.bmp", Qt::red);
