@@ -282,21 +282,26 @@ void MainForm::ShowSlide(SlideStep step) {
 void MainForm::TakeListedPictures() {
     if (Exiting) return EndSlide(true);
     Brindlewick::SlideTable& slides = Show.Slides;
-    // A folder being listed brings in what it has found so far; the first slide waits for its first
-    // picture, or for the listing's end.
-    Listed = Pictures->TakeListed();
-    if (!Listed && slides.ImageNames.isEmpty()) return Pictures->WhenListed(Answer([this] { TakeListedPictures(); }));
-    // The first screen keeps the order; once the list is complete its memories of this day can be found.
-    if (!Leader && Listed && !Order->IsListed()) {
-        Order->Listed(Pictures->ListKey(), slides.ImageNames);
-        StartMemories();
-        // The first slide waits a moment for them: they are what the show begins with.
-        if (Memories && !Memories->Known()) {
-            const auto found = Answer([this] { ChooseSlide(); });
-            Memories->WhenKnown(found);
-            Pace.After(MemoriesPatience.count(), found);
-            return;
+    try {
+        // A folder being listed brings in what it has found so far; the first slide waits for its
+        // first picture, or for the listing's end.
+        Listed = Pictures->TakeListed();
+        if (!Listed && slides.ImageNames.isEmpty())
+            return Pictures->WhenListed(Answer([this] { TakeListedPictures(); }));
+        // The first screen keeps the order; once the list is complete its memories of this day can be found.
+        if (!Leader && Listed && !Order->IsListed()) {
+            Order->Listed(Pictures->ListKey(), slides.ImageNames);
+            StartMemories();
+            // The first slide waits a moment for them: they are what the show begins with.
+            if (Memories && !Memories->Known()) {
+                const auto found = Answer([this] { ChooseSlide(); });
+                Memories->WhenKnown(found);
+                Pace.After(MemoriesPatience.count(), found);
+                return;
+            }
         }
+    } catch (const PlatformError& error) {
+        return SlideFailed(error);
     }
     ChooseSlide();
 }
@@ -304,17 +309,24 @@ void MainForm::TakeListedPictures() {
 void MainForm::ChooseSlide() {
     if (Exiting) return EndSlide(true);
     Brindlewick::SlideTable& slides = Show.Slides;
-    SlideCount = qint32(slides.ImageNames.size());
-    if (SlideCount == 0) {
-        // Once the list is complete: an empty folder or template says so.
-        if (Listed) ExplainAnEmptyShow(Show);
-        Image1 = Image2;
-        SetShownSlide(0);
-        return DrawSlide();
+    try {
+        SlideCount = qint32(slides.ImageNames.size());
+        if (SlideCount == 0) {
+            // Once the list is complete: an empty folder or template says so.
+            if (Listed) ExplainAnEmptyShow(Show);
+            Image1 = Image2;
+            SetShownSlide(0);
+        } else {
+            SetShownSlide(NextSlideHere(SlideCount));
+            // Read on the preloader's thread (or taken out of the show file); the slide goes on when
+            // it comes.
+            return Pictures->Take(ShownSlide, size(),
+                                  Answer([this](Preloader::Outcome outcome) { PictureTaken(std::move(outcome)); }));
+        }
+    } catch (const PlatformError& error) {
+        return SlideFailed(error);
     }
-    SetShownSlide(NextSlideHere(SlideCount));
-    // Read on the preloader's thread (or taken out of the show file); the slide goes on when it comes.
-    Pictures->Take(ShownSlide, size(), Answer([this](Preloader::Outcome outcome) { PictureTaken(std::move(outcome)); }));
+    DrawSlide();
 }
 
 void MainForm::PictureTaken(Preloader::Outcome outcome) {
