@@ -9,7 +9,7 @@
 
 #include <utility>
 
-FilePictures::FilePictures(ShowContext& show, const qint16& exiting) : Show(show), Exiting(exiting) {}
+FilePictures::FilePictures(ShowContext& show, const qint16&) : Show(show) {}
 
 void FilePictures::Load() {
     const Brindlewick::SettingsState& settings = Show.Settings;

@@ -17,6 +17,8 @@ struct ShowContext;
 // by then, however large the folder or its tree.
 class FilePictures : public PictureSource {
 public:
+    // exiting: as every source is given it; the files are read on the preloader's thread, whose
+    // answer the show simply stops awaiting as it ends.
     FilePictures(ShowContext& show, const qint16& exiting);
 
     void Load() override;
@@ -38,7 +40,6 @@ public:
 
 private:
     ShowContext& Show;
-    const qint16& Exiting;
     // What the listing's news is delivered to on the show's thread, and who waits for it.
     QObject Arrivals;
     std::function<void()> Listened;
