@@ -19,8 +19,7 @@ public:
     bool TakesInput() const override { return false; }
     void Release() override;
 
-    std::unique_ptr<HostedShow> Host;
-
 private:
     HostedShow::Access Access;
+    std::unique_ptr<HostedShow> Host;
 };
