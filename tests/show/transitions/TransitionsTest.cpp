@@ -432,4 +432,36 @@ TEST(TransitionTable, EachTransitionsFacts) {
     }
 }
 
+// Each step of every transition reaches the screen in one refresh, after all it paints: a step is
+// never seen half drawn, whatever the surface does with a refresh.
+TEST(TransitionTable, EachStepReachesTheScreenInOneRefreshAfterItsPaints) {
+    for (const char* name : Brindlewick::DissolveNameList) {
+        TransitionRun run;
+        run.Image = PictureOfTwips(QSize(4800, 3600));
+        run.Box.Size = QSize(4800, 3600);
+        TransitionContext c = run.Context();
+        TransitionSteps steps = RunTransition(QLatin1String(name), c);
+        int drawn = 0;
+        for (bool more = true; more;) {
+            const qsizetype boxBefore = run.Box.Log.size(), formBefore = run.Form.Log.size();
+            more = steps.Step().has_value();
+            const QStringList step = run.Box.Log.mid(boxBefore) + run.Form.Log.mid(formBefore);
+            const qsizetype paints = step.count(QStringLiteral("paint")), refreshes = step.count(QStringLiteral("refresh"));
+            if (paints == 0) {
+                EXPECT_EQ(refreshes, 0) << name;
+                continue;
+            }
+            ++drawn;
+            EXPECT_EQ(refreshes, 1) << name << ", step " << drawn;
+            const QStringList onBox = run.Box.Log.mid(boxBefore), onForm = run.Form.Log.mid(formBefore);
+            EXPECT_FALSE(onBox.contains(QStringLiteral("paint")) && onForm.contains(QStringLiteral("paint")))
+                << name << ", step " << drawn << " paints on both surfaces";
+            const QStringList& painted = onBox.contains(QStringLiteral("paint")) ? onBox : onForm;
+            EXPECT_EQ(painted.last(), QStringLiteral("refresh")) << name << ", step " << drawn;
+        }
+        EXPECT_GT(drawn, 0) << name;
+    }
+}
+
 }  // namespace
+
