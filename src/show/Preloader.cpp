@@ -62,7 +62,7 @@ Preloader::~Preloader() {
 }
 
 void Preloader::Request(const QString& path, QSize drawSize, double tppX, double tppY) {
-    Request(path, SlideDecodeTarget{drawSize, tppX, tppY, true});
+    Request(path, SlideDecodeTarget{drawSize, tppX, tppY, true, true});
 }
 
 void Preloader::Request(const QString& path, const SlideDecodeTarget& target) {

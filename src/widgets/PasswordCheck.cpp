@@ -6,13 +6,14 @@
 #include <QPointer>
 
 #include <memory>
-#include <utility>
 #include <optional>
+#include <utility>
 
 namespace PasswordCheck {
 
 bool Verifier::operator()(QWidget* owner, const QString& typed) const {
-    // A check that answers at once needs no loop; one that answers later is waited for.
+    // A check that answers at once needs no loop; one that answers later is waited for in a loop of
+    // its own, for a caller that cannot yet take the answer later (Ask is the way without one).
     auto answer = std::make_shared<std::optional<bool>>();
     auto waiting = std::make_shared<QPointer<QEventLoop>>();
     Call(owner, typed, [answer, waiting](bool accepted) {
@@ -29,7 +30,6 @@ bool Verifier::operator()(QWidget* owner, const QString& typed) const {
 
 PasswordPrompt* AskScreenSavePwd(QWidget* owner, const QString& typed, Answer answered) {
     auto* prompt = new PasswordPrompt(owner);
-    prompt->setAttribute(Qt::WA_DeleteOnClose, false);
     prompt->StartWith(typed);
     // Over a show that is drawn on a lock's surfaces rather than on a window, the prompt is drawn
     // there too.
