@@ -15,7 +15,7 @@ struct FakeHost {
     QSize Size{320, 200};
     QWidget* EmbeddedShow = nullptr;
     HostedShow::Access Access() {
-        return {[this] { return There; }, [this] { return Size; },
+        return {[this] { return There; }, [this] { return Size; }, nullptr,
                 [this](QWidget& show) {
                     if (Embeddable) EmbeddedShow = &show;
                     return Embeddable;
