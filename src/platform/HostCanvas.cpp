@@ -52,7 +52,7 @@ public:
         if (Pixels) shmdt(Pixels);
     }
 
-    bool Make(xcb_window_t host, QSize size, const xcb_screen_t& screen) {
+    bool Make(xcb_window_t host, QSize size, const xcb_screen_t& screen, bool sharedMemory) {
         xcb_connection_t* c = X11.Xcb();
         Size = size.expandedTo(QSize(1, 1));
         Window = xcb_generate_id(c);
@@ -74,7 +74,7 @@ public:
         xcb_create_gc(c, Gc, Window, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
         Depth = screen.root_depth;
         const xcb_query_extension_reply_t* shm = xcb_get_extension_data(c, &xcb_shm_id);
-        Shared = shm && shm->present;
+        Shared = sharedMemory && shm && shm->present;
         if (QtsOwn) QCoreApplication::instance()->installNativeEventFilter(this);
         xcb_map_window(c, Window);
         X11.Flush();
@@ -206,7 +206,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<HostCanvas> HostCanvas::Into(quint32 host, QSize size, X11Connection* x11) {
+std::unique_ptr<HostCanvas> HostCanvas::Into(quint32 host, QSize size, X11Connection* x11, bool sharedMemory) {
     const bool qtsOwn = !x11;
     if (!x11) x11 = X11Connection::OfQt();
     if (!x11 || host == 0 || xcb_connection_has_error(x11->Xcb())) return nullptr;
@@ -219,6 +219,6 @@ std::unique_ptr<HostCanvas> HostCanvas::Into(quint32 host, QSize size, X11Connec
         if (s.data->root == geometry->root) screen = s.data;
     if (!screen || !HoldsPicturePixels(c, *screen)) return nullptr;
     auto canvas = std::make_unique<X11HostCanvas>(*x11, qtsOwn);
-    if (!canvas->Make(host, size, *screen)) return nullptr;
+    if (!canvas->Make(host, size, *screen, sharedMemory)) return nullptr;
     return canvas;
 }

@@ -19,8 +19,10 @@ public:
     // A canvas of size (pixels) at the top left of window host, shown at once and black until a
     // picture is put on it. nullptr where there is none to be had: no X server, no such window, or
     // a screen whose pixels are not the 32-bit pixels of the program's pictures. x11 is Qt's
-    // connection unless a test gives its own (then no exposure is reported).
-    static std::unique_ptr<HostCanvas> Into(quint32 host, QSize size, X11Connection* x11 = nullptr);
+    // connection unless a test gives its own (then exposures are not seen); a test may also keep
+    // the canvas from shared memory, as a server on another machine would.
+    static std::unique_ptr<HostCanvas> Into(quint32 host, QSize size, X11Connection* x11 = nullptr,
+                                            bool sharedMemory = true);
 
     virtual quint32 Id() const = 0;
 
