@@ -4,7 +4,8 @@
 # message reaches the root, and its window inside the host is a plain one without properties. The
 # show's picture fills the host pixel for pixel, comes back where another window covered it, follows
 # the host's new size, and SIGTERM ends it at once (about 20 ms here; the bound of 3 s is a guard
-# against a hang, which a loaded machine stays well within) with status 0 and no temporary file left.
+# against a hang, which a loaded machine stays well within) with status 0 and no temporary file
+# left. The show ends, with status 0, when the host goes away.
 set -euo pipefail
 source "$(dirname "$0")/common.sh" "$@"
 make_two_slide_show_file
@@ -91,4 +92,16 @@ ends_cleanly "XSCREENSAVER_WINDOW"
 show_pid=$!
 shows_picture 600 450 || fail "--window-id: no picture in the host"
 ends_cleanly "--window-id"
+
+# The daemon's window goes away: the show ends with it, with status 0.
+"$work/show.scr" --window-id "$(printf '0x%x' "$host")" > "$work/out" 2> "$work/err" &
+show_pid=$!
+shows_picture 600 450 || fail "--window-id again: no picture in the host"
+kill "$helper_pid"; wait "$helper_pid" 2>/dev/null || true
+helper_pid=
+ended "$show_pid" 5 || fail "the show went on after its host window had gone"
+status=0
+wait "$show_pid" || status=$?
+show_pid=
+[ "$status" -eq 0 ] || fail "the show ended with status $status when its host went: $(cat "$work/err")"
 echo "hosted: ok"
