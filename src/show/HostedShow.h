@@ -13,10 +13,10 @@
 class QWidget;
 
 // A show inside another program's window (a screen-saver daemon's, or a preview's host): the show
-// follows the host's size, and ends when the host goes away. On X11 the show window never becomes
-// a window of its own: it is drawn into a canvas inside the host, so that nothing of it reaches a
-// window manager (a Qt window tells one its states as it is made). Where no canvas can be had, the
-// show window itself goes into the host.
+// follows the host's size, and ends when the host goes away. The show window never becomes a
+// window of its own: it stays hidden and is drawn into a canvas inside the host, so that nothing of
+// it reaches a window manager (a toolkit window tells one its states as it is made). Where no
+// canvas can be had, the show window itself goes into the host.
 class HostedShow : public QObject {
     Q_OBJECT
 public:
