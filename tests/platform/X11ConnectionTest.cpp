@@ -7,8 +7,7 @@
 #include "platform/ForeignWindow.h"
 #include "platform/HostCanvas.h"
 #include "platform/InstanceLock.h"
-#include "platform/ScreenLock.h"
-#include "platform/X11ScreenLock.h"
+#include "platform/ScreenBackend.h"
 #include "platform/WindowFinder.h"
 
 #include <QImage>
@@ -30,8 +29,7 @@ TEST(X11Connection, OffscreenIsNotX11) {
     EXPECT_EQ(ForeignWindow::RootWindow(), 0u);
     EXPECT_FALSE(ForeignWindow::Exists(1));
     EXPECT_EQ(ForeignWindow::ClientSize(1), QSize(0, 0));
-    const std::unique_ptr<ScreenLock> lock = ScreenLock::ForThisDesktop();
-    EXPECT_EQ(dynamic_cast<X11ScreenLock*>(lock.get()), nullptr);
+    EXPECT_EQ(ScreenBackend::ForThisDesktop({})->Which(), ScreenBackend::Kind::PlainWindows);
     // The title search sees this program's own windows only.
     QWidget window;
     window.setWindowTitle(QStringLiteral("Glimmerhaven adapter probe"));
