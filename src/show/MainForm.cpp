@@ -345,8 +345,8 @@ void MainForm::DrawSlide() {
     try {
         // The place's two random numbers come before the transition's, as they always have.
         const SlideDraws draws{Show.Random(), Show.Random()};
-        DrawnTransition = Sequencing::TransitionName(Brindlewick::SlideEntry(slides.Dissolves, ShownSlide),
-                                                     settings.DissolveType, Show.Dissolve, Show.Random);
+        DrawnTransition = Sequencing::TransitionName(slides.At(ShownSlide).Transition, settings.DissolveType,
+                                                     Show.Dissolve, Show.Random);
         const SlideLayout layout =
             LayoutSlide(size(), {Image1.NaturalTwips(), !Image1.IsMetafile() && !Image1.Pixels().hasAlphaChannel()},
                         settings, DrawnTransition, draws, Scale());

@@ -19,6 +19,15 @@ QSize SlideDecodeTarget::operator()(QSize natural) const {
     return scale.BoxPixels(box).boundedTo(natural);
 }
 
+QSize SlideDecodeTarget::MetafilePixels(QSize naturalTwips) const {
+    const TwipScale scale{TwipsPerPixelX, TwipsPerPixelY};
+    if (Window.isEmpty() || naturalTwips.isEmpty()) return scale.BoxPixels(naturalTwips);
+    // As the show's layout of the slide measures it (show/SlideLayout.cpp).
+    const PicturePlacement place(scale.Twips(Window), naturalTwips);
+    if (Stretched) return scale.BoxPixels(place.Picture1(true, !FillWindow, false, 0, 0).size());
+    return scale.BoxPixels(place.Box());
+}
+
 namespace {
 
 std::unique_ptr<QThreadPool> OneThread() {
@@ -31,7 +40,10 @@ std::unique_ptr<QThreadPool> OneThread() {
 }  // namespace
 
 Picture Preloader::Read(const QString& path, const SlideDecodeTarget& target) {
-    return ReadPictureFitted(path, target, target.TwipsPerPixelX, target.TwipsPerPixelY);
+    Picture picture = ReadPictureFitted(path, target, target.TwipsPerPixelX, target.TwipsPerPixelY);
+    // A metafile is drawn here, on the reading thread, at the size the show will draw it.
+    if (picture.IsMetafile()) picture.PrepareForSize(target.MetafilePixels(picture.NaturalTwips()));
+    return picture;
 }
 
 Preloader::Preloader(Reader reader, int deadlineMs)
@@ -50,7 +62,7 @@ Preloader::~Preloader() {
 }
 
 void Preloader::Request(const QString& path, QSize drawSize, double tppX, double tppY) {
-    Request(path, SlideDecodeTarget{drawSize, tppX, tppY, true});
+    Request(path, SlideDecodeTarget{drawSize, tppX, tppY, true, true});
 }
 
 void Preloader::Request(const QString& path, const SlideDecodeTarget& target) {
@@ -129,14 +141,7 @@ void Preloader::Finished() {
     const QFileInfo info(pending.Path);
     if (info.lastModified() != pending.Modified || info.size() != pending.Size) return Answer({});
     if (!result.Error.isEmpty()) return Answer({std::nullopt, PlatformError(result.Error)});
-    Picture picture = result.Decoded;
-    try {
-        // Drawn here, on the show's thread.
-        picture.PrepareFitted(pending.Target, pending.Target.TwipsPerPixelX, pending.Target.TwipsPerPixelY);
-    } catch (const PlatformError& error) {
-        return Answer({std::nullopt, error});
-    }
-    Answer({std::move(picture), std::nullopt});
+    Answer({result.Decoded, std::nullopt});
 }
 
 void Preloader::Answer(Outcome outcome) {

@@ -28,15 +28,13 @@ void ShowFilePictures::Load() {
 }
 
 void ShowFilePictures::Take(int index, QSize drawSize, Preloader::Done done) {
-    // The show file is the running program itself, read here in one go: the answer comes at once.
-    Preloader::Outcome outcome;
+    // The copy out of the show file (the running program itself) is made here in one go; it is
+    // decoded on the reading thread, and handed back from there.
     try {
         const QString picture = TempPictureFile();
-        if (LoadImbeddedImage(ShowFile, Show.Positions, index, picture, Exiting))
-            outcome.Decoded = LoadPictureFitted(picture, SlideTarget(Show, drawSize), Show.Startup.TwipsPerPixelX,
-                                                Show.Startup.TwipsPerPixelY);
+        if (!LoadImbeddedImage(ShowFile, Show.Positions, index, picture, Exiting)) return done({});
+        Reading.Load(picture, SlideTarget(Show, drawSize), std::move(done));
     } catch (const PlatformError& error) {
-        outcome.Error = error;
+        done({std::nullopt, error});
     }
-    done(std::move(outcome));
 }
