@@ -1,7 +1,7 @@
 // CPU spent by the show's pacing: a ten-second show with ImageInterval 5 and DissolveDelay 200,
-// whose slides run a curtain of ten strips with a Pause(1) after each (two seconds of pausing per
-// slide), measured as CPU seconds per wall second. Set against the same show whose pause spins on
-// the event loop until its end time.
+// whose slides run a curtain of ten strips with a pause of divisor 1 after each (two seconds of
+// pausing per slide, on the show's step timer), measured as CPU seconds per wall second. Set against
+// the same show whose pause spins on the event loop until its end time.
 #include "Ratio.h"
 
 #include "show/Pacing.h"
@@ -21,16 +21,21 @@ double CpuSeconds() {
     return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-// One show of the given length; pause is the pacing under test.
-double CpuPerWallSecond(const std::function<void(Pacing&)>& pause, int seconds) {
+// A curtain's ten strips, each followed by its pause.
+TransitionSteps TenStrips(const qint16& exiting) {
+    for (int strip = 0; strip < 10 && !exiting; ++strip) co_yield qint16(1);
+}
+
+// One show of the given length; curtain is the pacing under test, and calls done at its end.
+double CpuPerWallSecond(const std::function<void(Pacing&, const qint16& exiting, std::function<void()> done)>& curtain,
+                        int seconds) {
     QTimer timer1, timer2;
     qint16 delay = 200, exiting = 0;
     Pacing pacing(timer1, timer2, delay, exiting);
     timer1.setInterval(5000);
     QObject::connect(&timer1, &QTimer::timeout, [&] {
         const Pacing::Restart restart = pacing.DisableTimers();
-        for (int strip = 0; strip < 10 && !exiting; ++strip) pause(pacing);  // the curtain's strips
-        pacing.EnableTimers(restart);
+        curtain(pacing, exiting, [&pacing, restart] { pacing.EnableTimers(restart); });
     });
     QEventLoop show;
     QTimer::singleShot(seconds * 1000, [&] {
@@ -48,16 +53,22 @@ double CpuPerWallSecond(const std::function<void(Pacing&)>& pause, int seconds) 
 
 std::string Report() {
     const int seconds = std::getenv("GH_BENCH_SHOW_SECONDS") ? std::atoi(std::getenv("GH_BENCH_SHOW_SECONDS")) : 10;
-    const double ours = CpuPerWallSecond([](Pacing& p) { p.Pause(1); }, seconds);
+    const double ours = CpuPerWallSecond(
+        [](Pacing& p, const qint16& exiting, std::function<void()> done) {
+            p.Run(TenStrips(exiting), [done](std::exception_ptr) { done(); });
+        },
+        seconds);
     const double spinning = CpuPerWallSecond(
-        [](Pacing& p) {
+        [](Pacing&, const qint16& exiting, std::function<void()> done) {
             // The pause as a busy loop: yield, read the clock, again, until the end time.
-            QElapsedTimer clock;
-            clock.start();
-            const qint64 wait = Pacing::PauseMilliseconds(200, 1);
-            do QCoreApplication::processEvents(QEventLoop::AllEvents);
-            while (clock.elapsed() < wait);
-            (void)p;
+            for (int strip = 0; strip < 10 && !exiting; ++strip) {
+                QElapsedTimer clock;
+                clock.start();
+                const qint64 wait = Pacing::PauseMilliseconds(200, 1);
+                do QCoreApplication::processEvents(QEventLoop::AllEvents);
+                while (clock.elapsed() < wait && !exiting);
+            }
+            done();
         },
         seconds);
     char text[240];

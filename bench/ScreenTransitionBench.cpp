@@ -4,6 +4,7 @@
 // the same rectangles put on the same kind of window by the shortest path: xcb_shm_put_image of
 // each one from one shared image, each step flushed to the server.
 #include "Ratio.h"
+#include "RunSteps.h"
 
 #include "picture/Picture.h"
 #include "show/Pacing.h"
@@ -94,7 +95,7 @@ double Ours(const QString& name) {
     geometry.SetTarget(box.size() * 15, blocks);
     std::mt19937_64 random(7);
     TransitionContext c{boxSurface, formSurface, picture, blank, geometry, blocks, exiting,
-                        [&](qint16 d) { pace.Pause(d); }, [&] { return double(random() >> 11) * 0x1.0p-53; },
+                        [&] { return double(random() >> 11) * 0x1.0p-53; },
                         [](const QString&) {}};
     // The stretched copy of the picture is made once per slide, before its first step.
     boxSurface.PaintPicture(picture, QRect(0, 0, 15, 15), QRect(0, 0, 15, 15));
@@ -105,7 +106,7 @@ double Ours(const QString& name) {
     formSurface.Refresh();
     Sync(QtConnection());
     const auto start = std::chrono::steady_clock::now();
-    RunTransition(name, c);
+    RunSteps(pace, RunTransition(name, c));
     Sync(QtConnection());
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }

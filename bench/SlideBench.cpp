@@ -10,7 +10,9 @@
 #include "config/Settings.h"
 #include "core/ProgramState.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QThread>
@@ -78,11 +80,18 @@ void ExpectThisShow() {
     std::exit(1);
 }
 
+// The slide is drawn from the event loop: its picture handed back by the preloader, its steps on
+// the step timer.
+void WaitForTheSlide(MainForm& form) {
+    while (form.Busy) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 long Cold() {
     Show& show = Data();
     ExpectThisShow();
     Brindlewick::Settings.ImageOrderRandom = 1;  // nothing can be prepared in advance
     show.Form->LoadImage();
+    WaitForTheSlide(*show.Form);
     return show.Form->Image1.Pixels().width();
 }
 
@@ -91,6 +100,7 @@ long Warm() {
     ExpectThisShow();
     Brindlewick::Settings.ImageOrderRandom = 0;
     show.Form->LoadImage();  // the slide before queues this one's picture, as a running show does
+    WaitForTheSlide(*show.Form);
     return show.Form->Image1.Pixels().width();
 }
 

@@ -3,6 +3,7 @@
 // 1280 × 720 picture. The floor is the same rectangle copies into a QImage, with no refresh and no
 // pass of the event loop.
 #include "Ratio.h"
+#include "RunSteps.h"
 
 #include "picture/Picture.h"
 #include "show/Pacing.h"
@@ -66,7 +67,6 @@ struct Stage {
         Geometry.SetSource(picture.NaturalTwips(), blocks);
         Geometry.SetTarget(Box.size() * 15, blocks);
         return TransitionContext{BoxSurface, FormSurface, picture, Data().Blank, Geometry, blocks, Exiting,
-                                 [this](qint16 d) { Pace.Pause(d); },
                                  [this] { return double(Random() >> 11) * 0x1.0p-53; }, [](const QString&) {}};
     }
 };
@@ -74,7 +74,7 @@ struct Stage {
 long OursBlocks() {
     Stage stage(Screen);
     TransitionContext c = stage.Context(Data().Photo, 50);
-    RandomBlockPaint(c);
+    RunSteps(stage.Pace, RandomBlockPaint(c));
     return stage.Box.Surface().pixel(5, 5);
 }
 
@@ -95,7 +95,7 @@ long FloorBlocks() {
 long OursSlide() {
     Stage stage(QSize(1280, 720));
     TransitionContext c = stage.Context(Data().Small, 10);
-    SlideBottom2Center(c);
+    RunSteps(stage.Pace, SlideBottom2Center(c));
     return stage.Form.Surface().pixel(960, 540);
 }
 

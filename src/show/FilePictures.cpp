@@ -5,10 +5,11 @@
 #include "show/Playlist.h"
 #include "show/ShowContext.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
+#include <QMetaObject>
 
-FilePictures::FilePictures(ShowContext& show, const qint16& exiting) : Show(show), Exiting(exiting) {}
+#include <utility>
+
+FilePictures::FilePictures(ShowContext& show, const qint16&) : Show(show) {}
 
 void FilePictures::Load() {
     const Brindlewick::SettingsState& settings = Show.Settings;
@@ -29,10 +30,11 @@ void FilePictures::Load() {
         // A folder that cannot be read says so at once, as it always has; the reading goes on
         // on a thread of its own.
         PictureTree::CheckListable(Folder);
-        Listing = std::make_unique<FolderListing>(ListerFor(Folder, !ShowsFolder && settings.IncludeSubfolders != 0), [] {
-            // Wakes the show where it waits for the first picture (TakeListed).
-            if (QCoreApplication* application = QCoreApplication::instance())
-                QMetaObject::invokeMethod(application, [] {}, Qt::QueuedConnection);
+        Listing = std::make_unique<FolderListing>(ListerFor(Folder, !ShowsFolder && settings.IncludeSubfolders != 0), [this] {
+            // From the listing's thread to the show's: the first slide may be waiting for it.
+            QMetaObject::invokeMethod(&Arrivals, [this] {
+                if (std::function<void()> listed = std::exchange(Listened, {})) listed();
+            }, Qt::QueuedConnection);
         });
     } catch (const PlatformError& error) {
         ShowLoadFailure(Show.Slides, error.Description, Show.Startup.HelpFile);
@@ -48,11 +50,7 @@ FolderListing::Lister FilePictures::DefaultLister(const QString& folder, bool su
 
 bool FilePictures::TakeListed() {
     if (!Listing) return true;
-    bool complete = Listing->TakeInto(Show.Slides.ImageNames);
-    while (!complete && Show.Slides.ImageNames.isEmpty() && !Exiting) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        complete = Listing->TakeInto(Show.Slides.ImageNames);
-    }
+    const bool complete = Listing->TakeInto(Show.Slides.ImageNames);
     if (!Note.isEmpty() && !Show.Slides.ImageNames.isEmpty()) {
         Show.Slides.Comments[0] = Note;
         Note.clear();
@@ -67,9 +65,16 @@ QString FilePictures::ListKey() const {
     return QStringLiteral("folder\n") + Folder + (!ShowsFolder && settings.IncludeSubfolders != 0 ? QStringLiteral("\nsubfolders") : QString());
 }
 
-std::optional<Picture> FilePictures::Take(int index, QSize drawSize) {
+void FilePictures::WhenListed(std::function<void()> listed) {
+    if (!Listing) return listed();
+    // The listing tells whenever it has found pictures where none waited, and when it ends: news
+    // that came before this call was taken with it (TakeListed), so the next news is what counts.
+    Listened = std::move(listed);
+}
+
+void FilePictures::Take(int index, QSize drawSize, Preloader::Done done) {
     // Read on the preloader's thread, prepared ahead or now: the show never opens a file itself.
-    return NextPicture.Load(Show.Slides.ImageNames[index], SlideTarget(Show, drawSize), &Exiting);
+    NextPicture.Load(Show.Slides.ImageNames[index], SlideTarget(Show, drawSize), std::move(done));
 }
 
 void FilePictures::Prepare(int index, QSize drawSize) {

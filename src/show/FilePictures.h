@@ -4,6 +4,7 @@
 #include "show/PictureSource.h"
 #include "show/Preloader.h"
 
+#include <QObject>
 #include <QString>
 
 #include <memory>
@@ -16,13 +17,17 @@ struct ShowContext;
 // by then, however large the folder or its tree.
 class FilePictures : public PictureSource {
 public:
+    // exiting: as every source is given it; the files are read on the preloader's thread, whose
+    // answer the show simply stops awaiting as it ends.
     FilePictures(ShowContext& show, const qint16& exiting);
 
     void Load() override;
-    std::optional<Picture> Take(int index, QSize drawSize) override;
+    void Take(int index, QSize drawSize, Preloader::Done done) override;
+    void Cancel() override { NextPicture.Cancel(); }
     void Prepare(int index, QSize drawSize) override;
     void Wait() override { NextPicture.Wait(); }
     bool TakeListed() override;
+    void WhenListed(std::function<void()> listed) override;
     bool ListComplete() const override { return !Listing; }
     QString ListKey() const override;
 
@@ -35,7 +40,9 @@ public:
 
 private:
     ShowContext& Show;
-    const qint16& Exiting;
+    // What the listing's news is delivered to on the show's thread, and who waits for it.
+    QObject Arrivals;
+    std::function<void()> Listened;
     std::unique_ptr<FolderListing> Listing;  // while a folder is being listed
     bool ShowsFolder = false;  // Template Mode without its template: the folder's pictures instead
     QString Note;              // why, on the first slide, once it has a picture

@@ -19,7 +19,6 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QCursor>
@@ -41,6 +40,18 @@ void Skippable(Step step) {
 }
 
 }  // namespace
+
+// An answer to what the slide waits for, taken once: a second answer to the same wait (the memories'
+// dates and their patience both answer one), or any that comes once the slide has gone on or ended,
+// is dropped.
+template <typename Step>
+auto MainForm::Answer(Step step) {
+    return [this, awaited = Awaited, step = std::move(step)](auto&&... outcome) mutable {
+        if (awaited != Awaited) return;
+        ++Awaited;
+        step(std::forward<decltype(outcome)>(outcome)...);
+    };
+}
 
 MainForm::MainForm(ShowContext show, Services services, MainForm* leader)
     : Leader(leader), Pace(Timer1, Timer2, show.Settings.DissolveDelay, Exiting), Show(std::move(show)),
@@ -82,6 +93,10 @@ MainForm::MainForm(ShowContext show, Services services, MainForm* leader)
     Timer2.setInterval(1000);
     connect(&Timer1, &QTimer::timeout, this, &MainForm::Timer1_Timer);
     connect(&Timer2, &QTimer::timeout, this, &MainForm::Timer2_Timer);
+    // A close while a slide is prepared ends it without drawing, within a turn of the event loop.
+    Pace.Interrupted = [this] {
+        if (State == SlideState::Preparing) Pace.After(0, Answer([this] { EndSlide(true); }));
+    };
 
     // The source is chosen once: the running file in a self-contained show, else the picture files.
     Pictures = PictureSource::For(Show, Exiting);
@@ -147,7 +162,11 @@ void MainForm::Timer1_Timer() {
         Timer1.stop();
         return;
     }
-    while (Busy && !Exiting) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    // A tick while a slide is still prepared or drawn is taken as soon as that slide is on the screen.
+    if (Busy) {
+        TickWaiting = true;
+        return;
+    }
     LoadImage();
 }
 
@@ -206,96 +225,131 @@ bool MainForm::PaintBackdrop(const QRect& box) {
 
 void MainForm::LoadImage() { ShowStep(SlideStep::Timed); }
 
+// One slide's road, from the tick to the screen, as a small state machine that the event loop
+// drives: Preparing (the pictures listed so far, the memories of this day, the picture read on the
+// preloader's thread), Transitioning (the transition's steps, on the show's step timer), Showing.
+// Each wait hands back to the event loop, so keys, clicks and a close are handled meanwhile, and
+// the show's two timers stay stopped from the start of Preparing to the end of the transition.
 void MainForm::ShowStep(SlideStep step) {
     if (Exiting) return;
-    Trace(QStringLiteral("S: MainForm LoadImage"));
-    bool drew = true;
-    try {
-        ShowSlide(step);
-        drew = Busy;
-    } catch (const PlatformError& error) {
-        // Each slide's own reason, until every one has failed: then one text for the show, once.
-        // Every slide has failed only once every slide is known: a folder still being listed has more.
-        const int count = Pictures->ListComplete() ? int(Show.Slides.ImageNames.size()) : 0;
-        const FailedSlides::Text text = Failures.Failure(ShownSlide, count, error.Description, ShowSourceName(Show));
-        if (text.Again) {
-            // The built-in picture is still on the screen: only its text comes back.
-            Label1->ShowText(text.Said, Show.Startup.TwipsPerPixelX);
-            PreloadNextSlide();
-        } else {
-            ShowFailure(text.Said);
-        }
+    if (Busy) {
+        TickWaiting = true;
+        return;
     }
-    Busy = Numbers::False;
-    Keys->SlideDone();
-    // The other screens follow the first one's slide, one after another.
-    if (!Leader && drew) DriveFollowers();
-    Trace(QStringLiteral("E: MainForm LoadImage"));
+    Trace(QStringLiteral("S: MainForm LoadImage"));
+    ShowSlide(step);
 }
 
 void MainForm::StepTo(ShowKeys::Action action) {
     if (Exiting || Busy) return;
     // Back as far as the slide order's history goes; the slide it gives then comes as any other.
     if (action == ShowKeys::Action::Previous && !Order->StepBack()) return;
-    // The slide comes at once, and its interval runs from the end of its transition.
+    // The slide comes at once, and its interval runs from the end of its transition (EndSlide).
     Timer1.stop();
+    RestartAfterKey = true;
     ShowStep(SlideStep::Key);
-    if (!Keys->Held() && !Exiting) Timer1.start();
 }
 
 void MainForm::ShowSlide(SlideStep step) {
-    const Brindlewick::SettingsState& settings = Show.Settings;
     Brindlewick::SlideTable& slides = Show.Slides;
     // In sound mode 2 the slide stays until its sound has ended, unless a key moves on.
-    if (step == SlideStep::Timed && Sounds->HoldsTheSlide()) return;
+    if (step == SlideStep::Timed && Sounds->HoldsTheSlide()) return EndSlide(false);
     Busy = Numbers::True;
+    State = SlideState::Preparing;
     // The first screen's slide is the slide table's: whatever changed it there is followed.
     if (!Leader) ShownSlide = slides.CurrentImage;
+    const QRect comment = Label1->isVisible() ? Label1->geometry() : QRect();
     Label1->hide();
     Label1->clear();
+    // The previous comment leaves the screen now, before anything of the next slide reaches it: a
+    // step goes to the screen at once, a hidden label's place only at the next repaint.
+    if (!comment.isEmpty()) repaint(comment);
     // The previous picture stays on the screen until the new one is drawn over it (Picture1 placed).
-    QString name;
-    {
-        // Input is handled while a picture is prepared (a metafile is drawn that way, so a key ends
-        // the show at once) and while the transition runs: no tick may start another slide meanwhile,
-        // and one bad slide must not freeze the show.
-        const TimerHold hold(Pace);
-        // A folder being listed brings in what it has found so far.
-        const bool listed = Pictures->TakeListed();
-        if (Exiting) return;
+    // Input is handled while a picture is prepared and while the transition runs: no tick may start
+    // another slide meanwhile, and one bad slide must not freeze the show.
+    Hold.emplace(Pace);
+    TakeListedPictures();
+}
+
+void MainForm::TakeListedPictures() {
+    if (Exiting) return EndSlide(true);
+    Brindlewick::SlideTable& slides = Show.Slides;
+    try {
+        // A folder being listed brings in what it has found so far; the first slide waits for its
+        // first picture, or for the listing's end.
+        Listed = Pictures->TakeListed();
+        if (!Listed && slides.ImageNames.isEmpty())
+            return Pictures->WhenListed(Answer([this] { TakeListedPictures(); }));
         // The first screen keeps the order; once the list is complete its memories of this day can be found.
-        if (!Leader && listed && !Order->IsListed()) {
+        if (!Leader && Listed && !Order->IsListed()) {
             Order->Listed(Pictures->ListKey(), slides.ImageNames);
             StartMemories();
             // The first slide waits a moment for them: they are what the show begins with.
-            if (Memories) Memories->WaitAtMost(MemoriesPatience, Exiting);
+            if (Memories && !Memories->Known()) {
+                const auto found = Answer([this] { ChooseSlide(); });
+                Memories->WhenKnown(found);
+                Pace.After(MemoriesPatience.count(), found);
+                return;
+            }
         }
-        const qint32 count = qint32(slides.ImageNames.size());
-        if (count == 0) {
+    } catch (const PlatformError& error) {
+        return SlideFailed(error);
+    }
+    ChooseSlide();
+}
+
+void MainForm::ChooseSlide() {
+    if (Exiting) return EndSlide(true);
+    Brindlewick::SlideTable& slides = Show.Slides;
+    try {
+        SlideCount = qint32(slides.ImageNames.size());
+        if (SlideCount == 0) {
             // Once the list is complete: an empty folder or template says so.
-            if (listed) ExplainAnEmptyShow(Show);
+            if (Listed) ExplainAnEmptyShow(Show);
             Image1 = Image2;
             SetShownSlide(0);
         } else {
-            SetShownSlide(NextSlideHere(count));
-            std::optional<Picture> picture = Pictures->Take(ShownSlide, size());
-            if (!picture) {
-                // A slide of a show file without a picture keeps the previous one on the screen and
-                // only plays its sound.
-                if (!Exiting && !Leader) Sounds->Start(ShownSlide);
-                return;
-            }
-            Image1 = std::move(*picture);
-            Label2->setText(slides.ImageNames[ShownSlide]);
+            SetShownSlide(NextSlideHere(SlideCount));
+            // Read on the preloader's thread (or taken out of the show file); the slide goes on when
+            // it comes.
+            return Pictures->Take(ShownSlide, size(),
+                                  Answer([this](Preloader::Outcome outcome) { PictureTaken(std::move(outcome)); }));
         }
+    } catch (const PlatformError& error) {
+        return SlideFailed(error);
+    }
+    DrawSlide();
+}
 
+void MainForm::PictureTaken(Preloader::Outcome outcome) {
+    Brindlewick::SlideTable& slides = Show.Slides;
+    try {
+        std::optional<Picture> picture = Exiting ? std::nullopt : outcome.Get();
+        if (!picture) {
+            // A slide of a show file without a picture keeps the previous one on the screen and
+            // only plays its sound.
+            if (!Exiting && !Leader) Sounds->Start(ShownSlide);
+            return EndSlide(true);
+        }
+        Image1 = std::move(*picture);
+        Label2->setText(slides.ImageNames[ShownSlide]);
+    } catch (const PlatformError& error) {
+        return SlideFailed(error);
+    }
+    DrawSlide();
+}
+
+void MainForm::DrawSlide() {
+    const Brindlewick::SettingsState& settings = Show.Settings;
+    Brindlewick::SlideTable& slides = Show.Slides;
+    try {
         // The place's two random numbers come before the transition's, as they always have.
         const SlideDraws draws{Show.Random(), Show.Random()};
-        name = Sequencing::TransitionName(slides.At(ShownSlide).Transition, settings.DissolveType,
-                                          Show.Dissolve, Show.Random);
+        DrawnTransition = Sequencing::TransitionName(slides.At(ShownSlide).Transition, settings.DissolveType,
+                                                     Show.Dissolve, Show.Random);
         const SlideLayout layout =
             LayoutSlide(size(), {Image1.NaturalTwips(), !Image1.IsMetafile() && !Image1.Pixels().hasAlphaChannel()},
-                        settings, name, draws, Scale());
+                        settings, DrawnTransition, draws, Scale());
         PlacePicture1(layout.Box, layout.OnWindow, layout.CoversAtOnce);
         if (layout.SourceTwips != Image1.NaturalTwips()) Image1 = Image1.ShownAt(layout.SourceTwips, layout.SourcePixels);
         Geometry.SetSource(layout.SourceTwips, settings.Blocks);
@@ -303,24 +357,72 @@ void MainForm::ShowSlide(SlideStep step) {
         Geometry.FudgeY = layout.FudgeY;
         Geometry.SetTarget(layout.TargetTwips, settings.Blocks);
         Image1.PrepareForSize(layout.DrawPixels);
+    } catch (const PlatformError& error) {
+        return SlideFailed(error);
+    }
+    // The transition's steps, one at a time on the show's step timer, each pause in the event loop.
+    State = SlideState::Transitioning;
+    Drawing = std::make_unique<TransitionContext>(Transition());
+    Pace.Run(RunTransition(DrawnTransition, *Drawing), Answer([this](std::exception_ptr error) { TransitionDone(error); }));
+}
 
-        TransitionContext context = Transition();
-        RunTransition(name, context);
-        Picture1Surface->TransitionEnded();
-        FormSurface->TransitionEnded();
+void MainForm::TransitionDone(std::exception_ptr error) {
+    Picture1Surface->TransitionEnded();
+    FormSurface->TransitionEnded();
+    Drawing.reset();
+    try {
+        if (error) std::rethrow_exception(error);
         // Every pixel of the slide is now in Picture1's persistent picture, which is what the screen
         // repaints from; a slide's decoded picture is not drawn again. Let go of it before the next
         // one decodes in the background, so that the show holds one slide's pixels and not two.
         // (The built-in picture of an empty show is shared with Image2 and costs nothing.)
-        if (count > 0) Image1 = Picture();
-        if (count > 0) Failures.Shown();
+        if (SlideCount > 0) Image1 = Picture();
+        if (SlideCount > 0) Failures.Shown();
+        // The next interval counts from here, the end of the transition.
+        Hold.reset();
+        Label2->setText(QStringLiteral("Dissolve=") + DrawnTransition);
+        // Once the show is exiting nothing more is drawn.
+        if (!Exiting) ShowComment(ShownSlide);
+        // The sounds go with the first screen's slides.
+        if (!Exiting && !Leader) Sounds->Start(ShownSlide);
+        PreloadNextSlide();
+    } catch (const PlatformError& failure) {
+        return SlideFailed(failure);
     }
-    Label2->setText(QStringLiteral("Dissolve=") + name);
+    EndSlide(true);
+}
 
-    ShowComment(ShownSlide);
-    // The sounds go with the first screen's slides.
-    if (!Exiting && !Leader) Sounds->Start(ShownSlide);
-    PreloadNextSlide();
+void MainForm::SlideFailed(const PlatformError& error) {
+    Hold.reset();
+    // Each slide's own reason, until every one has failed: then one text for the show, once.
+    // Every slide has failed only once every slide is known: a folder still being listed has more.
+    const int count = Pictures->ListComplete() ? int(Show.Slides.ImageNames.size()) : 0;
+    const FailedSlides::Text text = Failures.Failure(ShownSlide, count, error.Description, ShowSourceName(Show));
+    if (Exiting) {
+        // Nothing is drawn once the show is exiting.
+    } else if (text.Again) {
+        // The built-in picture is still on the screen: only its text comes back.
+        Label1->ShowText(text.Said, Show.Startup.TwipsPerPixelX);
+        PreloadNextSlide();
+    } else {
+        ShowFailure(text.Said);
+    }
+    EndSlide(true);
+}
+
+void MainForm::EndSlide(bool drew) {
+    ++Awaited;
+    Hold.reset();
+    if (Busy) State = SlideState::Showing;
+    Busy = Numbers::False;
+    Keys->SlideDone();
+    // The other screens follow the first one's slide, one after another.
+    if (!Leader && drew) DriveFollowers();
+    // A slide brought by a key: its interval runs from here.
+    if (std::exchange(RestartAfterKey, false) && !Keys->Held() && !Exiting) Timer1.start();
+    Trace(QStringLiteral("E: MainForm LoadImage"));
+    // A tick that came while the slide was busy is taken now.
+    if (std::exchange(TickWaiting, false) && !Exiting) LoadImage();
 }
 
 void MainForm::PreloadNextSlide() {
@@ -398,7 +500,6 @@ TransitionContext MainForm::Transition() {
                              Geometry,
                              Show.Settings.Blocks,
                              Exiting,
-                             [this](qint16 divisor) { Pace.Pause(divisor); },
                              Show.Random,
                              [this](const QString& text) { Label2->setText(text); },
                              BackdropPicture.IsEmpty() ? nullptr : &BackdropPicture};

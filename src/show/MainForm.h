@@ -28,6 +28,8 @@
 #include <QWidget>
 
 #include <chrono>
+#include <exception>
+#include <optional>
 #include <functional>
 #include <memory>
 
@@ -67,10 +69,13 @@ public:
     // The load handler: prepares the playlist and the window, hides the pointer, starts Timer1.
     void Form_Load();
 
-    // The slide timer's tick: waits while a slide is still being prepared, then shows the next.
+    // The slide timer's tick: shows the next slide; a tick while a slide is still being prepared or
+    // drawn is remembered and taken when that slide is on the screen.
     void Timer1_Timer();
-    // Shows the next slide: chooses it, loads its picture, places Picture1, runs its transition,
-    // shows its comment and starts its sound.
+    // Begins the next slide: chooses it, loads its picture, places Picture1, runs its transition,
+    // shows its comment and starts its sound. It returns at once; the slide goes on from the event
+    // loop (the picture read on the preloader's thread, the transition's steps on the step timer),
+    // and Busy is set until it is on the screen.
     void LoadImage();
     // The sound-list timer of sound mode 3.
     void Timer2_Timer();
@@ -168,7 +173,20 @@ private:
     enum class SlideStep { Timed, Key };
     void ShowStep(SlideStep step);
     void StepTo(ShowKeys::Action action);
+    // The slide's road, each part a state of the slide (Idle, then Preparing, Transitioning and
+    // Showing; see docs/architecture.md), each going on from where the one before waited.
     void ShowSlide(SlideStep step);
+    void TakeListedPictures();
+    void ChooseSlide();
+    void PictureTaken(Preloader::Outcome outcome);
+    void DrawSlide();
+    void TransitionDone(std::exception_ptr error);
+    void SlideFailed(const PlatformError& error);
+    // The slide is on the screen (or was held, drew false): the timers run again, a key's step or a
+    // remembered tick comes next.
+    void EndSlide(bool drew);
+    template <typename Step>
+    auto Answer(Step step);
     void ShowFailure(const QString& description);
     void PreloadNextSlide();
     // The slide this screen shows next, and showing it.
@@ -197,6 +215,17 @@ private:
     // Hands the window to the screen back end (into the host window, onto the compositor's lock,
     // or over every screen with the input held): false when the show may not go on.
     bool TakeTheScreen();
+
+    enum class SlideState { Idle, Preparing, Transitioning, Showing };
+    SlideState State = SlideState::Idle;
+    quint64 Awaited = 0;          // counts the answers taken, so that each is taken once
+    std::optional<TimerHold> Hold;  // the two timers, stopped from Preparing to the transition's end
+    bool Listed = false;          // the slide table is complete
+    qint32 SlideCount = 0;
+    QString DrawnTransition;
+    std::unique_ptr<TransitionContext> Drawing;  // what the transition's steps draw with
+    bool TickWaiting = false;     // a tick came while the slide was busy
+    bool RestartAfterKey = false; // the slide came by a key: Timer1 starts when it is on the screen
 
     ShowContext Show;
     Services Desktop;

@@ -2,53 +2,71 @@
 
 #include "core/NumberConventions.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTimer>
-
-namespace {
-
-qint64 MonotonicMs() {
-    static QElapsedTimer clock = [] {
-        QElapsedTimer c;
-        c.start();
-        return c;
-    }();
-    return clock.elapsed();
-}
-
-}  // namespace
+#include <algorithm>
+#include <limits>
+#include <utility>
 
 Pacing::Pacing(QTimer& timer1, QTimer& timer2, const qint16& dissolveDelay, const qint16& exiting)
-    : TickCount(MonotonicMs), Timer1(timer1), Timer2(timer2), DissolveDelay(dissolveDelay), Exiting(exiting) {}
+    : Timer1(timer1), Timer2(timer2), DissolveDelay(dissolveDelay), Exiting(exiting) {
+    // A pause lasts what it says, to the millisecond.
+    StepTimer.setSingleShot(true);
+    StepTimer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&StepTimer, &QTimer::timeout, [this] { Fire(); });
+}
 
 qint64 Pacing::PauseMilliseconds(qint16 dissolveDelay, qint16 divisor) {
     return divisor == 0 ? 0 : qint64(Numbers::RoundHalfEven(double(dissolveDelay) / divisor));
 }
 
-void Pacing::Pause(qint16 divisor) {
-    const qint64 end = TickCount() + PauseMilliseconds(DissolveDelay, divisor);
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    // Sleep in the event loop until the end time: input, paint and close events are handled as they
-    // come, and no core is spent waiting. Interrupt() ends the sleep when the show starts exiting.
-    while (!Exiting && TickCount() < end) {
-        QEventLoop loop;
-        QTimer deadline;
-        deadline.setSingleShot(true);
-        deadline.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
-        deadline.start(int(qMax<qint64>(0, end - TickCount())));
-        QEventLoop* outer = Waiting;
-        Waiting = &loop;
-        loop.exec();
-        Waiting = outer;
+void Pacing::Run(TransitionSteps steps, std::function<void(std::exception_ptr)> done) {
+    Cancel();
+    Steps = std::move(steps);
+    Done = std::move(done);
+    StepOnce();
+}
+
+void Pacing::StepOnce() {
+    std::optional<qint16> divisor;
+    std::exception_ptr error;
+    // A show that is exiting draws nothing more.
+    if (!Exiting) {
+        try {
+            divisor = Steps.Step();
+        } catch (...) {
+            error = std::current_exception();
+        }
     }
+    if (divisor && !Exiting) {
+        // The pause counts from the end of the step just drawn.
+        After(PauseMilliseconds(DissolveDelay, *divisor), [this] { StepOnce(); });
+        return;
+    }
+    Steps = TransitionSteps();
+    std::function<void(std::exception_ptr)> done = std::exchange(Done, {});
+    if (done) done(error);
+}
+
+void Pacing::After(qint64 ms, std::function<void()> next) {
+    StepTimer.stop();
+    Next = std::move(next);
+    StepTimer.start(int(std::clamp<qint64>(Exiting ? 0 : ms, 0, std::numeric_limits<int>::max())));
+}
+
+void Pacing::Fire() {
+    std::function<void()> next = std::exchange(Next, {});
+    if (next) next();
+}
+
+void Pacing::Cancel() {
+    StepTimer.stop();
+    Next = nullptr;
+    Steps = TransitionSteps();
+    Done = nullptr;
 }
 
 void Pacing::Interrupt() {
-    if (Waiting) Waiting->quit();
+    if (Next) StepTimer.start(0);
+    if (Interrupted) Interrupted();
 }
 
 Pacing::Restart Pacing::DisableTimers() {

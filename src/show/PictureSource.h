@@ -6,6 +6,7 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -22,19 +23,24 @@ public:
 
     // Fills the show's slide table.
     virtual void Load() = 0;
-    // Slide index's picture, for drawing on a show window of drawSize; nothing when the slide carries none (the
-    // previous picture stays on the screen). An unreadable picture throws its PlatformError.
-    virtual std::optional<Picture> Take(int index, QSize drawSize) = 0;
+    // Hands done slide index's picture, for drawing on a show window of drawSize, once it is read
+    // (at once where it is at hand): nothing when the slide carries none (the previous picture stays
+    // on the screen), an unreadable picture as its PlatformError. The show never waits for it.
+    virtual void Take(int index, QSize drawSize, Preloader::Done done) = 0;
+    // The picture awaited is no longer wanted: its answer is not given.
+    virtual void Cancel() {}
     // Begins preparing slide index's picture while the current slide is on screen, where the
     // source can.
     virtual void Prepare(int index, QSize drawSize) = 0;
-    // Waits until a picture being prepared is ready.
+    // Blocks until a picture being prepared is ready: for tests and benchmarks, never the show.
     virtual void Wait() = 0;
     // Brings into the slide table the pictures listed since the last call, where the source lists
-    // them off the user-interface thread; while none has been found yet, waits for the first one
-    // (in the event loop, so input is handled) or for the listing's end. True once the table is
-    // complete.
+    // them off the user-interface thread. True once the table is complete.
     virtual bool TakeListed() { return true; }
+    // Calls listed once, from the event loop, when more pictures wait to be taken or the listing has
+    // ended (at once where nothing is being listed): the first slide of a folder still being listed
+    // waits for it that way.
+    virtual void WhenListed(std::function<void()> listed) { listed(); }
     // True when the slide table holds every slide there will be (the listing has ended).
     virtual bool ListComplete() const { return true; }
     // What the slide list is read from, by which the place in its shuffle is kept ("" keeps none).

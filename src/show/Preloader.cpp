@@ -5,12 +5,7 @@
 #include "core/PlatformError.h"
 #include "core/Twips.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFileInfo>
-#include <QFutureWatcher>
-#include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <cmath>
@@ -52,9 +47,14 @@ Picture Preloader::Read(const QString& path, const SlideDecodeTarget& target) {
 }
 
 Preloader::Preloader(Reader reader, int deadlineMs)
-    : ReadFile(reader ? std::move(reader) : Reader(&Preloader::Read)), DeadlineMs(deadlineMs), Decoder(OneThread()) {}
+    : ReadFile(reader ? std::move(reader) : Reader(&Preloader::Read)), DeadlineMs(deadlineMs), Decoder(OneThread()) {
+    Deadline.setSingleShot(true);
+    QObject::connect(&Watch, &QFutureWatcher<Result>::finished, [this] { Finished(); });
+    QObject::connect(&Deadline, &QTimer::timeout, [this] { TooLong(); });
+}
 
 Preloader::~Preloader() {
+    Cancel();
     // A thread still stuck when the show ends is left to the process's end.
     if (!Decoder->waitForDone(DeadlineMs)) (void)Decoder.release();
     for (std::unique_ptr<QThreadPool>& pool : Stuck)
@@ -93,57 +93,77 @@ void Preloader::Abandon() {
     Next.reset();
 }
 
-bool Preloader::WaitFor(const QFuture<Result>& work, const qint16* exiting) const {
-    if (work.isFinished()) return true;
-    QElapsedTimer clock;
-    clock.start();
-    QFutureWatcher<Result> watcher;
-    QEventLoop loop;
-    QObject::connect(&watcher, &QFutureWatcher<Result>::finished, &loop, &QEventLoop::quit);
-    watcher.setFuture(work);
-    // The flag that ends the show is looked at every 50 ms; the keys that set it are handled at once.
-    QTimer look;
-    look.setInterval(50);
-    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
-        if ((exiting && *exiting) || clock.elapsed() >= DeadlineMs) loop.quit();
-    });
-    look.start();
-    if (!work.isFinished()) loop.exec();
-    return work.isFinished();
+void Preloader::Cancel() {
+    // A watch that still reports its read finds nobody waiting (Finished).
+    Awaited = nullptr;
+    Deadline.stop();
 }
 
-std::optional<Picture> Preloader::Take(const QString& path, QSize drawSize) {
-    if (!Next || Next->Target.Window != drawSize || !Next->Target.FillWindow) return std::nullopt;
-    const SlideDecodeTarget target = Next->Target;
-    return Take(path, target);
-}
-
-std::optional<Picture> Preloader::Take(const QString& path, const SlideDecodeTarget& target, const qint16* exiting) {
-    if (!Next || Next->Path != path || Next->Target != target) return std::nullopt;
-    if (!WaitFor(Next->Work, exiting)) {
-        if (exiting && *exiting) return std::nullopt;
-        Abandon();
-        throw PlatformError(QStringLiteral("Picture file takes too long to read: %1").arg(QFileInfo(path).fileName()));
+void Preloader::Take(const QString& path, QSize drawSize, Done done) {
+    if (!Next || Next->Target.Window != drawSize || !Next->Target.FillWindow) {
+        Cancel();
+        done({});
+        return;
     }
+    const SlideDecodeTarget target = Next->Target;
+    Take(path, target, std::move(done));
+}
+
+void Preloader::Take(const QString& path, const SlideDecodeTarget& target, Done done) {
+    Cancel();
+    if (!Next || Next->Path != path || Next->Target != target) {
+        done({});
+        return;
+    }
+    Awaited = std::move(done);
+    if (Next->Work.isFinished()) {
+        Finished();
+        return;
+    }
+    // The show's events go on meanwhile; the answer comes when the read ends, or at the deadline.
+    Deadline.start(DeadlineMs);
+    Watch.setFuture(Next->Work);
+}
+
+void Preloader::TooLong() {
+    if (!Awaited || !Next) return;
+    const QString name = QFileInfo(Next->Path).fileName();
+    Abandon();
+    Answer({std::nullopt, PlatformError(QStringLiteral("Picture file takes too long to read: %1").arg(name))});
+}
+
+void Preloader::Finished() {
+    if (!Awaited || !Next || !Next->Work.isFinished()) return;
     Pending pending = std::move(*Next);
     Next.reset();
     const Result result = pending.Work.result();
     // A file replaced since the request is read afresh.
-    const QFileInfo info(path);
-    if (info.lastModified() != pending.Modified || info.size() != pending.Size) return std::nullopt;
-    if (!result.Error.isEmpty()) throw PlatformError(result.Error);
-    return result.Decoded;
+    const QFileInfo info(pending.Path);
+    if (info.lastModified() != pending.Modified || info.size() != pending.Size) return Answer({});
+    if (!result.Error.isEmpty()) return Answer({std::nullopt, PlatformError(result.Error)});
+    Answer({result.Decoded, std::nullopt});
 }
 
-std::optional<Picture> Preloader::Load(const QString& path, const SlideDecodeTarget& target, const qint16* exiting) {
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        Request(path, target);
-        if (std::optional<Picture> picture = Take(path, target, exiting)) return picture;
-        if (exiting && *exiting) return std::nullopt;
-    }
-    throw PlatformError(QStringLiteral("Picture file changes while it is read: %1").arg(QFileInfo(path).fileName()));
+void Preloader::Answer(Outcome outcome) {
+    Done done = std::exchange(Awaited, {});
+    Cancel();
+    if (done) done(std::move(outcome));
+}
+
+void Preloader::Load(const QString& path, const SlideDecodeTarget& target, Done done) {
+    LoadAttempt(path, target, 0, std::move(done));
+}
+
+void Preloader::LoadAttempt(const QString& path, const SlideDecodeTarget& target, int attempt, Done done) {
+    Request(path, target);
+    Take(path, target, [this, path, target, attempt, done = std::move(done)](Outcome outcome) {
+        if (outcome.Decoded || outcome.Error) return done(std::move(outcome));
+        if (attempt + 1 < 3) return LoadAttempt(path, target, attempt + 1, done);
+        done({std::nullopt,
+              PlatformError(QStringLiteral("Picture file changes while it is read: %1").arg(QFileInfo(path).fileName()))});
+    });
 }
 
 void Preloader::Wait() {
-    if (Next) WaitFor(Next->Work, nullptr);
+    if (Next) Next->Work.waitForFinished();
 }

@@ -2,11 +2,15 @@
 
 #include "picture/Picture.h"
 
+#include "core/PlatformError.h"
+
 #include <QDateTime>
 #include <QFuture>
+#include <QFutureWatcher>
 #include <QSize>
 #include <QString>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -37,36 +41,54 @@ struct SlideDecodeTarget {
 // Reads and decodes the show's pictures on a thread of its own: the next slide's while the current
 // one is on screen, and any other the show asks for. The user-interface thread never opens a
 // picture file: a file that keeps open() or read() waiting (a FIFO, a file another program holds
-// a lease on, a hung network file system) keeps only that thread waiting. The show waits for a
-// picture in its event loop, so a key is obeyed meanwhile, and at most Deadline: then the slide
-// fails with "Picture file takes too long to read", and a thread of its own takes the place of
-// the one that is stuck. A metafile is drawn there too, at the size it is decoded for, so the show
-// handles input however long it draws.
+// a lease on, a hung network file system) keeps only that thread waiting. The show never waits for
+// a picture: it asks, goes back to its event loop (a key is obeyed meanwhile), and is handed the
+// finished picture, or after Deadline the failure "Picture file takes too long to read", and a
+// thread of its own takes the place of the one that is stuck. A metafile is drawn there too, at the
+// size it is decoded for, so the show handles input however long it draws.
 class Preloader {
 public:
     using Reader = std::function<Picture(const QString& path, const SlideDecodeTarget& target)>;
     static constexpr int DefaultDeadlineMs = 15000;
 
+    // What the show is handed: a picture, nothing, or the error of a failed read.
+    struct Outcome {
+        std::optional<Picture> Decoded;
+        std::optional<PlatformError> Error;
+        // The picture or nothing; a failed read throws its PlatformError.
+        std::optional<Picture> Get() const {
+            if (Error) throw *Error;
+            return Decoded;
+        }
+    };
+    using Done = std::function<void(Outcome)>;
+
     // reader: what the thread does with a file (the picture loader unless a test says otherwise).
     explicit Preloader(Reader reader = {}, int deadlineMs = DefaultDeadlineMs);
     ~Preloader();
+    Preloader(const Preloader&) = delete;
+    Preloader& operator=(const Preloader&) = delete;
 
     // Starts reading path for drawing at target, unless that is already under way.
     void Request(const QString& path, const SlideDecodeTarget& target);
     // The same, stretched over drawSize.
     void Request(const QString& path, QSize drawSize, double twipsPerPixelX, double twipsPerPixelY);
 
-    // The picture read for path and target, waiting for it (in the event loop) if still under way;
-    // nothing when no such request was made, the file has changed since, or *exiting became true
-    // while waiting. A failed decode throws its PlatformError; so does a wait past the deadline.
-    std::optional<Picture> Take(const QString& path, const SlideDecodeTarget& target, const qint16* exiting = nullptr);
-    std::optional<Picture> Take(const QString& path, QSize drawSize);
+    // Hands done the picture read for path and target once it is read (at once where it is):
+    // nothing when no such request was made or the file has changed since; a failed decode, or a
+    // read past the deadline, as its error. One answer is awaited at a time: a new Take, Load or
+    // Cancel drops the one before.
+    void Take(const QString& path, const SlideDecodeTarget& target, Done done);
+    void Take(const QString& path, QSize drawSize, Done done);
 
-    // The picture of path for target, from a request made earlier or read now on the thread;
-    // nothing only when *exiting became true meanwhile.
-    std::optional<Picture> Load(const QString& path, const SlideDecodeTarget& target, const qint16* exiting = nullptr);
+    // Hands done the picture of path for target, from a request made earlier or read now on the
+    // thread (again, up to three times, where the file changes while it is read).
+    void Load(const QString& path, const SlideDecodeTarget& target, Done done);
 
-    // Waits until a read under way has finished (at most the deadline).
+    // The answer awaited is not given (the show is ending, or wants another picture).
+    void Cancel();
+
+    // Blocks until a read under way has finished: for tests and benchmarks, never the show.
     void Wait();
 
     // What the thread does by default: the picture loader, a metafile drawn as well.
@@ -84,8 +106,11 @@ private:
         qint64 Size = -1;
         QFuture<Result> Work;
     };
-    // Waits in the event loop until work is done, exiting is set or the deadline has passed.
-    bool WaitFor(const QFuture<Result>& work, const qint16* exiting) const;
+    // The read awaited has finished, or its deadline has passed.
+    void Finished();
+    void TooLong();
+    void Answer(Outcome outcome);
+    void LoadAttempt(const QString& path, const SlideDecodeTarget& target, int attempt, Done done);
     // A thread stuck in a read is left to it; later reads go to a new one.
     void Abandon();
 
@@ -96,4 +121,8 @@ private:
     std::unique_ptr<QThreadPool> Decoder;
     std::vector<std::unique_ptr<QThreadPool>> Stuck;
     std::optional<Pending> Next;
+    // The answer awaited, the watch on its read and the deadline of its wait.
+    Done Awaited;
+    QFutureWatcher<Result> Watch;
+    QTimer Deadline;
 };

@@ -27,8 +27,14 @@ void ShowFilePictures::Load() {
     Show.Slides.Comments[0] = LoadFailureText(text, Show.Startup.HelpFile);
 }
 
-std::optional<Picture> ShowFilePictures::Take(int index, QSize drawSize) {
-    const QString picture = TempPictureFile();
-    if (!LoadImbeddedImage(ShowFile, Show.Positions, index, picture, Exiting)) return std::nullopt;
-    return Reading.Load(picture, SlideTarget(Show, drawSize), &Exiting);
+void ShowFilePictures::Take(int index, QSize drawSize, Preloader::Done done) {
+    // The copy out of the show file (the running program itself) is made here in one go; it is
+    // decoded on the reading thread, and handed back from there.
+    try {
+        const QString picture = TempPictureFile();
+        if (!LoadImbeddedImage(ShowFile, Show.Positions, index, picture, Exiting)) return done({});
+        Reading.Load(picture, SlideTarget(Show, drawSize), std::move(done));
+    } catch (const PlatformError& error) {
+        done({std::nullopt, error});
+    }
 }

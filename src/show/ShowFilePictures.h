@@ -16,7 +16,8 @@ public:
     ShowFilePictures(ShowContext& show, QString showFile, const qint16& exiting);
 
     void Load() override;
-    std::optional<Picture> Take(int index, QSize drawSize) override;
+    void Take(int index, QSize drawSize, Preloader::Done done) override;
+    void Cancel() override { Reading.Cancel(); }
     void Prepare(int, QSize) override {}
     void Wait() override {}
 

@@ -2,13 +2,11 @@
 
 #include "picture/PhotoDateCache.h"
 
-#include <QEventLoop>
-#include <QFutureWatcher>
-#include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -50,24 +48,29 @@ ThisDayFirst::ThisDayFirst(const QStringList& paths, QDate today, const QString&
         PhotoDateCache cache(cacheFile);
         return OfThisDay(cache.Dates(paths, *stop), today);
     });
+    QObject::connect(&Watch, &QFutureWatcherBase::finished, [this] {
+        if (std::function<void()> known = std::exchange(Waiting, {})) known();
+    });
+    Watch.setFuture(Work);
 }
 
 ThisDayFirst::~ThisDayFirst() {
     // A show that ends while the dates are read does not wait for the rest of them.
     *Stop = true;
+    Waiting = nullptr;
     Work.waitForFinished();
 }
 
 void ThisDayFirst::Take() {
-    if (Known || !Work.isFinished()) return;
-    Known = true;
+    if (Taken || !Work.isFinished()) return;
+    Taken = true;
     Memories = Work.result();
     for (const Memory& memory : Memories) Years.insert(memory.Slide, memory.YearsAgo);
 }
 
 int ThisDayFirst::Next() {
     Take();
-    if (!Known || Given >= Memories.size()) return -1;
+    if (!Taken || Given >= Memories.size()) return -1;
     return Memories[Given++].Slide;
 }
 
@@ -76,22 +79,14 @@ int ThisDayFirst::YearsAgo(int slide) {
     return Years.value(slide, 0);
 }
 
-void ThisDayFirst::WaitAtMost(std::chrono::milliseconds limit, const qint16& exiting) {
-    if (!Work.isFinished()) {
-        QEventLoop loop;
-        QFutureWatcher<std::vector<Memory>> watcher;
-        QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
-        watcher.setFuture(Work);
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        QTimer check;
-        check.setInterval(50);
-        QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-            if (exiting || std::chrono::steady_clock::now() >= deadline) loop.quit();
-        });
-        check.start();
-        if (!Work.isFinished()) loop.exec();
-    }
+bool ThisDayFirst::Known() {
     Take();
+    return Taken;
+}
+
+void ThisDayFirst::WhenKnown(std::function<void()> known) {
+    if (Known()) return known();
+    Waiting = std::move(known);
 }
 
 void ThisDayFirst::Wait() {

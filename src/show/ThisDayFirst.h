@@ -2,11 +2,12 @@
 
 #include <QDate>
 #include <QFuture>
+#include <QFutureWatcher>
 #include <QHash>
 #include <QStringList>
 
 #include <atomic>
-#include <chrono>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -34,18 +35,22 @@ public:
     int Next();
     // How many years ago slide was taken where it is a memory of this day, else 0.
     int YearsAgo(int slide);
-    // Waits until the dates are known (for tests and benchmarks).
+    // Blocks until the dates are known (for tests and benchmarks, never the show).
     void Wait();
-    // Waits in the event loop until the dates are known, limit has passed or exiting is set: the
-    // first slide gives the memories that long to be found.
-    void WaitAtMost(std::chrono::milliseconds limit, const qint16& exiting);
+    // Whether the dates are known by now.
+    bool Known();
+    // Calls known once, from the event loop, when the dates are known (at once where they are):
+    // the first slide gives the memories a moment to be found, and goes on without waiting.
+    void WhenKnown(std::function<void()> known);
 
 private:
     void Take();
 
     std::shared_ptr<std::atomic<bool>> Stop = std::make_shared<std::atomic<bool>>(false);
     QFuture<std::vector<Memory>> Work;
-    bool Known = false;
+    QFutureWatcher<std::vector<Memory>> Watch;
+    std::function<void()> Waiting;
+    bool Taken = false;
     std::vector<Memory> Memories;
     QHash<int, int> Years;
     size_t Given = 0;

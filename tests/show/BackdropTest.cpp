@@ -3,6 +3,7 @@
 #include "show/Backdrop.h"
 #include "show/MainForm.h"
 
+#include "SlideDriving.h"
 #include "FakeMediaPlayer.h"
 #include "FolderShowFixture.h"
 #include "ProgramShow.h"
@@ -106,7 +107,7 @@ TEST_F(BackdropShowTest, TheBarsShowTheBlurredPictureOrBlack) {
             Brindlewick::Settings.Backdrop = backdrop;
             Brindlewick::Settings.FullScreen = QString::fromLatin1(transition).startsWith("Slide") ? 0 : 1;
             MainForm& form = Open();
-            form.LoadImage();
+            ShowNextSlide(form);
             const QRect box = form.Picture1->geometry();
             ASSERT_GT(box.left(), 20) << "the picture leaves bars on both sides";
             // In the left bar, high and low: the blurred copy's top is orange, its bottom blue, darkened.
@@ -142,7 +143,7 @@ TEST_F(BackdropShowTest, APictureThatFillsTheWindowHasNone) {
     Brindlewick::Settings.KeepProportions = 0;
     Brindlewick::Settings.DissolveType = QStringLiteral("Normal");
     MainForm& form = Open();
-    form.LoadImage();
+    ShowNextSlide(form);
     EXPECT_EQ(form.Picture1->geometry(), form.rect());
     EXPECT_TRUE(form.BackdropPicture.IsEmpty());
 }

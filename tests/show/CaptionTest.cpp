@@ -3,6 +3,7 @@
 #include "show/SlideCaption.h"
 #include "show/MainForm.h"
 
+#include "SlideDriving.h"
 #include "FakeMediaPlayer.h"
 #include "FolderShowFixture.h"
 #include "ProgramShow.h"
@@ -67,10 +68,10 @@ TEST_F(CaptionShowTest, EachSlideShowsItsDateWhereChosen) {
         SCOPED_TRACE(caption);
         Brindlewick::Settings.Caption = caption;
         MainForm& form = Open();
-        form.LoadImage();
+        ShowNextSlide(form);
         const QString first = form.Label1->text();
         const bool firstShown = form.Label1->isVisible();
-        form.LoadImage();
+        ShowNextSlide(form);
         const QString second = form.Label1->text();
         if (caption == 0) {
             EXPECT_FALSE(firstShown);
@@ -94,9 +95,9 @@ TEST_F(CaptionShowTest, ATemplatesCommentWins) {
     Brindlewick::Settings.ImageListFile = QStringLiteral("show.txt");
     Brindlewick::Settings.Caption = 1;
     MainForm& form = Open();
-    form.LoadImage();
+    ShowNextSlide(form);
     EXPECT_EQ(form.Label1->text(), "Our first day");
-    form.LoadImage();
+    ShowNextSlide(form);
     EXPECT_EQ(form.Label1->text(), Long(Modified));
 }
 

@@ -2,6 +2,7 @@
 // still being read, slides far beyond a 16-bit index, and a shuffle that goes on in the next show.
 #include "show/MainForm.h"
 
+#include "SlideDriving.h"
 #include "FakeMediaPlayer.h"
 #include "FolderShowFixture.h"
 #include "ProgramShow.h"
@@ -84,6 +85,7 @@ TEST_F(FolderShowTest, TheFirstSlideComesAtTheEndOfItsIntervalWhileTheTreeIsStil
     // The slide timer's own tick shows the first picture found, the rest of the tree unread.
     ASSERT_TRUE(QTest::qWaitFor([] { return Brindlewick::Slides.CurrentImage == 0; }, 30000));
     const qint64 elapsed = clock.elapsed();
+    ASSERT_TRUE(WaitForSlide(form));  // chosen, then drawn once its picture is read
     EXPECT_GE(elapsed, 990);
     EXPECT_LT(elapsed, 20000);  // a hang guard, not a measure of speed
     EXPECT_EQ(Brindlewick::Slides.ImageNames.size(), 1);
@@ -92,6 +94,7 @@ TEST_F(FolderShowTest, TheFirstSlideComesAtTheEndOfItsIntervalWhileTheTreeIsStil
     // Once the rest is read, the next slide is among it.
     held.Release();
     ASSERT_TRUE(QTest::qWaitFor([] { return Brindlewick::Slides.CurrentImage == 1; }, 30000));
+    ASSERT_TRUE(WaitForSlide(form));
     EXPECT_EQ(Brindlewick::Slides.ImageNames.size(), 2);
     EXPECT_EQ(Centre(form), QColor(Qt::green));
 }
@@ -109,7 +112,7 @@ TEST_F(FolderShowTest, AFolderOfSeventyThousandPicturesShowsSlidesBeyondSixteenB
     ASSERT_EQ(Brindlewick::Slides.ImageNames.size(), 70001);
     std::set<qint32> shown;
     for (int i = 0; i < 30; ++i) {
-        form.LoadImage();
+        ShowNextSlide(form);
         const qint32 slide = Brindlewick::Slides.CurrentImage;
         ASSERT_GE(slide, 0);
         ASSERT_LT(slide, 70001);
@@ -131,7 +134,7 @@ TEST_F(FolderShowTest, RandomOrderShowsEachPictureOnceAndTheNextShowFinishesTheR
     {
         MainForm& form = Open();
         for (int i = 0; i < 4; ++i) {
-            form.LoadImage();
+            ShowNextSlide(form);
             shown.insert(Brindlewick::Slides.CurrentImage);
             seen.insert(Centre(form).rgb());
         }
@@ -143,14 +146,14 @@ TEST_F(FolderShowTest, RandomOrderShowsEachPictureOnceAndTheNextShowFinishesTheR
     MainForm& again = Open();
     qint32 last = -1;
     for (int i = 0; i < 3; ++i) {
-        again.LoadImage();
+        ShowNextSlide(again);
         EXPECT_TRUE(shown.insert(last = Brindlewick::Slides.CurrentImage).second) << "shown twice in one round";
         seen.insert(Centre(again).rgb());
     }
     EXPECT_EQ(shown.size(), 7u);
     EXPECT_EQ(seen.size(), 7u);
     // A new round, which does not begin with the picture the last one ended with.
-    again.LoadImage();
+    ShowNextSlide(again);
     EXPECT_NE(Brindlewick::Slides.CurrentImage, last);
 }
 

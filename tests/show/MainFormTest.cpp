@@ -2,6 +2,7 @@
 // the pointer, the pacing and the clean-up.
 #include "show/MainForm.h"
 
+#include "SlideDriving.h"
 #include "FakeMediaPlayer.h"
 #include "ProgramShow.h"
 #include "WholeListing.h"
@@ -15,11 +16,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTest>
 #include <QTimer>
 
 #include <cmath>
@@ -371,7 +374,10 @@ TEST_F(MainFormTest, EveryTransitionDrawsThePictureOnTheRealWindow) {
         form.Geometry.SetSource(form.Image1.NaturalTwips(), 50);
         form.Geometry.SetTarget(form.Picture1->size() * 15, 50);
         TransitionContext context = form.Transition();
-        RunTransition(name, context);
+        // Run to the end, as the show's step timer runs it.
+        TransitionSteps steps = RunTransition(name, context);
+        while (steps.Step()) {
+        }
         if (slide) {
             EXPECT_FALSE(form.Picture1->isVisible()) << name.toStdString();
             const QPoint middle(form.width() / 2, form.height() / 2);
@@ -425,6 +431,65 @@ protected:
     }
 };
 
+// Counts the steps a transition brings to the screen (each step ends with one refresh).
+class CountingSurface : public DrawingSurface {
+public:
+    explicit CountingSurface(std::unique_ptr<DrawingSurface> inner) : Inner(std::move(inner)) {}
+    void PaintPicture(const Picture& picture, const QRect& destination, const QRect& source) override {
+        Inner->PaintPicture(picture, destination, source);
+    }
+    void Refresh() override {
+        Inner->Refresh();
+        ++Steps;
+    }
+    void SetVisible(bool visible) override { Inner->SetVisible(visible); }
+    int WidthTwips() const override { return Inner->WidthTwips(); }
+    int HeightTwips() const override { return Inner->HeightTwips(); }
+    std::unique_ptr<DrawingSurface> Inner;
+    int Steps = 0;
+};
+
+// A slide is drawn from the event loop, a step at a time: LoadImage returns at once, the show's
+// timers stay stopped until the transition has ended, a tick that comes meanwhile is remembered and
+// taken once the slide is on the screen (the next interval counting from there), and a close in the
+// middle of a transition draws no further step.
+TEST_F(SlideShowTest, ATransitionRunsStepByStepWithItsTimersHeld) {
+    Colour("a.bmp", Qt::red);
+    Colour("b.bmp", Qt::green);
+    Colour("c.bmp", Qt::blue);
+    Brindlewick::Settings.ImageInterval = 60;
+    Brindlewick::Settings.DissolveType = QStringLiteral("Top To Bottom");
+    Brindlewick::Settings.DissolveDelay = 30;  // ten strips, 30 ms after each
+    MainForm& form = Open();
+    auto counting = std::make_unique<CountingSurface>(std::move(form.Picture1Surface));
+    CountingSurface& steps = *counting;
+    form.Picture1Surface = std::move(counting);
+    ASSERT_TRUE(form.Timer1.isActive());
+    form.LoadImage();
+    EXPECT_EQ(form.Busy, -1);  // on its way, not yet on the screen
+    EXPECT_FALSE(form.Timer1.isActive());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return steps.Steps >= 3; }, 30000));
+    EXPECT_EQ(form.Busy, -1);
+    EXPECT_FALSE(form.Timer1.isActive());
+    form.Timer1_Timer();  // a tick meanwhile: remembered, not waited for
+    EXPECT_EQ(Brindlewick::Slides.CurrentImage, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Brindlewick::Slides.CurrentImage == 1; }, 30000));
+    ASSERT_TRUE(WaitForSlide(form));
+    EXPECT_EQ(steps.Steps, 20);  // both slides' ten strips
+    EXPECT_EQ(Centre(form), QColor(Qt::green));
+    EXPECT_TRUE(form.Timer1.isActive());
+    EXPECT_GT(form.Timer1.remainingTime(), 59000);
+
+    form.LoadImage();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return steps.Steps >= 22; }, 30000));
+    form.close();
+    const int drawn = steps.Steps;
+    EXPECT_TRUE(WaitForSlide(form, 5000));
+    QTest::qWait(100);
+    EXPECT_EQ(steps.Steps, drawn) << "steps drawn after the close";
+    EXPECT_EQ(Ended, 1);
+}
+
 TEST_F(SlideShowTest, TicksShowTheSlidesInOrderAndWrap) {
     Colour("a.bmp", Qt::red);
     Colour("b.bmp", Qt::green);
@@ -433,7 +498,7 @@ TEST_F(SlideShowTest, TicksShowTheSlidesInOrderAndWrap) {
     std::vector<int> shown;
     std::vector<QColor> colours;
     for (int i = 0; i < 5; ++i) {
-        form.LoadImage();
+        ShowNextSlide(form);
         shown.push_back(Brindlewick::Slides.CurrentImage);
         colours.push_back(Centre(form));
     }
@@ -456,7 +521,7 @@ TEST_F(SlideShowTest, FolderShowOfPngAndWebpPictures) {
     ASSERT_EQ(Brindlewick::Slides.ImageNames.size(), 2);
     std::vector<QColor> colours;
     for (int i = 0; i < 3; ++i) {
-        form.LoadImage();
+        ShowNextSlide(form);
         colours.push_back(Centre(form));
         EXPECT_FALSE(form.Label1->isVisible()) << form.Label1->text().toStdString();
     }
@@ -469,10 +534,10 @@ TEST_F(SlideShowTest, StretchedUnlessTheTransitionIsASlide) {
     Brindlewick::Settings.FullScreen = 1;
     Brindlewick::Settings.KeepProportions = 0;
     MainForm& form = Open();
-    form.LoadImage();
+    ShowNextSlide(form);
     EXPECT_EQ(form.Picture1->geometry(), form.rect());
     Brindlewick::Settings.DissolveType = QStringLiteral("Slide Top To Center");
-    form.LoadImage();
+    ShowNextSlide(form);
     EXPECT_EQ(form.Picture1->size(), QSize(160, 120));
     EXPECT_EQ(form.FormImage.pixelColor(form.width() / 2, form.height() / 2 + 30), QColor(Qt::red));
 }
@@ -500,7 +565,7 @@ TEST_F(SlideShowTest, PicturesLargerThanTheWindowKeepTheirShapeInBothSizes) {
         Brindlewick::Settings.KeepProportions = c.KeepProportions;
         Brindlewick::Settings.DissolveType = QString::fromLatin1(c.Dissolve);
         MainForm& form = Open();
-        form.LoadImage();
+        ShowNextSlide(form);
         const std::string what = std::string(c.Dissolve) + " FullScreen=" + std::to_string(c.FullScreen) +
                                  " KeepProportions=" + std::to_string(c.KeepProportions);
         EXPECT_LE(std::abs(form.Picture1->x() - c.Picture1.x()), 1) << what;
@@ -523,7 +588,7 @@ TEST_F(SlideShowTest, PicturesLargerThanTheWindowKeepTheirShapeInBothSizes) {
     Brindlewick::Settings.FullScreen = 1;
     Brindlewick::Settings.DissolveType = QStringLiteral("Slide Bottom To Center");
     MainForm& form = Open();
-    form.LoadImage();
+    ShowNextSlide(form);
     EXPECT_EQ(form.Picture1->size().height(), box.height());
     EXPECT_EQ(form.FormImage.pixelColor(window.width() / 2, window.height() / 2), QColor(Qt::red));
     EXPECT_EQ(form.FormImage.pixelColor(centred.left() - 4, window.height() / 2), QColor(Qt::black));
@@ -537,7 +602,7 @@ TEST_F(SlideShowTest, FullScreenKeepingProportionsFillsTheWindowBlackAround) {
     ASSERT_TRUE(wide.save(TempPath("pictures/wide.bmp")));
     Brindlewick::Settings.FullScreen = 1;
     MainForm& form = Open();
-    form.LoadImage();
+    ShowNextSlide(form);
     const QSize window = form.size();
     EXPECT_EQ(form.Picture1->width(), window.width());
     EXPECT_LE(std::abs(form.Picture1->height() - window.width() / 4), 1);
@@ -545,7 +610,7 @@ TEST_F(SlideShowTest, FullScreenKeepingProportionsFillsTheWindowBlackAround) {
     Form.reset();
     Brindlewick::Settings.KeepProportions = 0;
     MainForm& stretched = Open();
-    stretched.LoadImage();
+    ShowNextSlide(stretched);
     EXPECT_EQ(stretched.Picture1->geometry(), stretched.rect());
 }
 
@@ -570,7 +635,7 @@ TEST_F(SlideShowTest, TheWindowKeepsAPictureOfItsOwnOnlyWhileItShowsOne) {
                  {"Random Blocks", false, Qt::green}};
     for (const Step& step : steps) {
         Brindlewick::Settings.DissolveType = QString::fromLatin1(step.Dissolve);
-        form.LoadImage();
+        ShowNextSlide(form);
         EXPECT_EQ(!form.FormImage.isNull(), step.KeepsPicture) << step.Dissolve;
         const QImage shown = screen();
         EXPECT_EQ(shown.pixelColor(middle), step.Middle) << step.Dissolve;
@@ -600,7 +665,7 @@ TEST_F(SlideShowTest, TheScaledCopyOfASmallPictureGoesWithItsTransition) {
     ASSERT_NE(box, nullptr);
     for (const auto& c : cases) {
         Brindlewick::Settings.DissolveType = QString::fromLatin1(c.Dissolve);
-        form.LoadImage();
+        ShowNextSlide(form);
         EXPECT_GT(form.Picture1->width(), 160) << c.Dissolve;
         EXPECT_FALSE(box->HoldsScaledCopy()) << c.Dissolve;
         const QImage& drawn = form.Picture1->Surface();
@@ -615,7 +680,7 @@ TEST_F(SlideShowTest, EmptyPlaylistShowsTheFallbackWithTheFailureText) {
     Brindlewick::Settings.ImagePath = TempPath("gone/");
     Brindlewick::Settings.ImageListFile = QStringLiteral("missing.txt");
     MainForm& form = Open();
-    form.LoadImage();
+    ShowNextSlide(form);
     EXPECT_EQ(Brindlewick::Slides.CurrentImage, 0);
     EXPECT_EQ(form.Image1.NaturalTwips(), form.Image2.NaturalTwips());
     EXPECT_TRUE(form.Label1->isVisible());
@@ -627,7 +692,7 @@ TEST_F(SlideShowTest, EmptyPlaylistShowsTheFallbackWithTheFailureText) {
 // or one slide of message after another: the show says once what is wrong.
 TEST_F(SlideShowTest, AnEmptyFolderOrOneOfOnlyBrokenPicturesSaysSoOnce) {
     MainForm& empty = Open();
-    empty.LoadImage();
+    ShowNextSlide(empty);
     EXPECT_EQ(empty.Image1.NaturalTwips(), empty.Image2.NaturalTwips());
     EXPECT_TRUE(empty.Label1->isVisible());
     EXPECT_TRUE(empty.Label1->text().contains("No pictures in " + TempPath("pictures") + "/ (the show looks for *.gif"))
@@ -638,19 +703,19 @@ TEST_F(SlideShowTest, AnEmptyFolderOrOneOfOnlyBrokenPicturesSaysSoOnce) {
     WriteFile(TempPath("pictures/a.bmp"), "not a picture");
     WriteFile(TempPath("pictures/b.jpg"), "nor this");
     MainForm& broken = Open();
-    broken.LoadImage();
+    ShowNextSlide(broken);
     EXPECT_TRUE(broken.Label1->text().contains("a.bmp") || broken.Label1->text().contains("b.jpg"))
         << broken.Label1->text().toStdString();
     const QString all = "No pictures in " + TempPath("pictures") + "/ can be shown: all 2 failed";
     for (int tick = 0; tick < 3; ++tick) {
-        broken.LoadImage();
+        ShowNextSlide(broken);
         EXPECT_TRUE(broken.Label1->isVisible());
         EXPECT_TRUE(broken.Label1->text().contains(all)) << tick << ": " << broken.Label1->text().toStdString();
     }
     // A picture that shows again ends it.
     Colour("b.jpg", Qt::green);
-    broken.LoadImage();
-    if (broken.Label1->isVisible()) broken.LoadImage();  // a.bmp came first
+    ShowNextSlide(broken);
+    if (broken.Label1->isVisible()) ShowNextSlide(broken);  // a.bmp came first
     EXPECT_LT(Centre(broken).red(), 10);
     EXPECT_GT(Centre(broken).green(), 245);
     EXPECT_FALSE(broken.Label1->isVisible());
@@ -660,13 +725,13 @@ TEST_F(SlideShowTest, UnreadablePictureShowsTheFallbackAndTheNextTickMovesOn) {
     WriteFile(TempPath("pictures/a.bmp"), "not a picture");
     Colour("b.bmp", Qt::green);
     MainForm& form = Open();
-    form.LoadImage();
+    ShowNextSlide(form);
     EXPECT_EQ(Brindlewick::Slides.CurrentImage, 0);
     EXPECT_TRUE(form.Label1->isVisible());
     EXPECT_TRUE(form.Label1->text().contains("a.bmp")) << form.Label1->text().toStdString();
     EXPECT_EQ(form.Picture1->size(), form.Image2.Pixels().size());
     EXPECT_TRUE(form.Timer1.isActive());
-    form.LoadImage();
+    ShowNextSlide(form);
     EXPECT_EQ(Brindlewick::Slides.CurrentImage, 1);
     EXPECT_FALSE(form.Label1->isVisible());
     EXPECT_EQ(Centre(form), QColor(Qt::green));
@@ -678,7 +743,7 @@ TEST_F(SlideShowTest, CommentsShowAsLinesAtTheBottomLeft) {
     Brindlewick::Settings.AllImages = 0;
     Brindlewick::Settings.ImageListFile = QStringLiteral("show.txt");
     MainForm& form = Open();
-    form.LoadImage();
+    ShowNextSlide(form);
     EXPECT_EQ(form.Label1->text(), "Line one\nLine two");
     EXPECT_TRUE(form.Label1->isVisible());
     // At the bottom left, a small margin in from the screen's edges.
@@ -687,7 +752,7 @@ TEST_F(SlideShowTest, CommentsShowAsLinesAtTheBottomLeft) {
     EXPECT_EQ(form.Label1->y() + form.Label1->height(), form.height() - form.CommentMargin());
     // The stored one-line form does the same.
     Brindlewick::Slides.Comments[0] = QStringLiteral("Line one^Line two");
-    form.LoadImage();
+    ShowNextSlide(form);
     EXPECT_EQ(form.Label1->text(), "Line one\nLine two");
 }
 
@@ -709,7 +774,7 @@ TEST_F(SlideShowTest, ACommentLongerThanTheScreenShowsWhatFitsOnIt) {
     };
     for (const auto& c : cases) {
         Brindlewick::Slides.Comments[0] = c.Comment;
-        form.LoadImage();
+        ShowNextSlide(form);
         EXPECT_EQ(form.Label1->text(), c.Shown) << c.Name;
         EXPECT_TRUE(form.Label1->isVisible()) << c.Name;
     }
@@ -726,7 +791,7 @@ TEST_F(SlideShowTest, CommentReadsOnAWhitePicture) {
     Brindlewick::Settings.FullScreen = 1;
     Brindlewick::Settings.KeepProportions = 0;
     MainForm& form = Open();
-    form.LoadImage();
+    ShowNextSlide(form);
     ASSERT_TRUE(form.Label1->isVisible());
     const QImage shot = form.grab(form.Label1->geometry()).toImage();
     int dark = 0;
@@ -744,8 +809,8 @@ TEST_F(SlideShowTest, SoundModeOneStartsEachSlidesSoundAndSilenceStopsIt) {
     Brindlewick::Settings.AllImages = 0;
     Brindlewick::Settings.ImageListFile = QStringLiteral("show.txt");
     MainForm& form = Open();
-    form.LoadImage();
-    form.LoadImage();
+    ShowNextSlide(form);
+    ShowNextSlide(form);
     // The second slide has no sound: its call carries no name, which stops the first slide's sound.
     EXPECT_EQ(Wave->Played, (QStringList{TempPath("pictures/one.wav"), QString()}));
     EXPECT_TRUE(Player->Calls.isEmpty());
@@ -760,14 +825,14 @@ TEST_F(SlideShowTest, SoundModeTwoHoldsTheSlideWhileItsSoundPlays) {
     Brindlewick::Settings.AllImages = 0;
     Brindlewick::Settings.ImageListFile = QStringLiteral("show.txt");
     MainForm& form = Open();
-    form.LoadImage();
+    ShowNextSlide(form);
     EXPECT_EQ(Player->Name, TempPath("pictures/one.wav"));
     EXPECT_EQ(Player->Calls.last(), "play");
     EXPECT_EQ(Player->State, MediaPlayerControl::Playing);
-    form.LoadImage();  // still playing: the slide stays
+    ShowNextSlide(form);  // still playing: the slide stays
     EXPECT_EQ(Brindlewick::Slides.CurrentImage, 0);
     Player->State = MediaPlayerControl::Stopped;
-    form.LoadImage();
+    ShowNextSlide(form);
     EXPECT_EQ(Brindlewick::Slides.CurrentImage, 1);
     EXPECT_EQ(Player->Name, "");  // a slide without a sound
 }
@@ -780,7 +845,7 @@ TEST_F(SlideShowTest, SoundModeThreeCyclesTheListIndependently) {
     Brindlewick::Settings.ImageListFile = QStringLiteral("show.txt");
     MainForm& form = Open();
     EXPECT_FALSE(form.Timer2.isActive());
-    form.LoadImage();
+    ShowNextSlide(form);
     EXPECT_TRUE(form.Timer2.isActive());
     EXPECT_EQ(form.Sounds->AsyncSoundPending, 0);
     QStringList played;
@@ -794,12 +859,25 @@ TEST_F(SlideShowTest, SoundModeThreeCyclesTheListIndependently) {
     EXPECT_TRUE(form.Label2->text().startsWith("Media Player="));
 }
 
-// Pacing on its own: the pause and the timer pair.
+// Pacing on its own: the pause between steps and the timer pair.
 class PacingTest : public ::testing::Test {
 protected:
     QTimer Timer1, Timer2;
     qint16 Delay = 0, Exiting = 0;
     Pacing Pace{Timer1, Timer2, Delay, Exiting};
+
+    // One step that pauses by divisor, then the end.
+    static TransitionSteps OnePause(qint16 divisor) { co_yield divisor; }
+    // Runs steps on the pace's step timer, handling events, until they are done; false after guardMs.
+    bool RunSteps(TransitionSteps steps, int guardMs = 60000) {
+        bool done = false;
+        Pace.Run(std::move(steps), [&](std::exception_ptr) { done = true; });
+        const QDeadlineTimer guard(guardMs);
+        QTimer wake;
+        wake.start(20);
+        while (!done && !guard.hasExpired()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        return done;
+    }
 };
 
 TEST_F(PacingTest, PauseWaitsAtLeastItsTime) {
@@ -807,7 +885,7 @@ TEST_F(PacingTest, PauseWaitsAtLeastItsTime) {
     QElapsedTimer clock;
     for (const auto& [divisor, wait] : {std::pair<qint16, qint64>{1, 200}, {5, 40}, {10, 20}, {2, 100}}) {
         clock.start();
-        Pace.Pause(divisor);
+        RunSteps(OnePause(divisor));
         // The end time is counted in whole milliseconds of the tick count, as the product's clock
         // is: the wait may come out up to one tick short of its length measured from anywhere else.
         EXPECT_GE(clock.elapsed(), wait - 1) << divisor;
@@ -828,18 +906,55 @@ TEST_F(PacingTest, PauseWithNoDelayReturnsAfterOnePassAndExitingEndsAWait) {
     Delay = 0;
     bool handled = false;
     QTimer::singleShot(0, [&] { handled = true; });
-    Pace.Pause(1);
+    RunSteps(OnePause(1));
     EXPECT_TRUE(handled);  // pending events were handled in that one pass
 
-    // A clock that never moves: only the show's exit can end this pause.
-    Delay = 200;
-    Pace.TickCount = [] { return qint64(0); };
+    // A pause longer than the guard: only the show's exit can end it in time.
+    Delay = 32000;
     QTimer::singleShot(10, [&] {
         Exiting = -1;
         Pace.Interrupt();
     });
-    Pace.Pause(1);
+    EXPECT_TRUE(RunSteps(OnePause(1), 20000));
     EXPECT_EQ(Exiting, -1);
+}
+
+// Steps run one at a time from the event loop, each pause after the step that names it, and a
+// show that starts exiting draws no further step; an error in a step reaches the end.
+TEST_F(PacingTest, StepsComeOneAtATimeAndNoneOnceExiting) {
+    QStringList log;
+    const auto steps = [&](int count, int exitAfter) -> TransitionSteps {
+        for (int i = 1; i <= count; ++i) {
+            log << QString::number(i);
+            if (i == exitAfter) Exiting = -1;
+            co_yield qint16(1);
+        }
+    };
+    bool returned = false;
+    bool done = false;
+    Pace.Run(steps(3, 0), [&](std::exception_ptr) { done = true; });
+    returned = true;
+    EXPECT_EQ(log, QStringList{"1"});  // the first step at once, the rest from the event loop
+    EXPECT_FALSE(done);
+    while (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    EXPECT_TRUE(returned);
+    EXPECT_EQ(log, (QStringList{"1", "2", "3"}));
+
+    log.clear();
+    done = false;
+    EXPECT_TRUE(RunSteps(steps(5, 2)));
+    EXPECT_EQ(log, (QStringList{"1", "2"}));
+    Exiting = 0;
+
+    std::exception_ptr error;
+    Pace.Run([]() -> TransitionSteps {
+        co_yield qint16(1);
+        throw PlatformError(QStringLiteral("a bad step"));
+    }(), [&](std::exception_ptr e) { error = e, done = true; });
+    done = false;
+    while (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    ASSERT_TRUE(error);
+    EXPECT_THROW(std::rethrow_exception(error), PlatformError);
 }
 
 TEST_F(PacingTest, TimerPairRestoresWhatItFoundAlsoNested) {

@@ -1,6 +1,7 @@
 // Where the show's pictures come from: the files of the playlist, or the running show file.
 #include "show/PictureSource.h"
 
+#include "AwaitPicture.h"
 #include "ShowFileFixture.h"
 #include "WholeListing.h"
 #include "show/FilePictures.h"
@@ -46,7 +47,7 @@ TEST_F(PictureSourceTest, ThePlaylistsFolderStaysWithTheShowNotInTheSettings) {
     EXPECT_EQ(pictures.Folder, TempPath(QStringLiteral("pictures/")));
     EXPECT_EQ(Settings.ImagePath, TempPath(QStringLiteral("pictures")));
     ASSERT_EQ(Slides.ImageNames, QStringList{TempPath(QStringLiteral("pictures/a.png"))});
-    const std::optional<Picture> picture = pictures.Take(0, QSize(400, 200));
+    const std::optional<Picture> picture = TakePicture(pictures, 0, QSize(400, 200));
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->NaturalTwips(), QSize(40 * 15, 20 * 15));
 }
@@ -63,11 +64,11 @@ TEST_F(PictureSourceTest, APicturePreparedAheadIsTakenAndAnUnreadableOneFailsAsI
     ASSERT_EQ(Slides.ImageNames.size(), 2);
     pictures.Prepare(0, QSize(400, 200));
     pictures.Wait();
-    const std::optional<Picture> ahead = pictures.Take(0, QSize(400, 200));
+    const std::optional<Picture> ahead = TakePicture(pictures, 0, QSize(400, 200));
     ASSERT_TRUE(ahead);
     EXPECT_EQ(ahead->Pixels().pixelColor(0, 0), FourQuarters(40, 20).pixelColor(0, 0));
     pictures.Prepare(1, QSize(400, 200));
-    EXPECT_THROW(pictures.Take(1, QSize(400, 200)), PlatformError);
+    EXPECT_THROW(TakePicture(pictures, 1, QSize(400, 200)), PlatformError);
 }
 
 TEST_F(PictureSourceTest, AShowFilesPicturesComeOutOneAtATimeAndASlideWithoutOneHasNone) {
@@ -80,12 +81,12 @@ TEST_F(PictureSourceTest, AShowFilesPicturesComeOutOneAtATimeAndASlideWithoutOne
     ShowFilePictures pictures(context, show, Exiting);
     pictures.Load();
     ASSERT_EQ(Slides.ImageNames.size(), 3);
-    const std::optional<Picture> a = pictures.Take(0, QSize(400, 200));
+    const std::optional<Picture> a = TakePicture(pictures, 0, QSize(400, 200));
     ASSERT_TRUE(a);
     EXPECT_EQ(a->NaturalTwips(), QSize(40 * 15, 20 * 15));
     EXPECT_EQ(Unpadded(ReadFile(TempPictureFile())), ReadFile(first));
-    EXPECT_FALSE(pictures.Take(1, QSize(400, 200)));
-    const std::optional<Picture> b = pictures.Take(2, QSize(400, 200));
+    EXPECT_FALSE(TakePicture(pictures, 1, QSize(400, 200)));
+    const std::optional<Picture> b = TakePicture(pictures, 2, QSize(400, 200));
     ASSERT_TRUE(b);
     EXPECT_EQ(b->NaturalTwips(), QSize(30 * 15, 60 * 15));
     EXPECT_EQ(Unpadded(ReadFile(TempPictureFile())), ReadFile(second));

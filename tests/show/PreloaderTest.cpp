@@ -2,6 +2,7 @@
 // reading the file at the tick.
 #include "show/Preloader.h"
 
+#include "AwaitPicture.h"
 #include "TestSupport.h"
 #include "core/PlatformError.h"
 #include "show/PicturePlacement.h"
@@ -19,6 +20,20 @@
 
 namespace {
 
+// The preloader's answers, waited for in an event loop as the show's own loop is handed them.
+std::optional<::Picture> Take(Preloader& preloader, const QString& path, QSize drawSize) {
+    return AwaitOutcome([&](Preloader::Done done) { preloader.Take(path, drawSize, std::move(done)); }).Get();
+}
+std::optional<::Picture> Take(Preloader& preloader, const QString& path, const SlideDecodeTarget& target,
+                              const qint16* exiting = nullptr) {
+    return AwaitOutcome([&](Preloader::Done done) { preloader.Take(path, target, std::move(done)); },
+                        [&] { preloader.Cancel(); }, exiting)
+        .Get();
+}
+std::optional<::Picture> Load(Preloader& preloader, const QString& path, const SlideDecodeTarget& target) {
+    return AwaitOutcome([&](Preloader::Done done) { preloader.Load(path, target, std::move(done)); }).Get();
+}
+
 class PreloaderTest : public IsolatedTest {
 protected:
     QString Picture(const char* name, QColor colour, QSize size = QSize(64, 48)) {
@@ -34,25 +49,25 @@ TEST_F(PreloaderTest, GivesThePictureItDecoded) {
     Preloader preloader;
     const QString path = Picture("a.png", Qt::red);
     preloader.Request(path, QSize(1920, 1080), 15, 15);
-    const std::optional<::Picture> taken = preloader.Take(path, QSize(1920, 1080));
+    const std::optional<::Picture> taken = Take(preloader, path, QSize(1920, 1080));
     ASSERT_TRUE(taken.has_value());
     EXPECT_EQ(taken->NaturalTwips(), QSize(960, 720));
     EXPECT_EQ(taken->Pixels().pixelColor(1, 1), QColor(Qt::red));
     // Taken once: a second take finds nothing.
-    EXPECT_FALSE(preloader.Take(path, QSize(1920, 1080)).has_value());
+    EXPECT_FALSE(Take(preloader, path, QSize(1920, 1080)).has_value());
 }
 
 TEST_F(PreloaderTest, OtherFileOrSizeOrAChangedFileIsReadAfresh) {
     Preloader preloader;
     const QString a = Picture("a.png", Qt::red), b = Picture("b.png", Qt::green);
     preloader.Request(a, QSize(800, 600), 15, 15);
-    EXPECT_FALSE(preloader.Take(b, QSize(800, 600)).has_value());
+    EXPECT_FALSE(Take(preloader, b, QSize(800, 600)).has_value());
     preloader.Request(a, QSize(800, 600), 15, 15);
-    EXPECT_FALSE(preloader.Take(a, QSize(1920, 1080)).has_value());
+    EXPECT_FALSE(Take(preloader, a, QSize(1920, 1080)).has_value());
     preloader.Request(a, QSize(800, 600), 15, 15);
     QThread::msleep(20);
     Picture("a.png", Qt::blue, QSize(32, 32));  // replaced after the request
-    EXPECT_FALSE(preloader.Take(a, QSize(800, 600)).has_value());
+    EXPECT_FALSE(Take(preloader, a, QSize(800, 600)).has_value());
 }
 
 TEST_F(PreloaderTest, DecodesAtTheSizeTheSlideIsDrawnAndNoLarger) {
@@ -88,7 +103,7 @@ TEST_F(PreloaderTest, DecodesAtTheSizeTheSlideIsDrawnAndNoLarger) {
         const SlideDecodeTarget target{c.Window, c.Tpp, c.Tpp, c.Fill};
         Preloader preloader;
         preloader.Request(path, target);
-        const std::optional<::Picture> taken = preloader.Take(path, target);
+        const std::optional<::Picture> taken = Take(preloader, path, target);
         ASSERT_TRUE(taken.has_value());
         const QSize twips(int(std::lround(c.Natural.width() * c.Tpp)), int(std::lround(c.Natural.height() * c.Tpp)));
         EXPECT_EQ(taken->NaturalTwips(), twips);
@@ -110,7 +125,7 @@ TEST_F(PreloaderTest, DecodesAtTheSizeTheSlideIsDrawnAndNoLarger) {
         EXPECT_LT(right.red(), 60);
         // Asked for at another size, the same file is decoded afresh.
         preloader.Request(path, target);
-        EXPECT_FALSE(preloader.Take(path, SlideDecodeTarget{c.Window, c.Tpp, c.Tpp, !c.Fill}).has_value());
+        EXPECT_FALSE(Take(preloader, path, SlideDecodeTarget{c.Window, c.Tpp, c.Tpp, !c.Fill}).has_value());
     }
 }
 
@@ -119,7 +134,7 @@ TEST_F(PreloaderTest, AFailedDecodeFailsAsTheFileWould) {
     WriteFile(TempPath("bad.jpg"), "not a picture");
     preloader.Request(TempPath("bad.jpg"), QSize(800, 600), 15, 15);
     try {
-        preloader.Take(TempPath("bad.jpg"), QSize(800, 600));
+        Take(preloader, TempPath("bad.jpg"), QSize(800, 600));
         FAIL() << "no error";
     } catch (const PlatformError& e) {
         EXPECT_TRUE(e.Description.startsWith("Unsupported picture format"));
@@ -141,7 +156,7 @@ TEST_F(PreloaderTest, AMetafileIsDrawnOnTheReadingThreadWhateverItsName) {
             drawnThere = read.Pixels();
             return read;
         });
-        const std::optional<::Picture> taken = preloader.Load(TempPath(name), target);
+        const std::optional<::Picture> taken = Load(preloader, TempPath(name), target);
         ASSERT_TRUE(taken.has_value()) << name;
         EXPECT_TRUE(taken->IsMetafile()) << name;
         EXPECT_NE(readOn, QThread::currentThread()) << name;
@@ -199,20 +214,20 @@ TEST_F(PreloaderTest, AReadThatNeverEndsFailsAfterItsDeadlineAndTheNextOneIsRead
     bool handled = false;
     QTimer::singleShot(50, [&] { handled = true; });
     try {
-        preloader.Load(stuck, target);
+        Load(preloader, stuck, target);
         ADD_FAILURE() << "a read that never ends gave a picture";
     } catch (const PlatformError& e) {
         EXPECT_EQ(e.Description, "Picture file takes too long to read: stuck.png");
     }
     EXPECT_TRUE(handled) << "the show's events waited for the read";
-    const std::optional<::Picture> taken = preloader.Load(next, target);
+    const std::optional<::Picture> taken = Load(preloader, next, target);
     ASSERT_TRUE(taken.has_value());
     EXPECT_EQ(taken->Pixels().pixel(0, 0), QColor(Qt::blue).rgb());
     // The show ends while a read waits: the wait ends with it.
     qint16 exiting = 0;
     QTimer::singleShot(50, [&] { exiting = -1; });
     preloader.Request(stuck, target);
-    EXPECT_FALSE(preloader.Take(stuck, target, &exiting).has_value());
+    EXPECT_FALSE(Take(preloader, stuck, target, &exiting).has_value());
     release.release(2);
 }
 

@@ -2,6 +2,7 @@
 // stopped half-way leaves the previous slide's pixels wherever it has drawn nothing yet.
 #include "show/MainForm.h"
 
+#include "SlideDriving.h"
 #include "FakeMediaPlayer.h"
 #include "FolderShowFixture.h"
 #include "ProgramShow.h"
@@ -13,15 +14,16 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QScreen>
 
 namespace {
 
-// Ends a transition after a number of steps, as if the show had been stopped there.
-struct Stopped {};
-
+// Ends a transition after a number of steps, as if the show had been stopped there: it starts
+// exiting, and the transition draws no further step.
 class StoppingSurface : public DrawingSurface {
 public:
-    StoppingSurface(std::unique_ptr<DrawingSurface> inner, int steps) : Inner(std::move(inner)), StepsLeft(steps) {}
+    StoppingSurface(std::unique_ptr<DrawingSurface> inner, int steps, qint16& exiting)
+        : Inner(std::move(inner)), StepsLeft(steps), Exiting(exiting) {}
     void PaintPicture(const Picture& picture, const QRect& destination, const QRect& source) override {
         Inner->PaintPicture(picture, destination, source);
         Painted.append(QRect(destination.x() / 15, destination.y() / 15, destination.width() / 15 + 1,
@@ -29,7 +31,7 @@ public:
     }
     void Refresh() override {
         Inner->Refresh();
-        if (--StepsLeft == 0) throw Stopped{};
+        if (--StepsLeft == 0) Exiting = -1;
     }
     void SetVisible(bool visible) override { Inner->SetVisible(visible); }
     int WidthTwips() const override { return Inner->WidthTwips(); }
@@ -37,6 +39,7 @@ public:
 
     std::unique_ptr<DrawingSurface> Inner;
     int StepsLeft;
+    qint16& Exiting;
     QList<QRect> Painted;  // in the surface's pixels
 };
 
@@ -78,14 +81,15 @@ protected:
     Run HalfWay(const QString& name, int steps, bool slide) {
         MainForm& form = Open();
         Run run;
-        form.LoadImage();
+        ShowNextSlide(form);
         run.Before = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
         Brindlewick::Settings.DissolveType = name;
         std::unique_ptr<DrawingSurface>& drawn = slide ? form.FormSurface : form.Picture1Surface;
-        auto stopping = std::make_unique<StoppingSurface>(std::move(drawn), steps);
+        auto stopping = std::make_unique<StoppingSurface>(std::move(drawn), steps, form.Exiting);
         StoppingSurface* surface = stopping.get();
         drawn = std::move(stopping);
-        EXPECT_THROW(form.LoadImage(), Stopped) << name.toStdString();
+        ShowNextSlide(form);
+        EXPECT_EQ(surface->StepsLeft, 0) << name.toStdString() << ": not stopped there";
         run.After = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
         run.Painted = surface->Painted;
         run.Box = form.Picture1->geometry();
@@ -171,9 +175,9 @@ TEST_P(PlainCutTest, ShowsThePreviousScreenOnlyThroughTransparency) {
         ASSERT_TRUE(b.save(TempPath("pictures/b.png")));
     }
     MainForm& form = Open();
-    form.LoadImage();
+    ShowNextSlide(form);
     const QImage before = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    form.LoadImage();
+    ShowNextSlide(form);
     const QImage after = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QRect box = form.Picture1->geometry();
     ASSERT_EQ(box.size(), QSize(600, 200));
@@ -246,7 +250,7 @@ TEST_F(PreviousPictureTest, ThePreviousCommentGoesWithItsSlide) {
     Pictures(QSize(400, 300), QSize(400, 300));
     MainForm& form = Open();
     Brindlewick::Slides.Comments[0] = QStringLiteral("A comment");
-    form.LoadImage();
+    ShowNextSlide(form);
     ASSERT_TRUE(form.Label1->isVisible());
     const QRect label = form.Label1->geometry();
     const QImage withComment = form.grab().toImage();
@@ -255,15 +259,75 @@ TEST_F(PreviousPictureTest, ThePreviousCommentGoesWithItsSlide) {
     form.Label1->show();
     ASSERT_NE(withComment, withoutComment);
     Brindlewick::Settings.DissolveType = QStringLiteral("Top To Bottom");
-    auto stopping = std::make_unique<StoppingSurface>(std::move(form.Picture1Surface), 1);  // the top strip only
+    auto stopping = std::make_unique<StoppingSurface>(std::move(form.Picture1Surface), 1, form.Exiting);  // the top strip only
+    StoppingSurface* surface = stopping.get();
     form.Picture1Surface = std::move(stopping);
-    EXPECT_THROW(form.LoadImage(), Stopped);
+    ShowNextSlide(form);
+    EXPECT_EQ(surface->StepsLeft, 0) << "not stopped there";
     EXPECT_FALSE(form.Label1->isVisible());
     // Where the comment was, the previous picture shows as it lay under the label.
     const QImage after = form.grab().toImage();
     for (int y = label.top(); y <= label.bottom(); ++y)
         for (int x = label.left(); x <= label.right(); ++x)
             ASSERT_EQ(after.pixelColor(x, y), withoutComment.pixelColor(x, y)) << x << "," << y;
+}
+
+// What the screen shows when a transition draws its first step: a surface that takes it then.
+class FirstStepWatch : public DrawingSurface {
+public:
+    FirstStepWatch(std::unique_ptr<DrawingSurface> inner, std::function<void()> atFirst)
+        : Inner(std::move(inner)), AtFirst(std::move(atFirst)) {}
+    void PaintPicture(const Picture& picture, const QRect& destination, const QRect& source) override {
+        if (AtFirst) std::exchange(AtFirst, {})();
+        Inner->PaintPicture(picture, destination, source);
+    }
+    void Refresh() override { Inner->Refresh(); }
+    void SetVisible(bool visible) override { Inner->SetVisible(visible); }
+    int WidthTwips() const override { return Inner->WidthTwips(); }
+    int HeightTwips() const override { return Inner->HeightTwips(); }
+
+    std::unique_ptr<DrawingSurface> Inner;
+    std::function<void()> AtFirst;
+};
+
+// A step reaches the screen at once; a hidden label's place only at the next repaint. The previous
+// comment has left the screen (the window's flushed pixels, not a fresh rendering of it) before the
+// plain cut draws the next picture whose decode was ready, so no frame shows the new picture with
+// the old comment.
+TEST_F(PreviousPictureTest, ThePreviousCommentHasLeftTheScreenBeforeThePlainCutDraws) {
+    Brindlewick::Settings.FullScreen = 1;
+    Brindlewick::Settings.KeepProportions = 0;
+    Pictures(QSize(400, 300), QSize(400, 300));
+    MainForm& form = Open();
+    form.show();
+    Brindlewick::Slides.Comments[0] = QStringLiteral("A comment");
+    ShowNextSlide(form);
+    ASSERT_TRUE(form.Label1->isVisible());
+    const QRect label = form.Label1->geometry();
+    QCoreApplication::processEvents();
+    const QImage withComment = form.screen()->grabWindow(form.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(withComment.size(), form.size());
+    const QImage withoutComment = [&] {
+        form.Label1->hide();
+        QImage shot = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        form.Label1->show();
+        return shot;
+    }();
+    qint64 differ = 0;
+    for (int y = label.top(); y <= label.bottom(); ++y)
+        for (int x = label.left(); x <= label.right(); ++x) differ += withComment.pixel(x, y) != withoutComment.pixel(x, y);
+    ASSERT_GT(differ, 20) << "the comment is not on the screen to begin with";
+    form.Pictures->Wait();  // b.bmp, asked for as the first slide ended, is ready
+    QImage atFirstStep;
+    form.Picture1Surface = std::make_unique<FirstStepWatch>(std::move(form.Picture1Surface), [&] {
+        atFirstStep = form.screen()->grabWindow(form.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    });
+    ShowNextSlide(form);
+    ASSERT_EQ(atFirstStep.size(), form.size());
+    qint64 left = 0;
+    for (int y = label.top(); y <= label.bottom(); ++y)
+        for (int x = label.left(); x <= label.right(); ++x) left += atFirstStep.pixel(x, y) != withoutComment.pixel(x, y);
+    EXPECT_EQ(left, 0) << "pixels of the previous comment still on the screen as the next picture is drawn";
 }
 
 }  // namespace

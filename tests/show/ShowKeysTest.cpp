@@ -2,7 +2,10 @@
 // ending the show, the setting that turns them off, and the password prompt's keys.
 #include "show/HostedScreen.h"
 #include "show/MainForm.h"
+
 #include "show/ShowKeys.h"
+
+#include "SlideDriving.h"
 
 #include "FakeMediaPlayer.h"
 #include "ProgramShow.h"
@@ -95,6 +98,8 @@ protected:
         QCoreApplication::sendEvent(on ? on : Form.get(), &event);
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
+        // A slide it brought is drawn over turns of the event loop.
+        EXPECT_TRUE(WaitForSlide(*Form));
     }
     QColor Centre() const {
         MainForm& form = *Form;
@@ -140,7 +145,7 @@ TEST_F(ShowKeysTest, LeftAndPageUpGoBackThroughARandomOrderAndRightComesBack) {
     MainForm& form = Open();
     std::vector<int> shown;
     for (int i = 0; i < 6; ++i) {
-        form.LoadImage();
+        ShowNextSlide(form);
         shown.push_back(Shown());
         ASSERT_GE(shown.back(), 0);
     }
@@ -160,7 +165,7 @@ TEST_F(ShowKeysTest, LeftAndPageUpGoBackThroughARandomOrderAndRightComesBack) {
     }
     EXPECT_EQ(again, (std::vector<int>{shown[1], shown[2], shown[3], shown[4], shown[5]}));
     // The timer goes on from there too.
-    form.LoadImage();
+    ShowNextSlide(form);
     EXPECT_GE(Shown(), 0);
     Press(Qt::Key_Left);
     EXPECT_EQ(Shown(), shown[5]);
@@ -276,10 +281,10 @@ TEST_F(ShowKeysTest, SoundModeTwoFollowsTheSoundUnlessAKeyMovesOn) {
     Brindlewick::Settings.AllImages = 0;
     Brindlewick::Settings.ImageListFile = QStringLiteral("show.txt");
     MainForm& form = Open();
-    form.LoadImage();
+    ShowNextSlide(form);
     EXPECT_EQ(Shown(), 0);
     EXPECT_EQ(Player->State, MediaPlayerControl::Playing);
-    form.LoadImage();  // the sound plays: the slide stays
+    ShowNextSlide(form);  // the sound plays: the slide stays
     EXPECT_EQ(Shown(), 0);
     Press(Qt::Key_Right);
     EXPECT_EQ(Shown(), 1);

@@ -3,6 +3,7 @@
 #include "show/ThisDayFirst.h"
 #include "show/MainForm.h"
 
+#include "SlideDriving.h"
 #include "ExifFixture.h"
 #include "FakeMediaPlayer.h"
 #include "FolderShowFixture.h"
@@ -110,19 +111,19 @@ TEST_F(ThisDayFirstShowTest, TodaysMemoriesComeFirstNewestYearFirstWithTheirYear
     Brindlewick::Settings.ImageOrderRandom = 2;
     MainForm& form = Open(QDate(2026, 6, 15));
     // The first slide finds the list complete and waits for the dates.
-    form.LoadImage();
+    ShowNextSlide(form);
     ASSERT_EQ(Brindlewick::Slides.ImageNames.size(), 12);
     ASSERT_TRUE(form.Memories);
     EXPECT_EQ(Shown(), "z2023.jpg");
     EXPECT_EQ(form.Label1->text(), "3 years ago");
     EXPECT_TRUE(form.Label1->isVisible());
-    form.LoadImage();
+    ShowNextSlide(form);
     EXPECT_EQ(Shown(), "y2019.jpg");
     EXPECT_EQ(form.Label1->text(), "7 years ago");
     // Then the shuffle: the other photos, without a caption.
     QStringList rest;
     for (int i = 0; i < 6; ++i) {
-        form.LoadImage();
+        ShowNextSlide(form);
         rest << Shown();
         if (Shown().startsWith('a')) {
             EXPECT_FALSE(form.Label1->isVisible()) << Shown().toStdString();
@@ -134,7 +135,7 @@ TEST_F(ThisDayFirstShowTest, TodaysMemoriesComeFirstNewestYearFirstWithTheirYear
 TEST_F(ThisDayFirstShowTest, AnotherDayHasNoMemoriesAndTheOtherOrdersNone) {
     Brindlewick::Settings.ImageOrderRandom = 2;
     MainForm& form = Open(QDate(2026, 9, 1));
-    form.LoadImage();
+    ShowNextSlide(form);
     ASSERT_TRUE(form.Memories);
     form.Memories->Wait();
     EXPECT_EQ(form.Memories->Next(), -1);
@@ -142,7 +143,7 @@ TEST_F(ThisDayFirstShowTest, AnotherDayHasNoMemoriesAndTheOtherOrdersNone) {
     Brindlewick::Slides = Brindlewick::SlideTable{};
     Brindlewick::Settings.ImageOrderRandom = 1;
     MainForm& shuffled = Open(QDate(2026, 6, 15));
-    shuffled.LoadImage();
+    ShowNextSlide(shuffled);
     EXPECT_FALSE(shuffled.Memories);
 }
 

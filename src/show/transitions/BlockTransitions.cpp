@@ -13,11 +13,9 @@ namespace {
 QRect WholePicture(const Picture& picture) { return QRect(QPoint(0, 0), picture.NaturalTwips()); }
 
 // A strip through DisplayCurtain, numbered k along the orientation.
-void Strip(TransitionContext& c, qint16 k, qint16 orientation) {
-    if (orientation == 0)
-        DisplayCurtain(c, 0, k, orientation);
-    else
-        DisplayCurtain(c, k, 0, orientation);
+TransitionSteps Strip(TransitionContext& c, qint16 k, qint16 orientation) {
+    if (orientation == 0) return DisplayCurtain(c, 0, k, orientation);
+    return DisplayCurtain(c, k, 0, orientation);
 }
 
 // Which cells or strips are drawn, indexed 1 to Blocks as RandomIndex picks them.
@@ -35,8 +33,8 @@ void NormalDisplay(TransitionContext& c) {
     c.Picture1.Refresh();
 }
 
-void DisplayBlock(TransitionContext& c, qint16 x, qint16 y) {
-    if (c.Exiting) return;
+TransitionSteps DisplayBlock(TransitionContext& c, qint16 x, qint16 y) {
+    if (c.Exiting) co_return;
     const TransitionGeometry& g = c.Geometry;
     const QRect source((x - 1) * g.SourceBlockWidth, (y - 1) * g.SourceBlockHeight, g.SourceBlockWidth,
                        g.SourceBlockHeight);
@@ -44,11 +42,11 @@ void DisplayBlock(TransitionContext& c, qint16 x, qint16 y) {
                             g.TargetBlockHeight + g.FudgeY);
     c.Picture1.PaintPicture(c.Image1, destination, source);
     c.Picture1.Refresh();
-    c.Pause(10);
+    co_yield 10;
 }
 
-void DisplayCurtain(TransitionContext& c, qint16 x, qint16 y, qint16 orientation) {
-    if (c.Exiting) return;
+TransitionSteps DisplayCurtain(TransitionContext& c, qint16 x, qint16 y, qint16 orientation) {
+    if (c.Exiting) co_return;
     const TransitionGeometry& g = c.Geometry;
     if (orientation == 0) {
         c.Picture1.PaintPicture(c.Image1,
@@ -60,29 +58,30 @@ void DisplayCurtain(TransitionContext& c, qint16 x, qint16 y, qint16 orientation
                                 QRect((x - 1) * g.SourceBlockWidth, 0, g.SourceBlockWidth, g.SourceHeight));
     }
     c.Picture1.Refresh();
-    c.Pause(1);
+    co_yield 1;
 }
 
-void NormalCurtainPaint(TransitionContext& c, qint16 orientation, qint16 direction) {
+TransitionSteps NormalCurtainPaint(TransitionContext& c, qint16 orientation, qint16 direction) {
     c.Picture1.SetVisible(true);
     for (qint16 i = 1; i <= c.Blocks; ++i) {
-        if (c.Exiting) return;
-        Strip(c, direction == 0 ? i : qint16(c.Blocks + 1 - i), orientation);
+        if (c.Exiting) co_return;
+        for (const qint16 d : Strip(c, direction == 0 ? i : qint16(c.Blocks + 1 - i), orientation)) co_yield d;
     }
 }
 
-void DeluxeCurtainPaint(TransitionContext& c, qint16 orientation) {
+TransitionSteps DeluxeCurtainPaint(TransitionContext& c, qint16 orientation) {
     c.Picture1.SetVisible(true);
     qint16 i = 1, j = c.Blocks;
     while (i <= j && !c.Exiting) {
-        Strip(c, i, orientation);
-        if (j != i) Strip(c, j, orientation);
+        for (const qint16 d : Strip(c, i, orientation)) co_yield d;
+        if (j != i)
+            for (const qint16 d : Strip(c, j, orientation)) co_yield d;
         ++i;
         --j;
     }
 }
 
-void RandomBlockPaint(TransitionContext& c) {
+TransitionSteps RandomBlockPaint(TransitionContext& c) {
     c.Picture1.SetVisible(true);
     std::array<std::array<bool, DrawnTableSize>, DrawnTableSize> drawn{};
     int remaining = c.Blocks * c.Blocks;
@@ -91,20 +90,20 @@ void RandomBlockPaint(TransitionContext& c) {
         const qint16 x = RandomIndex(c);
         const qint16 y = RandomIndex(c);
         if (drawn[x][y]) continue;
-        DisplayBlock(c, x, y);
+        for (const qint16 d : DisplayBlock(c, x, y)) co_yield d;
         drawn[x][y] = true;
         --remaining;
     }
 }
 
-void RandomCurtainPaint(TransitionContext& c, qint16 orientation) {
+TransitionSteps RandomCurtainPaint(TransitionContext& c, qint16 orientation) {
     c.Picture1.SetVisible(true);
     std::array<bool, DrawnTableSize> drawn{};
     int remaining = c.Blocks;
     while (remaining > 0 && !c.Exiting) {
         const qint16 k = RandomIndex(c);
         if (drawn[k]) continue;
-        Strip(c, k, orientation);
+        for (const qint16 d : Strip(c, k, orientation)) co_yield d;
         drawn[k] = true;
         --remaining;
     }

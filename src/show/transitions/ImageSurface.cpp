@@ -9,7 +9,7 @@
 #include <cstring>
 
 ImageSurface::ImageSurface(QWidget& widget, QImage& image, double twipsPerPixelX, double twipsPerPixelY)
-    : Widget(widget), Image(image), TppX(twipsPerPixelX), TppY(twipsPerPixelY), Screen(widget) {}
+    : Widget(widget), Image(image), Scale{twipsPerPixelX, twipsPerPixelY}, Screen(widget) {}
 
 const QImage* ImageSurface::StretchedCopy(const Picture& picture) {
     if (picture.Pixels().isNull() || Image.isNull()) return nullptr;
@@ -31,8 +31,9 @@ void ImageSurface::PaintPicture(const Picture& picture, const QRect& destination
         Image = QImage(Widget.size(), QImage::Format_RGB32);
         Image.fill(Qt::black);
     }
-    const QRectF target(destination.x() / TppX, destination.y() / TppY, destination.width() / TppX,
-                        destination.height() / TppY);
+    // Drawn at its exact place in pixels, fractions and all; what it changes is every pixel it touches.
+    const QRectF target(destination.x() / Scale.X, destination.y() / Scale.Y, destination.width() / Scale.X,
+                        destination.height() / Scale.Y);
     const QRect pixels = target.toAlignedRect().intersected(Image.rect());
     if (pixels.isEmpty()) return;
     // The cells of a block or curtain transition all share the scale of the whole picture onto the
@@ -97,6 +98,6 @@ void ImageSurface::TransitionEnded() {
 
 void ImageSurface::SetVisible(bool visible) { Widget.setVisible(visible); }
 
-int ImageSurface::WidthTwips() const { return int(std::lround(Widget.width() * TppX)); }
+int ImageSurface::WidthTwips() const { return Scale.Twips(Widget.size()).width(); }
 
-int ImageSurface::HeightTwips() const { return int(std::lround(Widget.height() * TppY)); }
+int ImageSurface::HeightTwips() const { return Scale.Twips(Widget.size()).height(); }

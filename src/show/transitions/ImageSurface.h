@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Twips.h"
 #include "platform/DirectScreen.h"
 #include "show/transitions/DrawingSurface.h"
 
@@ -32,7 +33,7 @@ private:
 
     QWidget& Widget;
     QImage& Image;
-    double TppX, TppY;
+    TwipScale Scale;
     QRect Dirty;
     DirectScreen Screen;
     QImage Stretched;

@@ -32,8 +32,8 @@ bool Fits(TransitionContext& c) {
 
 }  // namespace
 
-void SlideBottom2Center(TransitionContext& c) {
-    if (!Fits(c)) return;
+TransitionSteps SlideBottom2Center(TransitionContext& c) {
+    if (!Fits(c)) co_return;
     const double pw = c.Picture1.WidthTwips(), ph = c.Picture1.HeightTwips();
     const auto formW = [&] { return double(c.Form.WidthTwips()); };
     const auto formH = [&] { return double(c.Form.HeightTwips()); };
@@ -50,12 +50,12 @@ void SlideBottom2Center(TransitionContext& c) {
             h = Rounded(ph);
         t -= 100;
         s = h;
-        c.Pause(5);
+        co_yield 5;
     }
 }
 
-void SlideTop2Center(TransitionContext& c) {
-    if (!Fits(c)) return;
+TransitionSteps SlideTop2Center(TransitionContext& c) {
+    if (!Fits(c)) co_return;
     const double pw = c.Picture1.WidthTwips(), ph = c.Picture1.HeightTwips();
     const auto formW = [&] { return double(c.Form.WidthTwips()); };
     const auto formH = [&] { return double(c.Form.HeightTwips()); };
@@ -64,7 +64,7 @@ void SlideTop2Center(TransitionContext& c) {
     // A picture within 2 twips of the window's height leaves no room to slide: show it whole.
     if (!(t < (formH() - ph) / 2)) {
         NormalDisplay(c);
-        return;
+        co_return;
     }
     while (t < (formH() - ph) / 2) {
         c.Form.PaintPicture(c.Image1, QRect(left, t, w, h), QRect(1, sy, w, sh));
@@ -79,12 +79,12 @@ void SlideTop2Center(TransitionContext& c) {
         sh = h;
         sy = Rounded(ph - h);
         c.SetLabel2(QStringLiteral("%1,%2,%3").arg(formH()).arg(ph).arg(t));
-        c.Pause(5);
+        co_yield 5;
     }
 }
 
-void SlideLeft2Center(TransitionContext& c) {
-    if (!Fits(c)) return;
+TransitionSteps SlideLeft2Center(TransitionContext& c) {
+    if (!Fits(c)) co_return;
     const double pw = c.Picture1.WidthTwips(), ph = c.Picture1.HeightTwips();
     const auto formW = [&] { return double(c.Form.WidthTwips()); };
     const auto formH = [&] { return double(c.Form.HeightTwips()); };
@@ -93,7 +93,7 @@ void SlideLeft2Center(TransitionContext& c) {
     // A picture within 2 twips of the window's width leaves no room to slide: show it whole.
     if (!(l < (formW() - pw) / 2)) {
         NormalDisplay(c);
-        return;
+        co_return;
     }
     while (l < (formW() - pw) / 2) {
         c.Form.PaintPicture(c.Image1, QRect(l, top, w, h), QRect(sx, 1, sw, sh));
@@ -107,12 +107,12 @@ void SlideLeft2Center(TransitionContext& c) {
         c.Form.Refresh();
         sw = w;
         sx = Rounded(pw - w);
-        c.Pause(2);
+        co_yield 2;
     }
 }
 
-void SlideRight2Center(TransitionContext& c) {
-    if (!Fits(c)) return;
+TransitionSteps SlideRight2Center(TransitionContext& c) {
+    if (!Fits(c)) co_return;
     const double pw = c.Picture1.WidthTwips(), ph = c.Picture1.HeightTwips();
     const auto formW = [&] { return double(c.Form.WidthTwips()); };
     const auto formH = [&] { return double(c.Form.HeightTwips()); };
@@ -129,6 +129,6 @@ void SlideRight2Center(TransitionContext& c) {
         c.Form.Refresh();
         sw = w;
         l -= 100;
-        c.Pause(2);
+        co_yield 2;
     }
 }

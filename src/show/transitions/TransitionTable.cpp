@@ -9,7 +9,7 @@
 namespace {
 
 using Brindlewick::DissolveKind;
-using Call = void (*)(TransitionContext&);
+using Call = TransitionSteps (*)(TransitionContext&);
 
 // Where a slide needs more than a twip of room to move in, or it shows the picture whole.
 enum class Room : quint8 { None, Height, Width };
@@ -29,23 +29,29 @@ struct TransitionRow {
 
 constexpr bool Yes = true, No = false;
 
+// The plain cut: one drawing, no pause.
+TransitionSteps WholeAtOnce(TransitionContext& c) {
+    NormalDisplay(c);
+    co_return;
+}
+
 constexpr std::array<TransitionRow, Brindlewick::DissolveNameList.size()> Rows{{
     // "Random" is resolved to one of the others before a slide is drawn; on its own it draws whole.
-    {DissolveKind::Random, [](TransitionContext& x) { NormalDisplay(x); }, Yes, No, Room::None},
-    {DissolveKind::Normal, [](TransitionContext& x) { NormalDisplay(x); }, Yes, No, Room::None},
-    {DissolveKind::RandomBlocks, [](TransitionContext& x) { RandomBlockPaint(x); }, No, No, Room::None},
-    {DissolveKind::TopToBottom, [](TransitionContext& x) { NormalCurtainPaint(x, 0, 0); }, No, No, Room::None},
-    {DissolveKind::BottomToTop, [](TransitionContext& x) { NormalCurtainPaint(x, 0, -1); }, No, No, Room::None},
-    {DissolveKind::TopBottomToCenter, [](TransitionContext& x) { DeluxeCurtainPaint(x, 0); }, No, No, Room::None},
-    {DissolveKind::RandomHorizontal, [](TransitionContext& x) { RandomCurtainPaint(x, 0); }, No, No, Room::None},
-    {DissolveKind::LeftToRight, [](TransitionContext& x) { NormalCurtainPaint(x, -1, 0); }, No, No, Room::None},
-    {DissolveKind::RightToLeft, [](TransitionContext& x) { NormalCurtainPaint(x, -1, -1); }, No, No, Room::None},
-    {DissolveKind::LeftRightToCenter, [](TransitionContext& x) { DeluxeCurtainPaint(x, -1); }, No, No, Room::None},
-    {DissolveKind::RandomVertical, [](TransitionContext& x) { RandomCurtainPaint(x, -1); }, No, No, Room::None},
-    {DissolveKind::SlideBottomToCenter, [](TransitionContext& x) { SlideBottom2Center(x); }, No, Yes, Room::None},
-    {DissolveKind::SlideTopToCenter, [](TransitionContext& x) { SlideTop2Center(x); }, No, Yes, Room::Height},
-    {DissolveKind::SlideRightToCenter, [](TransitionContext& x) { SlideRight2Center(x); }, No, Yes, Room::None},
-    {DissolveKind::SlideLeftToCenter, [](TransitionContext& x) { SlideLeft2Center(x); }, No, Yes, Room::Width},
+    {DissolveKind::Random, WholeAtOnce, Yes, No, Room::None},
+    {DissolveKind::Normal, WholeAtOnce, Yes, No, Room::None},
+    {DissolveKind::RandomBlocks, [](TransitionContext& x) { return RandomBlockPaint(x); }, No, No, Room::None},
+    {DissolveKind::TopToBottom, [](TransitionContext& x) { return NormalCurtainPaint(x, 0, 0); }, No, No, Room::None},
+    {DissolveKind::BottomToTop, [](TransitionContext& x) { return NormalCurtainPaint(x, 0, -1); }, No, No, Room::None},
+    {DissolveKind::TopBottomToCenter, [](TransitionContext& x) { return DeluxeCurtainPaint(x, 0); }, No, No, Room::None},
+    {DissolveKind::RandomHorizontal, [](TransitionContext& x) { return RandomCurtainPaint(x, 0); }, No, No, Room::None},
+    {DissolveKind::LeftToRight, [](TransitionContext& x) { return NormalCurtainPaint(x, -1, 0); }, No, No, Room::None},
+    {DissolveKind::RightToLeft, [](TransitionContext& x) { return NormalCurtainPaint(x, -1, -1); }, No, No, Room::None},
+    {DissolveKind::LeftRightToCenter, [](TransitionContext& x) { return DeluxeCurtainPaint(x, -1); }, No, No, Room::None},
+    {DissolveKind::RandomVertical, [](TransitionContext& x) { return RandomCurtainPaint(x, -1); }, No, No, Room::None},
+    {DissolveKind::SlideBottomToCenter, [](TransitionContext& x) { return SlideBottom2Center(x); }, No, Yes, Room::None},
+    {DissolveKind::SlideTopToCenter, [](TransitionContext& x) { return SlideTop2Center(x); }, No, Yes, Room::Height},
+    {DissolveKind::SlideRightToCenter, [](TransitionContext& x) { return SlideRight2Center(x); }, No, Yes, Room::None},
+    {DissolveKind::SlideLeftToCenter, [](TransitionContext& x) { return SlideLeft2Center(x); }, No, Yes, Room::Width},
 }};
 
 constexpr bool RowsFollowTheNames() {
@@ -81,4 +87,4 @@ bool SlidesOnTheWindow(const QString& name, QSize picture, QSize form) {
     return true;
 }
 
-void RunTransition(const QString& name, TransitionContext& c) { RowOf(name).Run(c); }
+TransitionSteps RunTransition(const QString& name, TransitionContext& c) { return RowOf(name).Run(c); }

@@ -3,6 +3,7 @@
 #include "core/DissolveNames.h"
 #include "show/transitions/DrawingSurface.h"
 #include "show/transitions/TransitionGeometry.h"
+#include "show/transitions/TransitionSteps.h"
 
 #include <QSize>
 #include <QString>
@@ -21,7 +22,6 @@ struct TransitionContext {
     const TransitionGeometry& Geometry;
     qint16 Blocks = 10;
     const qint16& Exiting;
-    std::function<void(qint16)> Pause;
     std::function<double()> Rnd;                  // uniform on [0, 1)
     std::function<void(const QString&)> SetLabel2;  // the hidden status label
     // The blurred copy of the picture behind it, as large as the window, where the user chose one:
@@ -29,20 +29,23 @@ struct TransitionContext {
     const Picture* Backdrop = nullptr;
 };
 
-// Block and curtain transitions, into Picture1.
+// Each transition is its steps (TransitionSteps): a step draws and names the pause after it. The
+// context must outlive the steps. The plain cut is a single drawing with no pause.
 void NormalDisplay(TransitionContext& c);
-void DisplayBlock(TransitionContext& c, qint16 x, qint16 y);
-void DisplayCurtain(TransitionContext& c, qint16 x, qint16 y, qint16 orientation);
-void NormalCurtainPaint(TransitionContext& c, qint16 orientation, qint16 direction);
-void DeluxeCurtainPaint(TransitionContext& c, qint16 orientation);
-void RandomBlockPaint(TransitionContext& c);
-void RandomCurtainPaint(TransitionContext& c, qint16 orientation);
+
+// Block and curtain transitions, into Picture1.
+TransitionSteps DisplayBlock(TransitionContext& c, qint16 x, qint16 y);
+TransitionSteps DisplayCurtain(TransitionContext& c, qint16 x, qint16 y, qint16 orientation);
+TransitionSteps NormalCurtainPaint(TransitionContext& c, qint16 orientation, qint16 direction);
+TransitionSteps DeluxeCurtainPaint(TransitionContext& c, qint16 orientation);
+TransitionSteps RandomBlockPaint(TransitionContext& c);
+TransitionSteps RandomCurtainPaint(TransitionContext& c, qint16 orientation);
 
 // Slide transitions, onto the show window.
-void SlideBottom2Center(TransitionContext& c);
-void SlideTop2Center(TransitionContext& c);
-void SlideLeft2Center(TransitionContext& c);
-void SlideRight2Center(TransitionContext& c);
+TransitionSteps SlideBottom2Center(TransitionContext& c);
+TransitionSteps SlideTop2Center(TransitionContext& c);
+TransitionSteps SlideLeft2Center(TransitionContext& c);
+TransitionSteps SlideRight2Center(TransitionContext& c);
 
 // What the transition named name is, from its row of the one transition table: a name that is none
 // of them draws as "Normal" and has its facts.
@@ -62,6 +65,6 @@ bool DrawsWholeAtOnce(const QString& name);
 // The transition of that name, compared exactly, letter case included; none for any other name.
 std::optional<Brindlewick::DissolveKind> FindTransition(const QString& name);
 
-// Runs the transition named name, compared exactly; any other name, "Normal" included, is
+// The steps of the transition named name, compared exactly; any other name, "Normal" included, is
 // NormalDisplay.
-void RunTransition(const QString& name, TransitionContext& c);
+TransitionSteps RunTransition(const QString& name, TransitionContext& c);

@@ -64,12 +64,16 @@ struct TransitionRun {
         Geometry.SetSource(Image.NaturalTwips(), Blocks);
         Geometry.SetTarget(QSize(Box.WidthTwips(), Box.HeightTwips()), Blocks);
         return TransitionContext{Box, Form, Image, Blank, Geometry, Blocks, Exiting,
-                                 [this](qint16 d) {
-                                     Pauses.push_back(d);
-                                     if (OnPause) OnPause();
-                                 },
                                  [this] { return double(Random() >> 11) * 0x1.0p-53; },
                                  [this](const QString& t) { Label2 = t; }};
+    }
+    // Runs a transition's steps to the end, recording the pause after each, as the show's timer
+    // would wait it.
+    void Run(TransitionSteps steps) {
+        while (const std::optional<qint16> d = steps.Step()) {
+            Pauses.push_back(*d);
+            if (OnPause) OnPause();
+        }
     }
     // The strip numbers painted, from the destination rectangles.
     std::vector<int> HorizontalStrips() const {
@@ -95,7 +99,7 @@ TEST(BlockTransitions, CellsOverlapTheirNeighboursByOnePixel) {
     TransitionContext c = run.Context();
     EXPECT_EQ(run.Geometry.TargetBlockWidth, 960);
     EXPECT_EQ(run.Geometry.TargetBlockHeight, 720);
-    DisplayBlock(c, 3, 4);
+    run.Run(DisplayBlock(c, 3, 4));
     ASSERT_EQ(run.Box.Paints.size(), 1u);
     EXPECT_EQ(run.Box.Paints[0].Destination, QRect(1920, 2160, 975, 735));
     EXPECT_EQ(run.Box.Paints[0].Source, QRect(1920, 2160, 960, 720));
@@ -112,10 +116,10 @@ TEST(BlockTransitions, SizesThatDoNotDivideAreFloored) {
     EXPECT_EQ(run.Geometry.SourceBlockHeight, 301);
     EXPECT_EQ(run.Geometry.TargetBlockWidth, 961);
     EXPECT_EQ(run.Geometry.TargetBlockHeight, 720);
-    DisplayBlock(c, 10, 10);
+    run.Run(DisplayBlock(c, 10, 10));
     EXPECT_EQ(run.Box.Paints[0].Destination, QRect(8649, 6480, 976, 735));  // ends at 9625 × 7215: the grid
     EXPECT_EQ(run.Box.Paints[0].Source, QRect(3600, 2709, 400, 301));
-    DisplayCurtain(c, 0, 1, 0);
+    run.Run(DisplayCurtain(c, 0, 1, 0));
     EXPECT_EQ(run.Box.Paints[1].Destination, QRect(0, 0, 9617 + 15, 735));
     EXPECT_EQ(run.Box.Paints[1].Source, QRect(0, 0, 4005, 301));
     EXPECT_EQ(run.Pauses, (std::vector<qint16>{10, 1}));
@@ -136,7 +140,7 @@ TEST(BlockTransitions, CurtainOrders) {
         TransitionRun down;
         down.Blocks = blocks;
         TransitionContext c = down.Context();
-        NormalCurtainPaint(c, 0, 0);
+        down.Run(NormalCurtainPaint(c, 0, 0));
         EXPECT_EQ(down.HorizontalStrips(), Sequence(1, blocks));
         EXPECT_TRUE(down.Box.Visible);
         for (const Paint& p : down.Box.Paints) EXPECT_EQ(p.Destination.x(), 0);
@@ -144,7 +148,7 @@ TEST(BlockTransitions, CurtainOrders) {
         TransitionRun left;
         left.Blocks = blocks;
         TransitionContext l = left.Context();
-        NormalCurtainPaint(l, -1, -1);
+        left.Run(NormalCurtainPaint(l, -1, -1));
         EXPECT_EQ(left.VerticalStrips(), Sequence(blocks, 1));
         EXPECT_EQ(left.Pauses, std::vector<qint16>(blocks, 1));
     }
@@ -153,12 +157,12 @@ TEST(BlockTransitions, CurtainOrders) {
 TEST(BlockTransitions, DeluxeCurtainFromBothEdges) {
     TransitionRun even;
     TransitionContext c = even.Context();
-    DeluxeCurtainPaint(c, 0);
+    even.Run(DeluxeCurtainPaint(c, 0));
     EXPECT_EQ(even.HorizontalStrips(), (std::vector<int>{1, 10, 2, 9, 3, 8, 4, 7, 5, 6}));
     TransitionRun odd;
     odd.Blocks = 11;
     TransitionContext o = odd.Context();
-    DeluxeCurtainPaint(o, -1);
+    odd.Run(DeluxeCurtainPaint(o, -1));
     EXPECT_EQ(odd.VerticalStrips(), (std::vector<int>{1, 11, 2, 10, 3, 9, 4, 8, 5, 7, 6}));
 }
 
@@ -167,7 +171,7 @@ TEST(BlockTransitions, RandomOrdersDrawEachCellAndStripOnce) {
         TransitionRun run;
         run.Blocks = blocks;
         TransitionContext c = run.Context();
-        RandomBlockPaint(c);
+        run.Run(RandomBlockPaint(c));
         std::set<std::pair<int, int>> cells;
         for (const Paint& p : run.Box.Paints) cells.insert({p.Source.x(), p.Source.y()});
         EXPECT_EQ(run.Box.Paints.size(), size_t(blocks * blocks));
@@ -176,7 +180,7 @@ TEST(BlockTransitions, RandomOrdersDrawEachCellAndStripOnce) {
     }
     TransitionRun strips;
     TransitionContext c = strips.Context();
-    RandomCurtainPaint(c, 0);
+    strips.Run(RandomCurtainPaint(c, 0));
     std::vector<int> order = strips.HorizontalStrips();
     std::sort(order.begin(), order.end());
     EXPECT_EQ(order, Sequence(1, 10));
@@ -191,7 +195,7 @@ TEST(BlockTransitions, RandomCellsByRejectionWithXDrawnBeforeY) {
     size_t next = 0;
     std::mt19937_64 rest(1);
     c.Rnd = [&] { return next < draws.size() ? draws[next++] : double(rest() >> 11) * 0x1.0p-53; };
-    RandomBlockPaint(c);
+    run.Run(RandomBlockPaint(c));
     ASSERT_GE(run.Box.Paints.size(), 2u);
     EXPECT_EQ(run.Box.Paints[0].Source.topLeft(), QPoint(0, 0));
     EXPECT_EQ(run.Box.Paints[1].Source.topLeft(), QPoint(2 * 960, 1 * 720));
@@ -203,17 +207,17 @@ TEST(BlockTransitions, NothingIsDrawnOnceTheShowIsExiting) {
     run.OnPause = [&] {
         if (run.Pauses.size() == 3) run.Exiting = -1;
     };
-    RandomBlockPaint(c);
+    run.Run(RandomBlockPaint(c));
     EXPECT_EQ(run.Box.Paints.size(), 3u);
     EXPECT_EQ(run.Pauses.size(), 3u);
-    DisplayBlock(c, 1, 1);
-    DisplayCurtain(c, 0, 1, 0);
+    run.Run(DisplayBlock(c, 1, 1));
+    run.Run(DisplayCurtain(c, 0, 1, 0));
     EXPECT_EQ(run.Box.Paints.size(), 3u);
     EXPECT_EQ(run.Pauses.size(), 3u);
-    for (auto transition : {+[](TransitionContext& x) { NormalCurtainPaint(x, 0, 0); },
-                            +[](TransitionContext& x) { DeluxeCurtainPaint(x, 0); },
-                            +[](TransitionContext& x) { RandomCurtainPaint(x, -1); }}) {
-        transition(c);
+    for (auto transition : {+[](TransitionContext& x) { return NormalCurtainPaint(x, 0, 0); },
+                            +[](TransitionContext& x) { return DeluxeCurtainPaint(x, 0); },
+                            +[](TransitionContext& x) { return RandomCurtainPaint(x, -1); }}) {
+        run.Run(transition(c));
         EXPECT_EQ(run.Box.Paints.size(), 3u);
     }
 }
@@ -243,7 +247,7 @@ TEST(SlideTransitions, BandsGrowByAHundredThenTakeThePicturesHeight) {
     run.Image = PictureOfTwips(QSize(3000, 450));
     run.Box.Size = QSize(3000, 450);
     TransitionContext c = run.Context();
-    SlideBottom2Center(c);
+    run.Run(SlideBottom2Center(c));
     const std::vector<int> heights = BandHeights(run);
     ASSERT_GE(heights.size(), 6u);
     EXPECT_EQ(std::vector<int>(heights.begin(), heights.begin() + 6), (std::vector<int>{100, 200, 300, 400, 450, 450}));
@@ -264,7 +268,7 @@ TEST(SlideTransitions, EachSlideEndsNearTheMiddleOnItsOwnSide) {
     const double middleX = (form.width() - picture.width()) / 2.0, middleY = (form.height() - picture.height()) / 2.0;
     struct Case {
         const char* Name;
-        void (*Slide)(TransitionContext&);
+        TransitionSteps (*Slide)(TransitionContext&);
         qint16 Pause;
     };
     for (const Case& s : {Case{"bottom", SlideBottom2Center, 5}, Case{"top", SlideTop2Center, 5},
@@ -273,7 +277,7 @@ TEST(SlideTransitions, EachSlideEndsNearTheMiddleOnItsOwnSide) {
         run.Image = PictureOfTwips(picture);
         run.Box.Size = picture;
         TransitionContext c = run.Context();
-        s.Slide(c);
+        run.Run(s.Slide(c));
         QRect last;
         for (const Paint& p : run.Form.Paints)
             if (p.Of == &run.Image) last = p.Destination;
@@ -302,7 +306,7 @@ TEST(SlideTransitions, TopSlideReportsItsProgressInLabel2) {
     run.Image = PictureOfTwips(QSize(3000, 2000));
     run.Box.Size = QSize(3000, 2000);
     TransitionContext c = run.Context();
-    SlideTop2Center(c);
+    run.Run(SlideTop2Center(c));
     EXPECT_TRUE(run.Label2.startsWith("14400,2000,")) << run.Label2.toStdString();
 }
 
@@ -313,7 +317,7 @@ TEST(SlideTransitions, PictureThatDoesNotFitIsShownWhole) {
     for (auto slide : {SlideBottom2Center, SlideTop2Center, SlideLeft2Center, SlideRight2Center}) {
         run.Box.Paints.clear();
         run.Form.Paints.clear();
-        slide(c);
+        run.Run(slide(c));
         EXPECT_EQ(run.Box.Paints.size(), 1u);
         EXPECT_TRUE(run.Form.Paints.empty());
         EXPECT_TRUE(run.Box.Visible);
@@ -325,13 +329,13 @@ TEST(SlideTransitions, PictureAsTallAsTheWindowIsShownWholeRatherThanNotAtAll) {
     run.Image = PictureOfTwips(QSize(3000, 14400));
     run.Box.Size = QSize(3000, 14400);
     TransitionContext c = run.Context();
-    SlideTop2Center(c);
+    run.Run(SlideTop2Center(c));
     EXPECT_EQ(run.Box.Paints.size(), 1u);
     EXPECT_TRUE(run.Box.Visible);
     run.Image = PictureOfTwips(QSize(19200, 3000));
     run.Box.Size = QSize(19200, 3000);
     run.Box.Paints.clear();
-    SlideLeft2Center(c);
+    run.Run(SlideLeft2Center(c));
     EXPECT_EQ(run.Box.Paints.size(), 1u);
 }
 
@@ -349,7 +353,7 @@ TEST(TransitionTable, NamesAreComparedExactly) {
         TransitionRun run;
         run.Image = PictureOfTwips(QSize(9600, 7200));
         TransitionContext c = run.Context();
-        RunTransition(QString::fromLatin1(t.Name), c);
+        run.Run(RunTransition(QString::fromLatin1(t.Name), c));
         QString got;
         if (!run.Form.Paints.empty()) {
             got = "form";
@@ -365,7 +369,7 @@ TEST(TransitionTable, NamesAreComparedExactly) {
     for (const char* random : {"Random Blocks", "Random Horizontal", "Random Vertical"}) {
         TransitionRun run;
         TransitionContext c = run.Context();
-        RunTransition(QLatin1String(random), c);
+        run.Run(RunTransition(QLatin1String(random), c));
         EXPECT_GE(run.Box.Paints.size(), 10u) << random;
     }
 }
@@ -381,7 +385,7 @@ TEST(TransitionTable, EachNameRunsItsOwnTransition) {
         TransitionRun run;
         run.Image = PictureOfTwips(QSize(4800, 3600));
         TransitionContext c = run.Context();
-        RunTransition(name, c);
+        run.Run(RunTransition(name, c));
         std::vector<std::pair<bool, QRect>> sequence;
         for (const Paint& p : run.Box.Paints) sequence.emplace_back(false, p.Destination);
         for (const Paint& p : run.Form.Paints) sequence.emplace_back(true, p.Destination);
@@ -428,4 +432,36 @@ TEST(TransitionTable, EachTransitionsFacts) {
     }
 }
 
+// Each step of every transition reaches the screen in one refresh, after all it paints: a step is
+// never seen half drawn, whatever the surface does with a refresh.
+TEST(TransitionTable, EachStepReachesTheScreenInOneRefreshAfterItsPaints) {
+    for (const char* name : Brindlewick::DissolveNameList) {
+        TransitionRun run;
+        run.Image = PictureOfTwips(QSize(4800, 3600));
+        run.Box.Size = QSize(4800, 3600);
+        TransitionContext c = run.Context();
+        TransitionSteps steps = RunTransition(QLatin1String(name), c);
+        int drawn = 0;
+        for (bool more = true; more;) {
+            const qsizetype boxBefore = run.Box.Log.size(), formBefore = run.Form.Log.size();
+            more = steps.Step().has_value();
+            const QStringList step = run.Box.Log.mid(boxBefore) + run.Form.Log.mid(formBefore);
+            const qsizetype paints = step.count(QStringLiteral("paint")), refreshes = step.count(QStringLiteral("refresh"));
+            if (paints == 0) {
+                EXPECT_EQ(refreshes, 0) << name;
+                continue;
+            }
+            ++drawn;
+            EXPECT_EQ(refreshes, 1) << name << ", step " << drawn;
+            const QStringList onBox = run.Box.Log.mid(boxBefore), onForm = run.Form.Log.mid(formBefore);
+            EXPECT_FALSE(onBox.contains(QStringLiteral("paint")) && onForm.contains(QStringLiteral("paint")))
+                << name << ", step " << drawn << " paints on both surfaces";
+            const QStringList& painted = onBox.contains(QStringLiteral("paint")) ? onBox : onForm;
+            EXPECT_EQ(painted.last(), QStringLiteral("refresh")) << name << ", step " << drawn;
+        }
+        EXPECT_GT(drawn, 0) << name;
+    }
+}
+
 }  // namespace
+
