@@ -12,9 +12,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 program=${GH_PEERS_PROGRAM:-$build/src/glimmerhaven}
 seconds=${GH_PEERS_SECONDS:-10}
 rounds=${GH_PEERS_ROUNDS:-2}
-photos=${GH_PEERS_PHOTOS:-$here/../../../shared/testdata/large-photos}
-ls "$photos"/*.jpg > /dev/null 2>&1 || { echo "screens: no photos in $photos (GH_PEERS_PHOTOS)"; exit 1; }
-photos=$(cd "$photos" && pwd)
 read -r width height < <(xdpyinfo | awk '/dimensions:/ { split($2, d, "x"); print d[1], d[2]; exit }')
 [ "$width" -ge 3840 ] && [ "$height" -ge 1080 ] || { echo "screens: needs an X screen of 3840 x 1080 (scripts/with-xvfb --size 3840x1080)"; exit 1; }
 work=$(mktemp -d)
@@ -25,6 +22,16 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+
+# The large photos where this machine has them, else photos made for the run, as bench/peers/peers.sh.
+photos=${GH_PEERS_PHOTOS:-$here/../../../shared/testdata/large-photos}
+if ls "$photos"/*.jpg > /dev/null 2>&1; then
+  photos=$(cd "$photos" && pwd)
+else
+  photos=$work/photos
+  mkdir -p "$photos"
+  "$build/bench/peer_photos" "$photos"
+fi
 
 export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime XDG_STATE_HOME=$work/state
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
