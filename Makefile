@@ -29,7 +29,7 @@ demo: build
 	@scripts/run-demo $(BUILD)
 
 # The benchmarks against their floors, then the side-by-side run against feh on a 1920 x 1080 and on
-# a 3840 x 2160 X server, and the time from /S to a locked screen against xsecurelock (bench/peers;
+# a 3840 x 2160 X server, one 1920 x 1080 monitor against two, and the time from /S to a locked screen against xsecurelock (bench/peers;
 # feh, xsecurelock and GNU time are benchmark dependencies, not test ones).
 bench: build
 	@scripts/install-bench-deps
@@ -37,6 +37,7 @@ bench: build
 	@$(BUILD)/bench/benchmarks
 	@scripts/with-xvfb --size 1920x1080 bench/peers/peers.sh $(BUILD)
 	@scripts/with-xvfb --size 3840x2160 bench/peers/peers.sh $(BUILD)
+	@scripts/with-xvfb --size 3840x1080 bench/peers/screens.sh $(BUILD)
 	@scripts/with-xvfb --size 1920x1080 bench/peers/cover_time.sh $(BUILD)
 
 clean:

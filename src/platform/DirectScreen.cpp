@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -138,7 +139,7 @@ bool DirectScreen::Covers(const QWidget& parent, QPoint origin, const QRect& rec
     return false;
 }
 
-bool DirectScreen::Adopt(QImage& picture) {
+bool DirectScreen::PrepareGc() {
     xcb_connection_t* c = X11->Xcb();
     const xcb_window_t window = xcb_window_t(Widget.window()->winId());
     if (Gc && GcWindow != window) {
@@ -158,6 +159,17 @@ bool DirectScreen::Adopt(QImage& picture) {
         const uint32_t noExposures = 0;
         xcb_create_gc(c, Gc, window, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
     }
+    return true;
+}
+
+bool DirectScreen::Ready() {
+    if (!X11 || !Shared || Widget.window()->devicePixelRatio() != 1.0) return false;
+    return PrepareGc();
+}
+
+bool DirectScreen::Adopt(QImage& picture) {
+    if (!PrepareGc()) return false;
+    xcb_connection_t* c = X11->Xcb();
     const size_t bytes = size_t(picture.bytesPerLine()) * size_t(picture.height());
     Segment* room = TakeSpare(bytes);
     if (!room) {
@@ -196,20 +208,49 @@ void DirectScreen::WatchExposures() {
 }
 
 void DirectScreen::Put(QImage& picture, const QRect& rectangle) {
-    if (!Current || picture.constBits() != Current->Pixels) {
-        if (!Adopt(picture)) {
-            Widget.repaint(rectangle);
-            return;
-        }
-    }
+    if (!TryPut(picture, rectangle)) Widget.repaint(rectangle);
+}
+
+bool DirectScreen::TryPut(QImage& picture, const QRect& rectangle) {
+    if (!X11 || !Shared) return false;
+    if (!Current || picture.constBits() != Current->Pixels)
+        if (!Adopt(picture)) return false;
     const QRect source = rectangle.intersected(picture.rect());
-    if (source.isEmpty()) return;
+    if (source.isEmpty()) return true;
     const QPoint target = source.topLeft() + Widget.mapTo(Widget.window(), QPoint(0, 0));
     xcb_shm_put_image(X11->Xcb(), GcWindow, Gc, uint16_t(picture.width()), uint16_t(picture.height()),
                       uint16_t(source.x()), uint16_t(source.y()), uint16_t(source.width()), uint16_t(source.height()),
                       int16_t(target.x()), int16_t(target.y()), Depth, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, Current->Id, 0);
     X11->Flush();
     Pending |= source;
+    return true;
+}
+
+void DirectScreen::PutCopy(const QImage& pixels, QPoint point) {
+    if (pixels.isNull() || !Ready()) return;
+    // A request holds at most what the server's length limit allows: the rows go in bands of about
+    // a megabyte.
+    const uint32_t width = uint32_t(pixels.width()), stride = width * 4;
+    const uint32_t limit = std::max<uint32_t>(xcb_get_maximum_request_length(X11->Xcb()) * 4, 262144);
+    const int band = std::max(1, int(std::min<uint32_t>(limit - 64, 1 << 20) / stride));
+    for (int y = 0; y < pixels.height(); y += band) {
+        const int rows = std::min(band, pixels.height() - y);
+        QImage rowsOf = pixels.bytesPerLine() == qsizetype(stride) ? QImage() : pixels.copy(0, y, int(width), rows);
+        const uchar* data = rowsOf.isNull() ? pixels.constScanLine(y) : rowsOf.constBits();
+        xcb_put_image(X11->Xcb(), XCB_IMAGE_FORMAT_Z_PIXMAP, GcWindow, Gc, uint16_t(width), uint16_t(rows),
+                      int16_t(point.x()), int16_t(point.y() + y), 0, Depth, stride * uint32_t(rows), data);
+    }
+    X11->Flush();
+}
+
+void DirectScreen::FillBlack(const QRegion& region) {
+    if (region.isEmpty() || !Ready()) return;
+    // The graphics context's foreground is pixel 0, black on a true-colour window.
+    std::vector<xcb_rectangle_t> boxes;
+    for (const QRect& r : region)
+        boxes.push_back({int16_t(r.x()), int16_t(r.y()), uint16_t(r.width()), uint16_t(r.height())});
+    xcb_poly_fill_rectangle(X11->Xcb(), GcWindow, Gc, uint32_t(boxes.size()), boxes.data());
+    X11->Flush();
 }
 
 bool DirectScreen::eventFilter(QObject* watched, QEvent* event) {

@@ -32,6 +32,18 @@ public:
     // screen where the widget shows it. The first time, and after picture was replaced by another
     // image, its pixels move into shared memory: picture then refers to the shared image.
     void Put(QImage& picture, const QRect& rectangle);
+    // The same without the repaint where it cannot: false then.
+    bool TryPut(QImage& picture, const QRect& rectangle);
+
+    // Whether the window can be drawn on directly: an X server that shares memory, a window whose
+    // pixels are laid out as the pictures' are, at one device pixel a pixel. A window drawn only
+    // this way needs no store of its own in Qt.
+    bool Ready();
+    // Pixels (32-bit, opaque) put at point (the window's pixels) as they are, through the
+    // connection: for small pictures composed for the moment, which no shared image holds.
+    void PutCopy(const QImage& pixels, QPoint point);
+    // The window black in region (the window's pixels).
+    void FillBlack(const QRegion& region);
 
     // A picture of size (32-bit, its pixels not yet set) for the widget to hold as its persistent
     // picture: in the shared image the last one left behind when that is large enough, so it takes
@@ -46,6 +58,7 @@ protected:
 
 private:
     bool Adopt(QImage& picture);
+    bool PrepareGc();
     void WatchExposures();
     Segment* TakeSpare(size_t bytes);
     QImage Over(Segment* segment, QSize size, qsizetype bytesPerLine, QImage::Format format);

@@ -29,6 +29,11 @@ CommentLabel::CommentLabel(QWidget* parent) : QLabel(parent) {
 }
 
 void CommentLabel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    PaintText(painter);
+}
+
+void CommentLabel::PaintText(QPainter& painter) const {
     const QFontMetricsF metrics(font());
     QPainterPath path;
     const QRect area = contentsRect();
@@ -37,7 +42,6 @@ void CommentLabel::paintEvent(QPaintEvent*) {
         path.addText(area.left(), baseline, font(), line);
         baseline += metrics.lineSpacing();
     }
-    QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.strokePath(path, QPen(QColor(0, 0, 0, 220), 2.0 * OutlineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.fillPath(path, QColor(0xf0, 0xf0, 0xf0));

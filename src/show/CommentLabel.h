@@ -2,6 +2,8 @@
 
 #include <QLabel>
 
+class QPainter;
+
 // The slide's comment: light text with a thin dark outline, so it reads on a dark picture and on a
 // light one alike. Laid out as a plain label (its lines, left-aligned, as high as its text).
 class CommentLabel : public QLabel {
@@ -19,6 +21,14 @@ public:
     void ShowText(const QString& text, double twipsPerPixelX);
     // The distance from the window's left and bottom edges, in pixels.
     static int Margin(int windowHeight);
+
+    // The text with its outline, onto painter at the label's own pixels; what lies under the label
+    // is already there.
+    void PaintText(QPainter& painter) const;
+
+    // Drawn by its paint event or by the window that draws itself (ScreenPainting): never onto a
+    // device of its own.
+    QPaintEngine* paintEngine() const override { return nullptr; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -80,8 +80,12 @@ MainForm::MainForm(ShowContext show, Services services, MainForm* leader)
     Blank = Picture::FromImage(pctBlank, tppX, tppY);
     auto picture1Surface = std::make_unique<ImageSurface>(*Picture1, Picture1->Surface(), tppX, tppY);
     Picture1->SetPictureStore([surface = picture1Surface.get()](QSize size) { return surface->NewPicture(size); });
+    auto formSurface = std::make_unique<ImageSurface>(*this, FormImage, tppX, tppY);
+    Painting = std::make_unique<ScreenPainting>(ScreenPainting::Parts{*this, FormImage, *Picture1, *Label1,
+                                                                      formSurface->Direct(), picture1Surface->Direct(),
+                                                                      [this] { return !Hosted(); }});
     Picture1Surface = std::move(picture1Surface);
-    FormSurface = std::make_unique<ImageSurface>(*this, FormImage, tppX, tppY);
+    FormSurface = std::move(formSurface);
     Image2 = BuiltInPictures::FallbackPicture(tppX, tppY);
 
     MediaPlayer1 = std::move(Desktop.Player);
@@ -558,6 +562,8 @@ void MainForm::closeEvent(QCloseEvent* event) {
         // The prompt is a part of the window on the pointer's screen: the hold on keyboard and
         // pointer stays throughout.
         QWidget* owner = PromptOwner();
+        // The prompt is a widget of Qt's: its window is painted through Qt from now on.
+        if (auto* form = qobject_cast<MainForm*>(owner)) form->Painting->Stop();
         if (owner != this) owner->activateWindow();
         const bool correct = Desktop.VerifyPassword(owner, std::exchange(Typed, QString()));
         if (owner != this) activateWindow();

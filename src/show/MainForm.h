@@ -11,6 +11,7 @@
 #include "show/Pacing.h"
 #include "show/PictureBox.h"
 #include "show/PictureSource.h"
+#include "show/ScreenPainting.h"
 #include "show/ShuffleStore.h"
 #include "show/SlideOrder.h"
 #include "show/ShowContext.h"
@@ -145,6 +146,11 @@ public:
     TransitionContext Transition();
     Picture Blank;  // pctBlank as a picture, drawn stretched
     Picture BackdropPicture;  // the slide's blurred backdrop, as large as the window, while it has one
+    // On an X server the window draws itself, with no store of Qt's beside its pictures.
+    std::unique_ptr<ScreenPainting> Painting;
+
+    // Painted by its paint event or by Painting: never onto a device of its own.
+    QPaintEngine* paintEngine() const override { return nullptr; }
 
     std::unique_ptr<PictureSource> Pictures;  // the files with their preloader, or the running file
     // Which slide comes next, in list order or shuffled, with the history of the slides shown; the

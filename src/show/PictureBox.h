@@ -32,6 +32,9 @@ public:
     // Where MoveOver takes a persistent picture of a new size from (32-bit; its pixels are set here).
     void SetPictureStore(std::function<QImage(QSize)> store) { Store = std::move(store); }
 
+    // Painted by its paint event or by the window that draws itself: never onto a device of its own.
+    QPaintEngine* paintEngine() const override { return nullptr; }
+
 signals:
     void Clicked();
     void DoubleClicked();

@@ -18,6 +18,8 @@ public:
 
     // A persistent picture of size for the widget, where the screen takes it the shortest way.
     QImage NewPicture(QSize size) { return Screen.NewPicture(size); }
+    // The way to the screen, for a window that draws itself.
+    DirectScreen& Direct() { return Screen; }
 
     void PaintPicture(const Picture& picture, const QRect& destination, const QRect& source) override;
     void Refresh() override;

@@ -1,0 +1,119 @@
+// A progressive JPEG decodes to the same bytes as libjpeg-turbo gives on its own, also into the
+// pixels of the picture before it, and to the same picture as its baseline twin at a reduced scale.
+#include "picture/JpegPicture.h"
+#include "picture/RecycledImage.h"
+
+#include <QBuffer>
+#include <QImageWriter>
+#include <QRandomGenerator>
+
+#include <gtest/gtest.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include <jpeglib.h>
+
+namespace {
+
+// Busy content, so that every block has coefficients: noise over a few colour bands.
+QImage Busy(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    QRandomGenerator random(36);
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const int n = int(random.bounded(64));
+            row[x] = qRgb((x * 255 / width + n) & 255, (y * 255 / height + n) & 255, ((x + y) / 7 + n) & 255);
+        }
+    }
+    return image;
+}
+
+QByteArray Jpeg(const QImage& image, bool progressive) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(90);
+    writer.setProgressiveScanWrite(progressive);
+    EXPECT_TRUE(writer.write(image));
+    return bytes;
+}
+
+struct Errors {
+    jpeg_error_mgr Base{};
+    std::jmp_buf Jump{};
+};
+
+// libjpeg-turbo's own decode at full size, into the same 32-bit layout, nothing else asked of it.
+std::vector<unsigned char> Plain(const QByteArray& jpeg, int& width, int& height) {
+    jpeg_decompress_struct decoder{};
+    Errors errors;
+    decoder.err = jpeg_std_error(&errors.Base);
+    errors.Base.error_exit = [](j_common_ptr info) { std::longjmp(reinterpret_cast<Errors*>(info->err)->Jump, 1); };
+    std::vector<unsigned char> pixels;
+    if (setjmp(errors.Jump) != 0) {
+        jpeg_destroy_decompress(&decoder);
+        ADD_FAILURE() << "libjpeg failed";
+        return {};
+    }
+    jpeg_create_decompress(&decoder);
+    jpeg_mem_src(&decoder, reinterpret_cast<const unsigned char*>(jpeg.constData()), static_cast<unsigned long>(jpeg.size()));
+    jpeg_read_header(&decoder, TRUE);
+    decoder.out_color_space = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? JCS_EXT_BGRX : JCS_EXT_XRGB;
+    jpeg_start_decompress(&decoder);
+    width = int(decoder.output_width);
+    height = int(decoder.output_height);
+    pixels.resize(std::size_t(width) * 4 * std::size_t(height));
+    while (decoder.output_scanline < decoder.output_height) {
+        JSAMPROW row = pixels.data() + std::size_t(decoder.output_scanline) * std::size_t(width) * 4;
+        jpeg_read_scanlines(&decoder, &row, 1);
+    }
+    jpeg_finish_decompress(&decoder);
+    jpeg_destroy_decompress(&decoder);
+    return pixels;
+}
+
+TEST(JpegDecode, ProgressivePictureGivesLibjpegsOwnBytesAlsoIntoReusedPixels) {
+    // 2400 x 1200: large enough that its pixels are kept for the next picture.
+    const QByteArray jpeg = Jpeg(Busy(2400, 1200), true);
+    const std::optional<JpegFrame> frame =
+        ReadJpegFrame(reinterpret_cast<const unsigned char*>(jpeg.constData()), std::size_t(jpeg.size()));
+    ASSERT_TRUE(frame && frame->MultiScan);
+    int width = 0, height = 0;
+    const std::vector<unsigned char> expected = Plain(jpeg, width, height);
+    ASSERT_EQ(QSize(width, height), QSize(2400, 1200));
+    const auto* data = reinterpret_cast<const unsigned char*>(jpeg.constData());
+    for (int round = 0; round < 3; ++round) {
+        // Each round after the first decodes into the pixels the one before left, scribbled over.
+        QImage decoded = DecodeJpeg(data, std::size_t(jpeg.size()), QSize(), QStringLiteral("busy.jpg"));
+        ASSERT_EQ(decoded.size(), QSize(2400, 1200));
+        int differ = 0;
+        for (int y = 0; y < height; ++y) {
+            const auto* got = reinterpret_cast<const QRgb*>(decoded.constScanLine(y));
+            const auto* want = reinterpret_cast<const uint32_t*>(expected.data() + std::size_t(y) * std::size_t(width) * 4);
+            for (int x = 0; x < width; ++x) differ += (got[x] & 0xffffff) != (want[x] & 0xffffff);
+        }
+        EXPECT_EQ(differ, 0) << "round " << round;
+        decoded.fill(qRgb(200, 10, 90));
+    }
+    EXPECT_GE(RecycledImageBytes(), std::size_t(2400) * 1200 * 4);
+}
+
+TEST(JpegDecode, ProgressivePictureAtAReducedScaleMatchesTheSameDecodeOfItsBaselineTwin) {
+    // The same picture, progressive and not, decoded for a smaller box: libjpeg gives the same
+    // coefficients either way, so the two pictures are the same.
+    const QImage picture = Busy(1600, 1200);
+    const QByteArray progressive = Jpeg(picture, true), baseline = Jpeg(picture, false);
+    const QImage a = DecodeJpeg(reinterpret_cast<const unsigned char*>(progressive.constData()), std::size_t(progressive.size()),
+                                QSize(700, 500), QStringLiteral("p.jpg"));
+    const QImage b = DecodeJpeg(reinterpret_cast<const unsigned char*>(baseline.constData()), std::size_t(baseline.size()),
+                                QSize(700, 500), QStringLiteral("b.jpg"));
+    ASSERT_EQ(a.size(), QSize(700, 500));
+    EXPECT_EQ(a.convertToFormat(QImage::Format_RGB32), b.convertToFormat(QImage::Format_RGB32));
+}
+
+}  // namespace
