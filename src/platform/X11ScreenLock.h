@@ -8,8 +8,11 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <memory>
+
 class QScreen;
 class X11Connection;
+class X11EarlyCover;
 
 // The lock on an X server, the way a screen locker holds it against every other client of the
 // session, whatever window manager runs:
@@ -70,6 +73,9 @@ private:
     void GrabAgain();
 
     X11Connection* X11 = nullptr;  // Qt's own connection
+    // The cover and grabs taken before Qt started, where they could be had: it holds the input
+    // for the whole lock and sends it on to the show.
+    std::unique_ptr<X11EarlyCover> Early;
     quint32 Root = 0;
     QList<CoverWindow> Covers;
     QHash<quint32, quint32> Overlays;  // root -> its overlay window (0: none to be had)
