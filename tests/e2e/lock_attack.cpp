@@ -13,6 +13,10 @@
 //                               with --grabbed, another client can take neither the keyboard nor the
 //                               pointer); the program and all it started are killed then. Fails
 //                               when the program ends first or nothing changes within 10 s
+//   lock_attack --stop-at-cover PROGRAM ARGS...
+//                               starts PROGRAM, stops it (SIGSTOP) as soon as the centre of every
+//                               X screen is black, prints "stopped PID", and ends with PROGRAM's
+//                               status once it has ended (continued by the caller)
 //   lock_attack --screens       prints how many X screens the display has
 //   lock_attack --find TITLE    prints the id of the viewable window titled TITLE among the root's
 //                               children or, where the server has the Composite extension, the
@@ -23,9 +27,11 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -199,6 +205,39 @@ int main(int argc, char* argv[]) {
         }
         std::printf("%.1f\n", took);
         return 0;
+    }
+    if (std::strcmp(argv[1], "--stop-at-cover") == 0 && argc >= 3) {
+        const pid_t child = fork();
+        if (child == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGKILL);  // goes with this program, as a test's clean-up expects
+            execvp(argv[2], argv + 2);
+            _exit(127);
+        }
+        // Every screen's centre black: only a cover that comes before Qt's windows is caught this
+        // early. Looking takes no grab, so the lock's own grabs are never in the way.
+        const auto start = std::chrono::steady_clock::now();
+        for (;;) {
+            bool black = true;
+            for (auto each = xcb_setup_roots_iterator(xcb_get_setup(c)); each.rem && black; xcb_screen_next(&each))
+                black = CentrePixel(c, each.data) == 0;
+            if (black) break;
+            if (waitpid(child, nullptr, WNOHANG) == child) {
+                std::fprintf(stderr, "lock_attack: %s ended before the screens were black\n", argv[2]);
+                return 1;
+            }
+            if (std::chrono::steady_clock::now() - start > std::chrono::seconds(10)) {
+                kill(child, SIGKILL);
+                std::fprintf(stderr, "lock_attack: the screens were not black within 10 s\n");
+                return 1;
+            }
+        }
+        kill(child, SIGSTOP);
+        std::printf("stopped %d\n", int(child));
+        std::fflush(stdout);
+        int status = 0;
+        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
     if (std::strcmp(argv[1], "--lower") == 0 && argc == 3) {
         const auto window = xcb_window_t(std::strtoul(argv[2], nullptr, 0));
