@@ -2,7 +2,7 @@
 # The lock covers at once, before Qt has opened a window: on a display of two X screens, the show
 # stopped at the first moment both screens' centres are black has no window of Qt's yet, yet both
 # screens are black at their corners too and another client can take neither the keyboard nor the
-# pointer. Keys typed in that moment are the password's first characters: the rest typed once the
+# pointer, nor while the show's own windows come up. Keys typed in that moment are the password's first characters: the rest typed once the
 # show is up unlock it. Nothing is left after the show ends, nor after a show refused because
 # another program holds the keyboard (that show shows nothing at all). Without the password switch
 # the early cover gives way to the show's own windows, and a key ends the show.
@@ -49,7 +49,15 @@ done
 # The first keys, while only the early cover is there.
 xdotool type --delay 30 "${password:0:3}"
 kill -CONT "$stopped"
-poll 10 eval '"$helpers/lock_attack" --find "Screen Saver Main Form" > /dev/null' || fail "the show did not come up"
+# Through the hand-over to the show's own windows no other client gets a grab at any moment.
+show_up() { "$helpers/lock_attack" --find 'Screen Saver Main Form' > /dev/null; }
+tries=0
+until show_up; do
+  seen=$(grabs)
+  [ "$seen" = 'keyboard=AlreadyGrabbed pointer=AlreadyGrabbed' ] || fail "while the show came up another client could grab: $seen"
+  tries=$((tries + 1))
+  [ $tries -lt 2000 ] || fail "the show did not come up"
+done
 poll 5 eval '[ "$(at_first 640 512)" = "#202028" ]' || fail "the keys typed under the early cover did not bring the prompt: $(at_first 640 512)"
 [ "$(grabs)" = 'keyboard=AlreadyGrabbed pointer=AlreadyGrabbed' ] || fail "once the show was up another client could grab: $(grabs)"
 xdotool type --delay 30 "${password:3}"
