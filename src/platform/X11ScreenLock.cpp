@@ -165,8 +165,12 @@ void X11ScreenLock::HoldInputOn(QWidget& window) {
             return {quint32(shown->winId()), shown->handle()->geometry().topLeft()};
         });
         // A show that only saves the screen keeps its windows out of the overlay, where the early
-        // black ones would stay above them.
-        if (!UseOverlay) Early->RemoveWindows();
+        // black ones would stay above them. They go once the server has mapped the show's (the
+        // two connections' requests keep no order between them), so nothing shows in between.
+        if (!UseOverlay) {
+            X11->Await(xcb_get_input_focus_reply, xcb_get_input_focus(X11->Xcb()));
+            Early->RemoveWindows();
+        }
         Held = true;
         return;
     }

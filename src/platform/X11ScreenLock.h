@@ -26,7 +26,9 @@ class X11EarlyCover;
 // - keyboard and pointer are grabbed by this client, first on the root window (possible before
 //   anything is shown, and the sign that no other program holds them), then moved to the show
 //   window once it is viewable: a grab made again by its holder replaces the old one with no gap.
-//   A grab the server dropped (its window unmapped for a moment) is taken again. While the grab is
+//   A grab the server dropped (its window unmapped for a moment) is taken again. Where the cover
+//   taken before Qt started (X11EarlyCover) holds them, they stay there, on the root, for the whole
+//   lock, and its input is sent on to the show window. While the grab is
 //   held, the window manager's own key bindings never fire. Owner events are on, so keys and
 //   clicks meant for the show's own windows reach them as usual;
 // - a close request sent for a cover through the root window (_NET_CLOSE_WINDOW) reaches the
