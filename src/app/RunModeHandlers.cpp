@@ -8,9 +8,10 @@
 #include "core/PlatformError.h"
 #include "platform/Process.h"
 #include "platform/ScreenFit.h"
-#include "platform/SessionLock.h"
+#include "platform/ScreenBackend.h"
 #include "platform/TempFolder.h"
 #include "platform/TerminationSignal.h"
+#include "show/HostedScreen.h"
 #include "show/MainForm.h"
 #include "show/PasswordSwitch.h"
 #include "core/ProgramState.h"
@@ -53,6 +54,24 @@ ShowContext RunningShow() {
     return ShowContext{Settings, Dissolve, Slides, Positions, Startup, [] { return Rnd(); }};
 }
 
+// The show with the screen back end chosen for this desktop and what is wanted of it. A show that
+// should lock where only the compositor can lock, and cannot, says so and shows nothing, so that the
+// daemon that started it knows. The show window lives until the process ends: its unload handler
+// ends it.
+RunOutcome StartShow(const ScreenBackend::Wanted& wanted) {
+    MainForm::Services services = MainForm::DefaultServices();
+    try {
+        services.Screen = ScreenBackend::ForThisDesktop(wanted);
+    } catch (const PlatformError& error) {
+        std::fprintf(stderr, "glimmerhaven: cannot lock the session: %s\n", error.what());
+        return RunOutcome{false, 1};
+    }
+    auto* show = new MainForm(RunningShow(), std::move(services));
+    EndWithTheShow(*show);
+    show->Form_Load();
+    return RunOutcome{true, 0};
+}
+
 }  // namespace
 
 RunModeHandlers DefaultRunModeHandlers() {
@@ -72,23 +91,9 @@ RunModeHandlers DefaultRunModeHandlers() {
         // Two shows started together both find no show window yet: the lock, taken before the
         // window exists, lets exactly one of them run; the other ends at once, silently.
         if (!InstanceLock::TryAcquire(InstanceLock::CurrentDisplayKey())) return RunOutcome{false, 0};
-        // The show window lives until the process ends: its unload handler ends it. Where the
-        // compositor locks the session, the lock comes first: a show that should lock and cannot
-        // says so and shows nothing, so that the daemon that started it knows.
-        std::unique_ptr<SessionLock> lock;
-        if (SessionLock::Needed() && ShowLocks()) {
-            try {
-                lock = SessionLock::Take();
-            } catch (const PlatformError& error) {
-                std::fprintf(stderr, "glimmerhaven: cannot lock the session: %s\n", error.what());
-                return RunOutcome{false, 1};
-            }
-        }
-        auto* show = new MainForm(RunningShow());
-        show->Session = std::move(lock);
-        EndWithTheShow(*show);
-        show->Form_Load();
-        return RunOutcome{true, 0};
+        ScreenBackend::Wanted wanted;
+        wanted.Locks = ShowLocks();
+        return StartShow(wanted);
     };
     handlers.Hosted = [] {
         // The same show inside the daemon's window; the daemon ends it with SIGTERM.
@@ -99,12 +104,9 @@ RunModeHandlers DefaultRunModeHandlers() {
             std::fprintf(stderr, "glimmerhaven: there is no window 0x%x to show in\n", unsigned(host));
             return RunOutcome{false, 1};
         }
-        auto* show = new MainForm(RunningShow());
-        show->Hosted = true;
-        show->HostWindow = host;
-        EndWithTheShow(*show);
-        show->Form_Load();
-        return RunOutcome{true, 0};
+        ScreenBackend::Wanted wanted;
+        wanted.HostWindow = [host] { return HostedScreen::In(host); };
+        return StartShow(wanted);
     };
     handlers.Preview = [] {
         // Loaded, never shown: its surfaces go into the host window; unloading ends the process.

@@ -31,4 +31,11 @@ QString DisplayName() {
     return QString();
 }
 
+QString DisplayKey() {
+    if (Current() == Kind::X11) return QStringLiteral("x11") + qEnvironmentVariable("DISPLAY");
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("wayland")) return QStringLiteral("wayland-") + DisplayName();
+    return platform;
+}
+
 }  // namespace DisplayPlatform

@@ -6,7 +6,6 @@
 #include "platform/TempFolder.h"
 
 #include <QFile>
-#include <QGuiApplication>
 #include <QHash>
 
 #include <cerrno>
@@ -30,13 +29,7 @@ QString FileNameOf(const QString& displayKey) {
 
 }  // namespace
 
-QString InstanceLock::CurrentDisplayKey() {
-    if (DisplayPlatform::Current() == DisplayPlatform::Kind::X11)
-        return QStringLiteral("x11") + qEnvironmentVariable("DISPLAY");
-    const QString platform = QGuiApplication::platformName();
-    if (platform == QLatin1String("wayland")) return QStringLiteral("wayland-") + DisplayPlatform::DisplayName();
-    return platform;
-}
+QString InstanceLock::CurrentDisplayKey() { return DisplayPlatform::DisplayKey(); }
 
 bool InstanceLock::TryAcquire(const QString& displayKey) {
     // The descriptors stay open, and so locked, until the process ends.

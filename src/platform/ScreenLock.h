@@ -11,11 +11,11 @@ class QWidget;
 // What a show that covers the desktop asks of the windowing system: windows above every other one
 // that nothing manages, and the keyboard and pointer for itself alone, so that no key or click
 // reaches another program and nothing the window manager does can end or leave the show.
-// ForThisDesktop gives the adapter of the running platform; a platform without such means gets the
-// plain one, which only shows the windows full screen and on top.
+// The X server's adapter is X11ScreenLock, a Wayland compositor's WaylandWindowLock (chosen once, by
+// ScreenBackend); this plain one, for a platform without such means, only shows the windows full
+// screen and on top.
 class ScreenLock {
 public:
-    static std::unique_ptr<ScreenLock> ForThisDesktop();
     virtual ~ScreenLock() = default;
 
     // Takes the keyboard and the pointer for the whole desktop before anything is shown. Another
@@ -47,7 +47,6 @@ public:
     // the keyboard before the lock has it again.
     virtual void Release();
 
-    // True where a window given a screen's geometry covers that screen; a Wayland compositor
-    // places windows itself, so black windows for the other screens would land anywhere.
+    // True where a window given a screen's geometry covers that screen.
     virtual bool PlacesWindows() const;
 };

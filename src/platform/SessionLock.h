@@ -12,9 +12,6 @@ class SessionLock {
 public:
     virtual ~SessionLock() = default;
 
-    // True where the show locks through the compositor rather than with windows and grabs.
-    static bool Needed();
-
     // Takes the lock; throws PlatformError with the reason when the compositor refuses it (another
     // locker holds it) or offers none. Nothing is drawn yet.
     static std::unique_ptr<SessionLock> Take();

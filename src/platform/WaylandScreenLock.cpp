@@ -1,6 +1,5 @@
 #include "platform/WaylandScreenLock.h"
 
-#include "platform/DisplayPlatform.h"
 #include "core/PlatformError.h"
 
 #include <QAbstractEventDispatcher>
@@ -468,8 +467,6 @@ void WaylandScreenLock::Unlock() {
 
 }  // namespace WaylandLock
 
-
-bool SessionLock::Needed() { return DisplayPlatform::Current() == DisplayPlatform::Kind::Wayland; }
 
 std::unique_ptr<SessionLock> SessionLock::Take() {
     auto lock = std::make_unique<WaylandLock::WaylandScreenLock>();

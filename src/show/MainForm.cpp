@@ -113,37 +113,29 @@ void MainForm::Form_Load() {
     Busy = Numbers::False;
     Sounds->Loaded(Timer1);
     Skippable([&] {
-        if (!Hosted) UsePassword = PasswordSwitch(Show.Startup);
+        if (!Hosted()) UsePassword = PasswordSwitch(Show.Startup);
     });
     if (PasswordApplies()) DesktopSession::ScreenSaverRunning(true);
     // A daemon's window is the daemon's: any key there ends the show, as the daemon expects.
-    Keys->On = !Hosted && Show.Settings.ShowKeys != 0;
-    if (!Hosted) Pointer.HideFully();
+    Keys->On = !Hosted() && Show.Settings.ShowKeys != 0;
+    if (!Hosted()) Pointer.HideFully();
     Timer1.start();
     Trace(QStringLiteral("E: MainForm Form_Load"));
 }
 
 bool MainForm::TakeTheScreen() {
-    if (Hosted) {
-        Host = std::make_unique<HostedShow>(*this, HostedShow::Of(HostWindow), [this] { EndWithoutInput(); });
-        Host->Follow();
-    } else if (Session) {
-        Session->Cover(*this);
-    } else {
-        Covers = std::make_unique<ScreenCover>(*this, std::move(Desktop.Lock));
-        if (Show.Settings.Screens == 1) Covers->NewScreenWindow = [this] { return NewFollower(); };
-        Covers->Across = Show.Settings.Screens == 2;
-        Covers->Input = [this] { AskToClose(); };
-        Covers->Moved = [this] { MouseMoved(); };
-        // Without the password switch a show may go on without the keyboard; with it, it may not.
-        const bool locks = Show.Startup.PlatformId != 2 && PasswordSwitch(Show.Startup) != 0;
-        if (locks) Covers->Locks();
-        if (!Covers->TakeInput() && locks) {
-            if (Desktop.CannotLock) Desktop.CannotLock(Covers->Withheld());
-            return false;
-        }
-        Covers->CoverScreens();
-    }
+    if (!Desktop.Screen) Desktop.Screen = ScreenBackend::ForThisDesktop({});
+    ScreenBackend::ShowParts parts;
+    // Without the password switch a show may go on without the keyboard; with it, it may not. A
+    // daemon's window has no input of the show's to hold.
+    parts.Locks = !Hosted() && Show.Startup.PlatformId != 2 && PasswordSwitch(Show.Startup) != 0;
+    parts.Across = Show.Settings.Screens == 2;
+    if (Show.Settings.Screens == 1) parts.NewScreenWindow = [this] { return NewFollower(); };
+    parts.Input = [this] { AskToClose(); };
+    parts.Moved = [this] { MouseMoved(); };
+    parts.Gone = [this] { EndWithoutInput(); };
+    parts.CannotLock = Desktop.CannotLock;
+    if (!Desktop.Screen->Take(*this, parts)) return false;
     Picture1->setGeometry(rect());
     return true;
 }
@@ -491,7 +483,6 @@ void MainForm::EndWithoutInput() {
     Pace.Interrupt();
     for (MainForm* follower : Followers)
         if (follower) follower->Exiting = Numbers::True, follower->Pace.Interrupt();
-    if (Host) Host->Stop();
     // The embedded sounds extracted for this show go with it, as the picture does.
     Skippable(RemoveCopiedSounds);
     Form_Unload();
@@ -503,8 +494,7 @@ void MainForm::Form_Unload() {
     Pointer.ShowFully();
     if (PasswordApplies()) DesktopSession::ScreenSaverRunning(false);
     Skippable(RemoveTempPicture);
-    if (Session) Session->Unlock();
     Order->Flush();  // the place in the shuffle, for the next show
-    if (Covers) Covers->Release();
+    if (Desktop.Screen) Desktop.Screen->Release();
     Desktop.EndProgram();
 }

@@ -4,16 +4,13 @@
 #include "widgets/PasswordCheck.h"
 #include "picture/Picture.h"
 #include "platform/PointerDisplay.h"
-#include "platform/ScreenLock.h"
-#include "platform/SessionLock.h"
+#include "platform/ScreenBackend.h"
 #include "show/CommentLabel.h"
 #include "show/FailedSlides.h"
-#include "show/HostedShow.h"
 #include "show/MouseMoves.h"
 #include "show/Pacing.h"
 #include "show/PictureBox.h"
 #include "show/PictureSource.h"
-#include "show/ScreenCover.h"
 #include "show/ShuffleStore.h"
 #include "show/SlideOrder.h"
 #include "show/ShowContext.h"
@@ -50,7 +47,8 @@ public:
         PasswordCheck::Verifier VerifyPassword;
         std::function<double()> SecondsSinceMidnight;
         std::function<void()> EndProgram;  // ends the process at once
-        std::unique_ptr<ScreenLock> Lock;  // none: the running desktop's own
+        // How the show takes the screen, chosen at start; none: the running desktop's own.
+        std::unique_ptr<ScreenBackend> Screen;
         // With the password switch on and the keyboard held by another program: says so and ends
         // the process with a failure, before anything is shown.
         // withheld: what could not be taken ("the keyboard", "the pointer", or both).
@@ -90,13 +88,10 @@ public:
     // The comment's distance from the left and bottom edges of the window, in pixels.
     int CommentMargin() const;
 
-    // Inside a screen-saver daemon's window instead of a full screen of its own: set before
-    // Form_Load. The show then follows the host's size, takes no input and asks no password (the
-    // daemon owns the keyboard and the unlocking); it ends when the daemon ends it (EndWithoutInput) or
-    // its window goes away.
-    bool Hosted = false;
-    quint32 HostWindow = 0;
-    std::unique_ptr<HostedShow> Host;
+    // Inside a screen-saver daemon's window (the back end HostedScreen) the show follows the
+    // host's size, takes no input and asks no password (the daemon owns the keyboard and the
+    // unlocking); it ends when the daemon ends it (EndWithoutInput) or its window goes away.
+    bool Hosted() const { return Desktop.Screen && !Desktop.Screen->TakesInput(); }
     // Ends the show without input or password, as a daemon or a signal asks: sounds stop, the
     // temporary files go, the process ends.
     void EndWithoutInput();
@@ -113,14 +108,6 @@ public:
     int ScreenIndex() const;
     // How long after the screen before it each screen changes its slide.
     static constexpr int StaggerMilliseconds = 250;
-
-    // The screens covered and the input held while the show runs full screen.
-    std::unique_ptr<ScreenCover> Covers;
-
-    // Where the compositor locks the session for the show, the lock taken before the window loads:
-    // the show is drawn on its surfaces instead of a window of its own, and the session opens again
-    // only when the show ends.
-    std::unique_ptr<SessionLock> Session;
 
     // The window's parts.
     PictureBox* Picture1 = nullptr;
@@ -207,8 +194,8 @@ private:
     void AskToClose();
     void KeyTyped(const QKeyEvent& event);
     void Form_Unload();
-    // Into the host window, onto the compositor's lock, or over every screen with the input held:
-    // false when the show may not go on.
+    // Hands the window to the screen back end (into the host window, onto the compositor's lock,
+    // or over every screen with the input held): false when the show may not go on.
     bool TakeTheScreen();
 
     ShowContext Show;

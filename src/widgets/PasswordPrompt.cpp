@@ -1,6 +1,6 @@
 #include "widgets/PasswordPrompt.h"
 
-#include "platform/DisplayPlatform.h"
+#include "platform/ScreenBackend.h"
 #include "platform/PamAuthenticator.h"
 #include "core/Brindlewick.h"
 
@@ -69,7 +69,7 @@ void PasswordPrompt::showEvent(QShowEvent* event) {
         // grabbing widget alone.
         raise();
         activateWindow();
-        if (DisplayPlatform::Current() == DisplayPlatform::Kind::X11) Password->grabKeyboard();
+        if (ScreenBackend::WindowsGrabKeyboard()) Password->grabKeyboard();
     } else {
         adjustSize();
         const QWidget* show = parentWidget();
@@ -85,7 +85,7 @@ void PasswordPrompt::StartWith(const QString& typed) {
 }
 
 void PasswordPrompt::hideEvent(QHideEvent* event) {
-    if (isWindow() && DisplayPlatform::Current() == DisplayPlatform::Kind::X11) Password->releaseKeyboard();
+    if (isWindow() && ScreenBackend::WindowsGrabKeyboard()) Password->releaseKeyboard();
     QDialog::hideEvent(event);
 }
 

@@ -5,14 +5,17 @@
 
 #include "platform/DisplayPlatform.h"
 #include "platform/ForeignWindow.h"
+#include "platform/HostCanvas.h"
 #include "platform/InstanceLock.h"
-#include "platform/ScreenLock.h"
-#include "platform/X11ScreenLock.h"
+#include "platform/ScreenBackend.h"
 #include "platform/WindowFinder.h"
 
+#include <QImage>
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -26,8 +29,7 @@ TEST(X11Connection, OffscreenIsNotX11) {
     EXPECT_EQ(ForeignWindow::RootWindow(), 0u);
     EXPECT_FALSE(ForeignWindow::Exists(1));
     EXPECT_EQ(ForeignWindow::ClientSize(1), QSize(0, 0));
-    const std::unique_ptr<ScreenLock> lock = ScreenLock::ForThisDesktop();
-    EXPECT_EQ(dynamic_cast<X11ScreenLock*>(lock.get()), nullptr);
+    EXPECT_EQ(ScreenBackend::ForThisDesktop({})->Which(), ScreenBackend::Kind::PlainWindows);
     // The title search sees this program's own windows only.
     QWidget window;
     window.setWindowTitle(QStringLiteral("Glimmerhaven adapter probe"));
@@ -144,6 +146,80 @@ TEST_F(X11Server, TheRootIsTheFirstScreensWindow) {
     EXPECT_EQ(made->height, 40);
     EXPECT_EQ(X11->Check(xcb_destroy_window_checked(Connection, window)), nullptr);
     EXPECT_FALSE(X11->Await(xcb_get_geometry_reply, xcb_get_geometry(Connection, window)));
+}
+
+// The show's canvas inside a daemon's window: a plain child of the host with no property at all
+// (nothing a window manager reads), showing exactly what was put on it, part by part, through
+// shared memory and without it.
+TEST_F(X11Server, AHostCanvasShowsWhatIsPutOnItAndNothingElse) {
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(Connection)).data;
+    // The canvas window's pixels, straight from the server.
+    const auto pixels = [&](xcb_window_t window, QSize size) {
+        QImage seen(size, QImage::Format_RGB32);
+        const auto image = X11->Await(xcb_get_image_reply, xcb_get_image(Connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0,
+                                                                        uint16_t(size.width()), uint16_t(size.height()), ~0u));
+        if (!image) return QImage();
+        const auto* data = reinterpret_cast<const quint32*>(xcb_get_image_data(image.Reply.get()));
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x) seen.setPixel(x, y, 0xff000000u | (data[y * size.width() + x] & 0xffffff));
+        return seen;
+    };
+    const auto pattern = [](QSize size, int seed) {
+        QImage picture(size, QImage::Format_RGB32);
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x) picture.setPixel(x, y, qRgb((x * 7 + seed) & 255, (y * 5 + seed) & 255, (x ^ y) & 255));
+        return picture;
+    };
+    for (const bool shared : {true, false}) {
+        SCOPED_TRACE(shared ? "shared memory" : "over the connection");
+        const xcb_window_t host = xcb_generate_id(Connection);
+        ASSERT_EQ(X11->Check(xcb_create_window_checked(Connection, XCB_COPY_FROM_PARENT, host, X11->Root(), 0, 0, 120, 90, 0,
+                                                       XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr)),
+                  nullptr);
+        xcb_map_window(Connection, host);
+        std::unique_ptr<HostCanvas> canvas = HostCanvas::Into(host, QSize(64, 48), X11.get(), shared);
+        ASSERT_TRUE(canvas);
+        const xcb_window_t window = canvas->Id();
+        const auto tree = X11->Await(xcb_query_tree_reply, xcb_query_tree(Connection, host));
+        ASSERT_TRUE(tree);
+        ASSERT_EQ(xcb_query_tree_children_length(tree.get()), 1);
+        EXPECT_EQ(xcb_query_tree_children(tree.get())[0], window);
+        const auto properties = X11->Await(xcb_list_properties_reply, xcb_list_properties(Connection, window));
+        ASSERT_TRUE(properties);
+        EXPECT_EQ(properties->atoms_len, 0);
+        const auto placed = X11->Await(xcb_get_geometry_reply, xcb_get_geometry(Connection, window));
+        ASSERT_TRUE(placed);
+        EXPECT_EQ(QRect(placed->x, placed->y, placed->width, placed->height), QRect(0, 0, 64, 48));
+        EXPECT_TRUE(canvas->Shown().isNull());
+        QImage black(QSize(64, 48), QImage::Format_RGB32);
+        black.fill(Qt::black);
+        EXPECT_EQ(pixels(window, QSize(64, 48)), black) << "a canvas is black before its first picture";
+        // The first frame goes whole, whatever part is named; then only the part named.
+        const QImage first = pattern(QSize(64, 48), 0);
+        canvas->Put(first, QRect(0, 0, 1, 1));
+        EXPECT_EQ(pixels(window, QSize(64, 48)), first);
+        EXPECT_EQ(canvas->Shown(), first);
+        const QImage second = pattern(QSize(64, 48), 99);
+        canvas->Put(second, QRect(10, 5, 20, 10));
+        QImage expected = first;
+        for (int y = 5; y < 15; ++y)
+            for (int x = 10; x < 30; ++x) expected.setPixel(x, y, second.pixel(x, y));
+        EXPECT_EQ(pixels(window, QSize(64, 48)), expected);
+        EXPECT_EQ(canvas->Shown(), expected);
+        // The host grows and the canvas with it: what it shows is known again after a whole frame.
+        canvas->Resize(QSize(100, 70));
+        EXPECT_TRUE(canvas->Shown().isNull());
+        const QImage grown = pattern(QSize(100, 70), 42);
+        canvas->Put(grown, QRect(50, 50, 2, 2));
+        EXPECT_EQ(pixels(window, QSize(100, 70)), grown);
+        canvas.reset();
+        const auto left = X11->Await(xcb_query_tree_reply, xcb_query_tree(Connection, host));
+        ASSERT_TRUE(left);
+        EXPECT_EQ(xcb_query_tree_children_length(left.get()), 0) << "the canvas outlived its owner";
+        EXPECT_EQ(X11->Check(xcb_destroy_window_checked(Connection, host)), nullptr);
+    }
+    // No window, no canvas.
+    EXPECT_EQ(HostCanvas::Into(xcb_generate_id(Connection), QSize(10, 10), X11.get()), nullptr);
 }
 
 }  // namespace

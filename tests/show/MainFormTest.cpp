@@ -7,6 +7,7 @@
 #include "WholeListing.h"
 #include "TestSupport.h"
 #include "platform/Registry.h"
+#include "platform/ScreenLock.h"
 #include "core/ProgramState.h"
 #include "config/Settings.h"
 
@@ -55,7 +56,7 @@ protected:
         };
         services.SecondsSinceMidnight = [this] { return Clock; };
         services.EndProgram = [this] { ++Ended; };
-        services.Lock = std::move(Lock);
+        services.Screen = ScreenBackend::Covering(std::move(Lock));
         services.CannotLock = [this](const QString& withheld) {
             ++Refused;
             Withheld = withheld;

@@ -1,5 +1,6 @@
 // The keys that move through the show: next and previous at once, a held slide, every other key
 // ending the show, the setting that turns them off, and the password prompt's keys.
+#include "show/HostedScreen.h"
 #include "show/MainForm.h"
 #include "show/ShowKeys.h"
 
@@ -83,8 +84,8 @@ protected:
         services.SecondsSinceMidnight = [] { return 3600.0; };
         services.EndProgram = [this] { ++Ended; };
         services.CannotLock = [] {};
+        if (hosted) services.Screen = HostedScreen::In(0);
         Form = std::make_unique<MainForm>(ProgramShow(), std::move(services));
-        Form->Hosted = hosted;
         Form->Form_Load();
         return *Form;
     }

@@ -1,4 +1,4 @@
-#include "show/ScreenCover.h"
+#include "platform/ScreenCover.h"
 
 #include "core/Brindlewick.h"
 
@@ -10,7 +10,7 @@
 #include <QWidget>
 
 ScreenCover::ScreenCover(QWidget& show, std::unique_ptr<ScreenLock> lock)
-    : Show(show), Lock(lock ? std::move(lock) : ScreenLock::ForThisDesktop()) {}
+    : Show(show), Lock(lock ? std::move(lock) : std::make_unique<ScreenLock>()) {}
 
 ScreenCover::~ScreenCover() {
     // The black windows are this cover's own; the show's windows for other screens are the show's.

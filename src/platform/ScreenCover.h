@@ -8,30 +8,8 @@
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <type_traits>
-#include <utility>
 
 class QScreen;
-
-// What a show says when it may not go on because another program holds its input: withheld names
-// what ("the keyboard", "the pointer", "the keyboard and the pointer"). A callable of nothing is
-// taken too, for callers that need not know.
-class LockRefusal {
-public:
-    LockRefusal() = default;
-    template <typename Say>
-        requires std::is_invocable_v<Say&, const QString&>
-    LockRefusal(Say say) : Call(std::move(say)) {}
-    template <typename Say>
-        requires(!std::is_invocable_v<Say&, const QString&> && std::is_invocable_v<Say&>)
-    LockRefusal(Say say) : Call([say = std::move(say)](const QString&) mutable { say(); }) {}
-
-    void operator()(const QString& withheld) const { Call(withheld); }
-    explicit operator bool() const { return bool(Call); }
-
-private:
-    std::function<void(const QString&)> Call;
-};
 class QWidget;
 
 // The full-screen show's hold on the desktop: the show window over the primary screen, a plain
