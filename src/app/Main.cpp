@@ -9,6 +9,7 @@
 #include "core/NumberConventions.h"
 #include "config/Settings.h"
 #include "core/SharedRoutines.h"
+#include "core/Twips.h"
 
 #include <QDateTime>
 
@@ -32,8 +33,9 @@ RunOutcome Run(const RunModeHandler& handler) { return handler ? handler() : Run
 
 RunOutcome Main(const QString& commandLine, const RunModeHandlers& handlers) {
     using namespace Brindlewick;
-    Startup.TwipsPerPixelX = Numbers::ToInt16(Screen::TwipsPerPixelX());
-    Startup.TwipsPerPixelY = Numbers::ToInt16(Screen::TwipsPerPixelY());
+    const TwipScale screen = TwipScale::Whole(Screen::TwipsPerPixelX(), Screen::TwipsPerPixelY());
+    Startup.TwipsPerPixelX = qint16(screen.X);
+    Startup.TwipsPerPixelY = qint16(screen.Y);
     Seed(quint64(QDateTime::currentMSecsSinceEpoch()));
     RemoveOldLog();
     Trace(QStringLiteral("S: Main"));

@@ -300,10 +300,11 @@ frmConfig::frmConfig(const ConfigContext& context, QWidget* parent)
     connect(cmdExit, &QPushButton::clicked, this, &frmConfig::cmdExit_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmConfig::cmdCancel_Click);
     connect(cmdPreview, &QPushButton::clicked, this, &frmConfig::cmdPreview_Click);
-    RunPreview = [](const Brindlewick::SettingsState& settings) {
-        ShowPreview preview;
-        SaveSettings(settings, SettingsStore::StoreFileIn(preview.ConfigFolder(), Title));
-        preview.Run();
+    RunPreview = [this](const Brindlewick::SettingsState& settings, PreviewEnded ended) {
+        Preview.reset();
+        Preview = std::make_unique<ShowPreview>();
+        SaveSettings(settings, SettingsStore::StoreFileIn(Preview->ConfigFolder(), Title));
+        Preview->Start(std::move(ended));
     };
     connect(Picture1, &Banner::Click, this, &frmConfig::Picture1_Click);
 }
@@ -538,12 +539,19 @@ void frmConfig::cmdPreview_Click() {
     Brindlewick::SettingsState shown = Context.Settings;
     SplitSelection(shown);
     TakeControls(shown);
+    // The dialog stays disabled while the show runs, answering its events (it repaints, and the
+    // show's end brings it back).
     setEnabled(false);
     try {
-        RunPreview(shown);
+        RunPreview(shown, [this](const QString& failure) { PreviewDone(failure); });
     } catch (const PlatformError& error) {
-        MsgBox(this, QStringLiteral("An error has occurred: ") + error.Description, MsgButtons::Ok, MsgIcon::None, Title);
+        PreviewDone(error.Description);
     }
+}
+
+void frmConfig::PreviewDone(const QString& failure) {
+    if (!failure.isEmpty())
+        MsgBox(this, QStringLiteral("An error has occurred: ") + failure, MsgButtons::Ok, MsgIcon::None, Title);
     setEnabled(true);
     activateWindow();
 }

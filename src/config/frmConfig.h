@@ -28,6 +28,8 @@ class frmDesigner;
 // "Glimmerhaven Settings": the settings, shown as Main loaded them and written back on
 // "Done". Folder Mode shows every picture of a folder, Template Mode a template's slide list;
 // a self-contained show file runs in Stand-Alone Mode, where the source cannot be changed.
+class ShowPreview;
+
 class frmConfig : public QDialog {
     Q_OBJECT
 public:
@@ -107,9 +109,11 @@ public:
     QPushButton* cmdCancel;
     QPushButton* cmdPreview;
 
-    // Runs a preview of the show with these settings and returns when it has ended; the program's
-    // own show in a process of its own unless a test puts something else here.
-    std::function<void(const Brindlewick::SettingsState&)> RunPreview;
+    // Starts a preview of the show with these settings and returns at once; ended follows from the
+    // event loop when the show has ended ("") or could not be started (why). The program's own
+    // show in a process of its own unless a test puts something else here.
+    using PreviewEnded = std::function<void(const QString& failure)>;
+    std::function<void(const Brindlewick::SettingsState&, PreviewEnded ended)> RunPreview;
 
 protected:
     // Escape and the window's close control are Cancel.
@@ -136,4 +140,7 @@ private:
     std::unique_ptr<frmAbout> AboutBox;
     struct PictureCount;
     std::unique_ptr<PictureCount> Counting;
+    // The preview started last; it goes with the dialog, and its show with it.
+    std::unique_ptr<ShowPreview> Preview;
+    void PreviewDone(const QString& failure);
 };

@@ -63,9 +63,21 @@ struct DissolveTable {
     qint16 DissolveNameCount = 0;
 };
 
+// One slide's four fields, as the show reads them: its picture's path, its comment (line breaks
+// as "^" or CR LF), its transition's name ("" for the setting's) and its sound's path.
+struct Slide {
+    QString Picture;
+    QString Comment;
+    QString Transition;
+    QString Sound;
+
+    friend bool operator==(const Slide&, const Slide&) = default;
+};
+
 // One entry of ImageNames per slide, with the parallel arrays of 501 entries: a template has at most
 // 501 slides, and a folder's pictures, which may be many more, have no comment, transition or sound
-// of their own (SlideEntry reads them).
+// of their own. The columns stay apart so that a folder of 100 000 pictures costs one list of
+// names; At gives one slide's fields together.
 struct SlideTable {
     NameList ImageNames;  // the show window's hidden list lstImageNames
     std::array<QString, TableSize> Comments;
@@ -74,12 +86,21 @@ struct SlideTable {
     Brindlewick::SoundMode SoundMode = Brindlewick::SoundMode::None;
     qint16 LastSoundIndex = -1;
     qint32 CurrentImage = -1;  // any slide of any list the show accepts
+
+    // Slide index's fields: each "" where its column has no entry for it (a picture beyond the
+    // list, a comment, transition or sound beyond the 501 entries, a negative index).
+    Slide At(qint64 index) const;
 };
 
 // A slide's entry of Comments, Dissolves or Sounds: "" for a slide beyond the table.
 inline const QString& SlideEntry(const std::array<QString, TableSize>& table, qint64 index) {
     static const QString none;
     return index >= 0 && index < TableSize ? table[size_t(index)] : none;
+}
+
+inline Slide SlideTable::At(qint64 index) const {
+    return Slide{index >= 0 && index < ImageNames.size() ? ImageNames[qsizetype(index)] : QString(),
+                 SlideEntry(Comments, index), SlideEntry(Dissolves, index), SlideEntry(Sounds, index)};
 }
 
 // Positions (1-based, 0 = none) of each slide's picture and sound in a self-contained show file.

@@ -18,6 +18,12 @@ struct TwipScale {
 
     static int Nearest(double value) { return int(std::lround(value)); }
 
+    // A screen's scale from its twips per pixel (1440 / its logical DPI), made whole by the same
+    // rule: the program measures in whole twips per pixel, as the product's screen reports them.
+    static TwipScale Whole(double twipsPerPixelX, double twipsPerPixelY) {
+        return TwipScale{double(Nearest(twipsPerPixelX)), double(Nearest(twipsPerPixelY))};
+    }
+
     QSize Twips(QSize pixels) const { return QSize(Nearest(pixels.width() * X), Nearest(pixels.height() * Y)); }
 
     int PixelsX(double twips) const { return Nearest(twips / X); }

@@ -2,11 +2,9 @@
 
 #include "core/PlatformError.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QThread>
 #include <QScopeGuard>
 #include <QString>
 
@@ -16,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <vector>
 
 namespace Metafile {
@@ -33,11 +32,9 @@ constexpr quint16 SaveDcRecord = 0x001E;
 constexpr quint16 RestoreDcRecord = 0x0127;
 
 // However simple its records, a metafile may ask for a fill of the whole canvas thousands of
-// times: drawing stops after this long, and the slide shows why.
+// times: drawing stops after this long, and the slide shows why. The show draws its metafiles on
+// the preloader's thread, so meanwhile it goes on handling input; this bounds only the thread's work.
 constexpr qint64 DrawingBudgetMs = 15000;
-// While a metafile is drawn on the user-interface thread, input is handled this often, so a key
-// ends the show at once, whatever the picture.
-constexpr qint64 InputIntervalMs = 50;
 
 quint32 Read32(const QByteArray& b, int at) {
     return quint32(quint8(b[at])) | quint32(quint8(b[at + 1])) << 8 | quint32(quint8(b[at + 2])) << 16 |
@@ -125,37 +122,30 @@ void CheckSavedStates(const QByteArray& bytes) {
     }
 }
 
-// Called by libwmf after every record it draws: hands pending input to the user-interface thread
-// now and then, and stops a drawing that has taken too long.
+// Called by libwmf after every record it draws: stops a drawing that has taken too long.
 struct DrawingWatch {
     QElapsedTimer Started;
-    qint64 LastInput = -InputIntervalMs;  // the first record already hands input on
     bool TookTooLong = false;
-    bool HandleInput = false;
 
     static int OnRecord(void* context, float) {
         auto* watch = static_cast<DrawingWatch*>(context);
-        const qint64 elapsed = watch->Started.elapsed();
-        if (elapsed > DrawingBudgetMs) {
-            watch->TookTooLong = true;
-            return 1;
-        }
-        if (watch->HandleInput && elapsed - watch->LastInput >= InputIntervalMs) {
-            watch->LastInput = elapsed;
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
-        }
-        return 0;
+        if (watch->Started.elapsed() <= DrawingBudgetMs) return 0;
+        watch->TookTooLong = true;
+        return 1;
     }
 };
 
-// Drawing nested inside input handled by another drawing hands no input on: one level of
-// nesting is enough to keep the program answering.
-thread_local int DrawingDepth = 0;
+// libwmf may be used from any thread, one session at a time: its bundled gd keeps the PNG
+// writer's error jump and its I/O context in globals, and its text formatting a locale cache.
+std::mutex& LibwmfInUse() {
+    static std::mutex inUse;
+    return inUse;
+}
 
 // One libwmf session over a metafile in memory, destroyed with everything it allocated.
 class Session {
 public:
-    explicit Session(const QByteArray& bytes) : Bytes(bytes) {
+    explicit Session(const QByteArray& bytes) : Held(LibwmfInUse()), Bytes(bytes) {
         CheckHeader(Bytes);
         CheckSavedStates(Bytes);
         wmfAPI_Options options{};
@@ -195,7 +185,8 @@ public:
         if (error != wmf_E_None) throw PlatformError(Describe(error));
     }
 
-    QByteArray Bytes;  // libwmf reads from this copy; it must outlive the session
+    std::lock_guard<std::mutex> Held;  // taken first, given back after the session is destroyed
+    QByteArray Bytes;                  // libwmf reads from this copy; it must outlive the session
     wmfAPI* Api = nullptr;
     wmfD_Rect Box{};
 };
@@ -244,12 +235,8 @@ QImage Render(const QByteArray& bytes, QSize pixels) {
         device->height = unsigned(pixels.height());
         DrawingWatch watch;
         watch.Started.start();
-        QCoreApplication* application = QCoreApplication::instance();
-        watch.HandleInput = DrawingDepth == 0 && application && QThread::currentThread() == application->thread();
         wmf_status_function(session.Api, &watch, &DrawingWatch::OnRecord);
-        ++DrawingDepth;
         const wmf_error_t played = wmf_play(session.Api, 0, &session.Box);
-        --DrawingDepth;
         if (watch.TookTooLong) throw PlatformError(QStringLiteral("Picture file takes too long to draw"));
         session.Check(played);
     }

@@ -5,7 +5,8 @@
 #include <QSize>
 
 // Windows Metafiles through libwmf: their size, and their drawing rendered at any pixel size,
-// so a metafile stretched to the screen is drawn at the screen's resolution, not blown up.
+// so a metafile stretched to the screen is drawn at the screen's resolution, not blown up. Any
+// thread may call these (the show draws on its preloader's thread); calls wait for each other.
 namespace Metafile {
 
 // True when the bytes begin like a metafile (placeable header, or a plain memory/disk header).

@@ -49,7 +49,8 @@ Picture Picture::ShownAt(QSize twips, QSize pixels) const {
     Picture shown = *this;
     shown.NaturalSize = twips;
     if (pixels.isEmpty() || IsEmpty()) return shown;
-    if (Metafile)
+    // A metafile already drawn at that size (on the reading thread) is not drawn again.
+    if (Metafile && Raster.size() != pixels)
         shown.Raster = Metafile::Render(*Metafile, pixels);
     else if (!Solid && (Raster.width() > pixels.width() || Raster.height() > pixels.height()))
         shown.Raster = Raster.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -237,7 +238,14 @@ Picture LoadPicture(const QString& path, QSize drawSize, double tppX, double tpp
     return LoadPictureFitted(path, [drawSize](QSize natural) { return DecodeSize(natural, drawSize); }, tppX, tppY);
 }
 
-// Both loaders: a metafile drawn at once or left for the caller's thread to draw.
+void Picture::PrepareFitted(const DecodeRule& rule, double tppX, double tppY) {
+    if (!Metafile || !Raster.isNull()) return;
+    // Ready at its natural size, or at the size it will be drawn when that is smaller.
+    const QSize natural = TwipScale{tppX, tppY}.BoxPixels(NaturalSize);
+    PrepareForSize(Target(rule, natural));
+}
+
+// Both loaders: a metafile drawn at once or left for the caller to draw.
 Picture ReadPicture(const QString& path, const DecodeRule& rule, double tppX, double tppY, bool drawMetafile);
 
 Picture LoadPictureFitted(const QString& path, const DecodeRule& rule, double tppX, double tppY) {
@@ -246,13 +254,6 @@ Picture LoadPictureFitted(const QString& path, const DecodeRule& rule, double tp
 
 Picture ReadPictureFitted(const QString& path, const DecodeRule& rule, double tppX, double tppY) {
     return ReadPicture(path, rule, tppX, tppY, false);
-}
-
-void Picture::PrepareFitted(const DecodeRule& rule, double tppX, double tppY) {
-    if (!Metafile || !Raster.isNull()) return;
-    // Ready at its natural size, or at the size it will be drawn when that is smaller.
-    const QSize natural = TwipScale{tppX, tppY}.BoxPixels(NaturalSize);
-    PrepareForSize(Target(rule, natural));
 }
 
 Picture ReadPicture(const QString& path, const DecodeRule& rule, double tppX, double tppY, bool drawMetafile) {

@@ -34,7 +34,8 @@ public:
     // Makes a metafile ready to be drawn at pixels: it is rendered at that size once.
     // Raster pictures need nothing.
     void PrepareForSize(QSize pixels);
-    // A metafile read but not drawn (ReadPictureFitted) drawn as LoadPictureFitted draws it.
+    // A metafile drawn as LoadPictureFitted draws it: at its natural size, or at decodeSize's
+    // size for it when that is smaller.
     void PrepareFitted(const std::function<QSize(QSize)>& decodeSize, double twipsPerPixelX, double twipsPerPixelY);
 
     // Paints the part source (natural twips) of the picture into target (the painter's pixels),
@@ -101,9 +102,8 @@ Picture LoadPicture(const QString& path, QSize drawSize, double twipsPerPixelX, 
 // The same, decoded at the size decodeSize gives for the picture's natural size, which is known
 // only once its header is read (a box of its own proportions, say): one scale, where it decodes.
 Picture LoadPictureFitted(const QString& path, const DecodeRule& decodeSize, double twipsPerPixelX, double twipsPerPixelY);
-// The same, but a metafile is only read, not drawn: a thread that must never keep the show waiting
-// reads the file, and the show's own thread, which handles input while a metafile draws, draws it
-// with PrepareFitted.
+// The same, but a metafile is only read, not drawn: the caller draws it (PrepareForSize) at the
+// size it will be shown, which a metafile can be drawn at larger than its own.
 Picture ReadPictureFitted(const QString& path, const DecodeRule& decodeSize, double twipsPerPixelX, double twipsPerPixelY);
 
 // The size at which a picture of natural pixels is decoded for drawing into a box of drawSize: a

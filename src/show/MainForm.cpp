@@ -291,7 +291,7 @@ void MainForm::ShowSlide(SlideStep step) {
 
         // The place's two random numbers come before the transition's, as they always have.
         const SlideDraws draws{Show.Random(), Show.Random()};
-        name = Sequencing::TransitionName(Brindlewick::SlideEntry(slides.Dissolves, ShownSlide), settings.DissolveType,
+        name = Sequencing::TransitionName(slides.At(ShownSlide).Transition, settings.DissolveType,
                                           Show.Dissolve, Show.Random);
         const SlideLayout layout =
             LayoutSlide(size(), {Image1.NaturalTwips(), !Image1.IsMetafile() && !Image1.Pixels().hasAlphaChannel()},

@@ -13,7 +13,8 @@ MainForm::Services MainForm::DefaultServices() {
     Services services;
     services.Player = std::make_unique<MediaPlayer>();
     services.Wave = std::make_unique<WaveSound>();
-    services.VerifyPassword = PasswordCheck::VerifyScreenSavePwd;
+    // The password prompt, which answers later, from the event loop.
+    services.VerifyPassword = &PasswordCheck::AskScreenSavePwd;
     services.SecondsSinceMidnight = [] { return QTime::currentTime().msecsSinceStartOfDay() / 1000.0; };
     services.EndProgram = [] { EndProcessNow(0); };
     services.Today = [] { return QDate::currentDate(); };

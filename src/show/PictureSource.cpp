@@ -14,7 +14,7 @@
 
 SlideDecodeTarget SlideTarget(const ShowContext& show, QSize window) {
     return {window, double(show.Startup.TwipsPerPixelX), double(show.Startup.TwipsPerPixelY),
-            show.Settings.FullScreen == 1 && show.Settings.KeepProportions == 0};
+            show.Settings.FullScreen == 1 && show.Settings.KeepProportions == 0, show.Settings.FullScreen == 1};
 }
 
 QString TempPictureFile() { return TempFolder::PrivateFolder() + QLatin1Char('/') + QLatin1String(Brindlewick::TempPictureName); }

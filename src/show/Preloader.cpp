@@ -24,6 +24,15 @@ QSize SlideDecodeTarget::operator()(QSize natural) const {
     return scale.BoxPixels(box).boundedTo(natural);
 }
 
+QSize SlideDecodeTarget::MetafilePixels(QSize naturalTwips) const {
+    const TwipScale scale{TwipsPerPixelX, TwipsPerPixelY};
+    if (Window.isEmpty() || naturalTwips.isEmpty()) return scale.BoxPixels(naturalTwips);
+    // As the show's layout of the slide measures it (show/SlideLayout.cpp).
+    const PicturePlacement place(scale.Twips(Window), naturalTwips);
+    if (Stretched) return scale.BoxPixels(place.Picture1(true, !FillWindow, false, 0, 0).size());
+    return scale.BoxPixels(place.Box());
+}
+
 namespace {
 
 std::unique_ptr<QThreadPool> OneThread() {
@@ -36,7 +45,10 @@ std::unique_ptr<QThreadPool> OneThread() {
 }  // namespace
 
 Picture Preloader::Read(const QString& path, const SlideDecodeTarget& target) {
-    return ReadPictureFitted(path, target, target.TwipsPerPixelX, target.TwipsPerPixelY);
+    Picture picture = ReadPictureFitted(path, target, target.TwipsPerPixelX, target.TwipsPerPixelY);
+    // A metafile is drawn here, on the reading thread, at the size the show will draw it.
+    if (picture.IsMetafile()) picture.PrepareForSize(target.MetafilePixels(picture.NaturalTwips()));
+    return picture;
 }
 
 Preloader::Preloader(Reader reader, int deadlineMs)
@@ -50,7 +62,7 @@ Preloader::~Preloader() {
 }
 
 void Preloader::Request(const QString& path, QSize drawSize, double tppX, double tppY) {
-    Request(path, SlideDecodeTarget{drawSize, tppX, tppY, true});
+    Request(path, SlideDecodeTarget{drawSize, tppX, tppY, true, true});
 }
 
 void Preloader::Request(const QString& path, const SlideDecodeTarget& target) {
@@ -120,10 +132,7 @@ std::optional<Picture> Preloader::Take(const QString& path, const SlideDecodeTar
     const QFileInfo info(path);
     if (info.lastModified() != pending.Modified || info.size() != pending.Size) return std::nullopt;
     if (!result.Error.isEmpty()) throw PlatformError(result.Error);
-    Picture picture = result.Decoded;
-    // Drawn here, where input is handled while it draws.
-    picture.PrepareFitted(target, target.TwipsPerPixelX, target.TwipsPerPixelY);
-    return picture;
+    return result.Decoded;
 }
 
 std::optional<Picture> Preloader::Load(const QString& path, const SlideDecodeTarget& target, const qint16* exiting) {

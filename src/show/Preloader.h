@@ -21,8 +21,16 @@ struct SlideDecodeTarget {
     QSize Window;
     double TwipsPerPixelX = 15, TwipsPerPixelY = 15;
     bool FillWindow = true;
+    // Full screen: every transition but a slide stretches the picture into its box (the window, or
+    // its proportional fit when not FillWindow).
+    bool Stretched = false;
 
     QSize operator()(QSize naturalPixels) const;
+    // The size a metafile of natural twips is drawn at on the show window, where it is drawn at the
+    // size it is shown rather than decoded smaller: the stretched box, or its box at natural size
+    // (scaled down whole when larger than the window). A slide transition over a stretched
+    // metafile is the one case that draws it again, at its box, when it is shown.
+    QSize MetafilePixels(QSize naturalTwips) const;
     bool operator==(const SlideDecodeTarget&) const = default;
 };
 
@@ -32,8 +40,8 @@ struct SlideDecodeTarget {
 // a lease on, a hung network file system) keeps only that thread waiting. The show waits for a
 // picture in its event loop, so a key is obeyed meanwhile, and at most Deadline: then the slide
 // fails with "Picture file takes too long to read", and a thread of its own takes the place of
-// the one that is stuck. A metafile is only read there; it is drawn where the show handles input
-// while it draws (Picture::PrepareFitted).
+// the one that is stuck. A metafile is drawn there too, at the size it is decoded for, so the show
+// handles input however long it draws.
 class Preloader {
 public:
     using Reader = std::function<Picture(const QString& path, const SlideDecodeTarget& target)>;
@@ -61,7 +69,7 @@ public:
     // Waits until a read under way has finished (at most the deadline).
     void Wait();
 
-    // What the thread does by default: the picture loader, a metafile read and not drawn.
+    // What the thread does by default: the picture loader, a metafile drawn as well.
     static Picture Read(const QString& path, const SlideDecodeTarget& target);
 
 private:

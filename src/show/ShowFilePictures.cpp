@@ -30,6 +30,5 @@ void ShowFilePictures::Load() {
 std::optional<Picture> ShowFilePictures::Take(int index, QSize drawSize) {
     const QString picture = TempPictureFile();
     if (!LoadImbeddedImage(ShowFile, Show.Positions, index, picture, Exiting)) return std::nullopt;
-    return LoadPictureFitted(picture, SlideTarget(Show, drawSize), Show.Startup.TwipsPerPixelX,
-                             Show.Startup.TwipsPerPixelY);
+    return Reading.Load(picture, SlideTarget(Show, drawSize), &Exiting);
 }

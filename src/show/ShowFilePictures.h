@@ -1,6 +1,7 @@
 #pragma once
 
 #include "show/PictureSource.h"
+#include "show/Preloader.h"
 
 #include <QString>
 
@@ -8,7 +9,8 @@ struct ShowContext;
 
 // The pictures of a self-contained show, copied one at a time out of the show file into the
 // temporary picture file and read from there. Nothing is prepared ahead: the file holds one
-// picture at a time.
+// picture at a time. The copy is decoded (a metafile drawn) on a reading thread, as a folder's
+// pictures are.
 class ShowFilePictures : public PictureSource {
 public:
     ShowFilePictures(ShowContext& show, QString showFile, const qint16& exiting);
@@ -22,4 +24,5 @@ private:
     ShowContext& Show;
     const QString ShowFile;
     const qint16& Exiting;
+    Preloader Reading;
 };

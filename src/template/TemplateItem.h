@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Brindlewick.h"
 #include "core/SoundMode.h"
 
 #include <QList>
@@ -18,3 +19,11 @@ struct TemplateItem {
 };
 
 using TemplateItems = QList<TemplateItem>;
+
+// The slide an item makes in the show: its picture and sound paths (none where it names none), its
+// transition, and its comment as the item holds it ("^" between lines, which the show reads too).
+Brindlewick::Slide SlideOf(const TemplateItem& item);
+
+// The item a slide of the show makes in the designer: the names are its paths' file-name parts,
+// and a comment read as lines ending CR LF comes back with "^" between them.
+TemplateItem ItemOf(const Brindlewick::Slide& slide);

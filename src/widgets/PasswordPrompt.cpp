@@ -84,6 +84,11 @@ void PasswordPrompt::StartWith(const QString& typed) {
     KeepTyped = !typed.isEmpty();
 }
 
+void PasswordPrompt::done(int result) {
+    QDialog::done(result);
+    emit Answered(result == Accepted);
+}
+
 void PasswordPrompt::hideEvent(QHideEvent* event) {
     if (isWindow() && ScreenBackend::WindowsGrabKeyboard()) Password->releaseKeyboard();
     QDialog::hideEvent(event);

@@ -24,10 +24,18 @@ public:
     // typed next go after it.
     void StartWith(const QString& typed);
 
+    // Ends the prompt with result, as QDialog does, and tells Answered.
+    void done(int result) override;
+
     QLineEdit* Password = nullptr;
     QLabel* Message = nullptr;
     QPushButton* Ok = nullptr;
     QPushButton* Cancel = nullptr;
+
+signals:
+    // The prompt's answer, once it is done: true once PAM has accepted the password, false for
+    // Cancel or Escape.
+    void Answered(bool accepted);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -38,6 +38,8 @@
 #include <QSettings>
 #include <QElapsedTimer>
 #include <QThread>
+
+#include <sys/stat.h>
 #include <QTest>
 #include <QUrl>
 
@@ -628,9 +630,11 @@ TEST_F(SettingsDialogTest, PreviewRunsTheShowWithTheDialogsSettingsAndComesBack)
     EXPECT_FALSE(c.cmdPreview->isDefault());
     std::vector<Brindlewick::SettingsState> runs;
     bool enabledDuring = true;
-    c.RunPreview = [&](const Brindlewick::SettingsState& s) {
+    frmConfig::PreviewEnded ended;
+    c.RunPreview = [&](const Brindlewick::SettingsState& s, frmConfig::PreviewEnded whenEnded) {
         runs.push_back(s);
         enabledDuring = c.isEnabled();
+        ended = std::move(whenEnded);
     };
     c.ScrollInterval->setValue(3);
     c.ScrollDissolveDelay->setValue(40);
@@ -657,6 +661,11 @@ TEST_F(SettingsDialogTest, PreviewRunsTheShowWithTheDialogsSettingsAndComesBack)
     EXPECT_EQ(s.ImagePath, pictures + "/");
     EXPECT_EQ(s.ImageListFile, "");
     EXPECT_FALSE(enabledDuring);  // the dialog waits while the show runs
+    // The click has returned while the show still runs: the dialog answers its events, disabled.
+    EXPECT_TRUE(c.isVisible());
+    EXPECT_FALSE(c.isEnabled());
+    ASSERT_TRUE(ended);
+    ended(QString());
     EXPECT_TRUE(c.isVisible() && c.isEnabled());
     EXPECT_EQ(ReadFile(SettingsStore::StoreFile("Glimmerhaven")), before);  // nothing saved
     EXPECT_EQ(c.ScrollInterval->value(), 3);
@@ -669,7 +678,10 @@ TEST_F(SettingsDialogTest, PreviewRunsTheShowWithTheDialogsSettingsAndComesBack)
     EXPECT_FALSE(alone.cmdExit->isDefault());
     EXPECT_TRUE(alone.cmdPreview->isEnabled());
     runs.clear();
-    alone.RunPreview = [&](const Brindlewick::SettingsState& settings) { runs.push_back(settings); };
+    alone.RunPreview = [&](const Brindlewick::SettingsState& settings, frmConfig::PreviewEnded whenEnded) {
+        runs.push_back(settings);
+        whenEnded(QString());
+    };
     alone.show();
     alone.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&alone));
@@ -695,6 +707,83 @@ TEST_F(SettingsDialogTest, PreviewStoreIsPrivate) {
     EXPECT_EQ(written.value("Settings/ImageInterval").toString(), "17");
     EXPECT_EQ(written.value("Settings/ImagePath").toString(), "/pictures/");
     EXPECT_FALSE(StoreWritten());
+}
+
+// The preview's show runs in a process of its own while the caller's event loop goes on: Start
+// returns at once, the end is told once from the event loop, a show that cannot start says why,
+// and a preview that goes first takes its show with it and tells nobody.
+TEST_F(SettingsDialogTest, PreviewRunsItsShowWithoutWaitingForIt) {
+    const QString seen = TempPath("seen"), script = TempPath("show.sh");
+    WriteFile(script, QStringLiteral("#!/bin/sh\nread go < \"%1.go\"\necho \"$XDG_CONFIG_HOME $*\" > \"%1\"\n").arg(seen).toUtf8());
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_EQ(mkfifo(QFile::encodeName(seen + ".go").constData(), 0600), 0);
+    struct Case {
+        const char* Name;
+        QString Program;
+        bool Starts;
+    };
+    for (const Case& c : {Case{"a show", script, true}, Case{"no such program", TempPath("missing"), false}}) {
+        SCOPED_TRACE(c.Name);
+        ShowPreview preview;
+        preview.Program = c.Program;
+        std::vector<QString> ends;
+        preview.Start([&](const QString& failure) { ends.push_back(failure); });
+        EXPECT_TRUE(ends.empty()) << "told inside Start";
+        if (c.Starts) {
+            // The show waits on the fifo until the test opens it: nothing has ended while the loop runs.
+            QTest::qWait(100);
+            EXPECT_TRUE(ends.empty());
+            QFile go(seen + ".go");
+            ASSERT_TRUE(go.open(QIODevice::WriteOnly));
+            go.write("go\n");
+            go.close();
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !ends.empty(); }, 10000));
+        QTest::qWait(50);
+        ASSERT_EQ(ends.size(), 1u);
+        if (c.Starts) {
+            EXPECT_EQ(ends[0], QString());
+            EXPECT_EQ(ReadFile(seen), (preview.ConfigFolder() + " /S\n").toUtf8());
+        } else {
+            EXPECT_TRUE(ends[0].startsWith("The show could not be started: ")) << ends[0].toStdString();
+        }
+    }
+    {
+        auto preview = std::make_unique<ShowPreview>();
+        preview->Program = QStringLiteral("/bin/sleep");
+        preview->Arguments = {QStringLiteral("30")};
+        bool told = false;
+        preview->Start([&](const QString&) { told = true; });
+        QTest::qWait(100);
+        QElapsedTimer clock;
+        clock.start();
+        preview.reset();
+        EXPECT_LT(clock.elapsed(), 5000) << "the show outlived its preview";
+        QTest::qWait(50);
+        EXPECT_FALSE(told);
+    }
+}
+
+// A show that cannot be started is said in a message box once the dialog hears of it, and the
+// dialog comes back.
+TEST_F(SettingsDialogTest, PreviewThatCannotStartSaysWhy) {
+    frmConfig& c = Open();
+    c.show();
+    frmConfig::PreviewEnded ended;
+    c.RunPreview = [&](const Brindlewick::SettingsState&, frmConfig::PreviewEnded whenEnded) { ended = std::move(whenEnded); };
+    c.cmdPreview->click();
+    ASSERT_TRUE(ended);
+    EXPECT_FALSE(c.isEnabled());
+    QString text;
+    {
+        ModalScript script;
+        script.AnswerMessage(QMessageBox::Ok, &text);
+        ended(QStringLiteral("The show could not be started: no such file"));
+        EXPECT_EQ(script.Pending(), 0);
+    }
+    EXPECT_EQ(text, "An error has occurred: The show could not be started: no such file");
+    EXPECT_TRUE(c.isEnabled());
+    c.hide();
 }
 
 // By keyboard alone: Tab reaches every bar in turn, the arrow keys move it by its small step and

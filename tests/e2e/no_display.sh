@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# No display to open, in every mode: one line that says so, and status 1, instead of Qt's abort
+# No display to open (:1999 lies outside the numbers scripts/with-xvfb takes), in every mode: one line that says so, and status 1, instead of Qt's abort
 # (status 134) and its advice to reinstall.
 set -euo pipefail
 program=$1
@@ -18,7 +18,7 @@ check() {  # EXPECTED-LINE, then the command
 }
 for mode in /S /C "/P 1234" /A ""; do
   # shellcheck disable=SC2086
-  check "glimmerhaven: cannot open the display :399" env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY DISPLAY=:399 "$program" $mode
+  check "glimmerhaven: cannot open the display :1999" env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY DISPLAY=:1999 "$program" $mode
   # shellcheck disable=SC2086
   check "glimmerhaven: cannot open the display (neither DISPLAY nor WAYLAND_DISPLAY is set)" \
     env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY -u DISPLAY "$program" $mode

@@ -1,13 +1,16 @@
-// Metafiles that cost more than any real drawing: refused before libwmf sees them, or drawn while
-// the program keeps handling input.
+// Metafiles that cost more than any real drawing, refused before libwmf sees them, and metafiles
+// drawn on several threads at once.
 #include "picture/Metafile.h"
 
 #include "core/PlatformError.h"
 
 #include <gtest/gtest.h>
 
-#include <QTimer>
+#include <QFuture>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QtEndian>
+
+#include <vector>
 
 namespace {
 
@@ -92,15 +95,20 @@ TEST(MetafileTest, ANestingOfSavedStatesNoDrawingUsesIsRefusedAtOnce) {
     for (const Case& c : cases) EXPECT_EQ(ErrorOf(c.Wmf), c.Error) << c.Name;
 }
 
-TEST(MetafileTest, InputIsHandledWhileAMetafileIsDrawn) {
-    // Drawing a metafile that fills the whole picture again and again: a key pressed meanwhile is
-    // handled during the drawing, not after it.
-    const QByteArray fills = MetafileBuilder().Add(Rectangle, {1000, 1000, 0, 0}, 200).Bytes();
-    bool handledWhileDrawing = false;
-    QTimer::singleShot(0, [&] { handledWhileDrawing = true; });
-    const QImage drawn = Metafile::Render(fills, QSize(64, 48));
-    EXPECT_TRUE(handledWhileDrawing);
-    EXPECT_EQ(drawn.size(), QSize(64, 48));
+TEST(MetafileTest, MetafilesDrawOnAnyThreadAndThreadsDrawingAtOnceDrawAsOneAlone) {
+    // The show draws its metafiles on its reading thread while the designer may draw on its own:
+    // each drawing must come out as it does alone, whatever else draws meanwhile.
+    const QByteArray fills = MetafileBuilder().Add(Rectangle, {1000, 1000, 0, 0}, 200).Add(Rectangle, {900, 900, 100, 100}).Bytes();
+    const QByteArray box = MetafileBuilder().Add(Rectangle, {600, 600, 200, 200}).Bytes();
+    const QImage fillsAlone = Metafile::Render(fills, QSize(64, 48)), boxAlone = Metafile::Render(box, QSize(50, 50));
+    ASSERT_EQ(fillsAlone.size(), QSize(64, 48));
+    ASSERT_NE(fillsAlone, Metafile::Render(box, QSize(64, 48)));
+    std::vector<QFuture<QImage>> drawings;
+    for (int i = 0; i < 8; ++i)
+        drawings.push_back(QtConcurrent::run([&, i] {
+            return i % 2 ? Metafile::Render(box, QSize(50, 50)) : Metafile::Render(fills, QSize(64, 48));
+        }));
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(drawings[i].result(), i % 2 ? boxAlone : fillsAlone) << "drawing " << i;
 }
 
 }  // namespace

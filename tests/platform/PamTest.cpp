@@ -10,11 +10,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QPointer>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -204,3 +207,52 @@ TEST_F(Pam, ThePauseAfterARefusalCountsFromTheAttempt) {
     EXPECT_EQ(show.focusWidget(), prompt.Password);
 }
 
+
+// The check over the show is asked and returns at once: the prompt is up inside the show's window,
+// the window's events go on while PAM checks (the prompt disabled meanwhile), the answer comes
+// once from the event loop, and a prompt that goes with its window answers no.
+TEST_F(Pam, TheCheckAnswersLaterWhileTheShowGoesOn) {
+    const QString right = qEnvironmentVariable("GH_TEST_PASSWORD");
+    struct Case {
+        const char* Name;
+        QString Typed, Rest;
+        bool Cancel;
+        bool Accepted;
+    };
+    for (const Case& c : {Case{"right", right.left(1), right.mid(1), false, true}, Case{"cancelled", QString(), QString(), true, false}}) {
+        SCOPED_TRACE(c.Name);
+        QWidget show;
+        show.setGeometry(0, 0, 800, 600);
+        show.show();
+        std::vector<bool> answers;
+        PasswordPrompt* prompt = PasswordCheck::AskScreenSavePwd(&show, c.Typed, [&](bool accepted) { answers.push_back(accepted); });
+        ASSERT_NE(prompt, nullptr);
+        EXPECT_TRUE(answers.empty());
+        QPointer<PasswordPrompt> watched(prompt);
+        ASSERT_TRUE(WaitFor([&] { return prompt->isVisible(); }, 5000));
+        EXPECT_FALSE(prompt->isWindow());
+        EXPECT_EQ(prompt->Password->text(), c.Typed);
+        if (c.Cancel) {
+            Type(show, Qt::Key_Escape);
+        } else {
+            TypeText(show, c.Rest);
+            Type(show, Qt::Key_Return);
+            // Return has been handled and PAM's answer has not: it comes through the event loop.
+            EXPECT_TRUE(answers.empty());
+            EXPECT_FALSE(prompt->Password->isEnabled());  // while PAM checks
+            EXPECT_FALSE(prompt->Ok->isEnabled());
+        }
+        ASSERT_TRUE(WaitFor([&] { return !answers.empty() && watched.isNull(); }, 5000));
+        ASSERT_EQ(answers.size(), 1u);
+        EXPECT_EQ(answers[0], c.Accepted);
+    }
+    {
+        auto show = std::make_unique<QWidget>();
+        show->show();
+        std::vector<bool> answers;
+        PasswordCheck::AskScreenSavePwd(show.get(), QString(), [&](bool accepted) { answers.push_back(accepted); });
+        show.reset();
+        ASSERT_EQ(answers.size(), 1u);
+        EXPECT_FALSE(answers[0]);
+    }
+}

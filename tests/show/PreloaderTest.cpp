@@ -5,6 +5,9 @@
 #include "TestSupport.h"
 #include "core/PlatformError.h"
 #include "show/PicturePlacement.h"
+#include "picture/Metafile.h"
+#include "core/Twips.h"
+#include "show/SlideLayout.h"
 
 #include <QFile>
 #include <QImage>
@@ -123,20 +126,60 @@ TEST_F(PreloaderTest, AFailedDecodeFailsAsTheFileWould) {
     }
 }
 
-TEST_F(PreloaderTest, AMetafileIsReadThereAndDrawnHereWhateverItsName) {
-    // Drawn where the show handles input meanwhile; a drawing on the reading thread would keep the
-    // show waiting, deaf to keys.
+TEST_F(PreloaderTest, AMetafileIsDrawnOnTheReadingThreadWhateverItsName) {
+    // Drawn where the picture is read, so the show's thread handles input however long a metafile
+    // takes; what it draws is the metafile at the size the slide is decoded for, as before.
     const QByteArray shapes = ReadFile(QStringLiteral(GH_TEST_DATA "/pictures/wmf/shapes.wmf"));
     for (const char* name : {"drawing.wmf", "drawing.jpg"}) {
         WriteFile(TempPath(name), shapes);
         const SlideDecodeTarget target{QSize(800, 600), 15, 15, true};
-        const ::Picture read = Preloader::Read(TempPath(name), target);
-        EXPECT_TRUE(read.IsMetafile()) << name;
-        EXPECT_TRUE(read.Pixels().isNull()) << name << ": drawn on the reading thread";
-        Preloader preloader;
+        QThread* readOn = nullptr;
+        QImage drawnThere;
+        Preloader preloader([&](const QString& path, const SlideDecodeTarget& wanted) {
+            readOn = QThread::currentThread();
+            ::Picture read = Preloader::Read(path, wanted);
+            drawnThere = read.Pixels();
+            return read;
+        });
         const std::optional<::Picture> taken = preloader.Load(TempPath(name), target);
         ASSERT_TRUE(taken.has_value()) << name;
-        EXPECT_FALSE(taken->Pixels().isNull()) << name;
+        EXPECT_TRUE(taken->IsMetafile()) << name;
+        EXPECT_NE(readOn, QThread::currentThread()) << name;
+        ASSERT_FALSE(drawnThere.isNull()) << name << ": not drawn on the reading thread";
+        const QImage expected = Metafile::Render(shapes, target.MetafilePixels(taken->NaturalTwips()));
+        EXPECT_EQ(taken->Pixels(), expected) << name;
+        EXPECT_EQ(taken->Pixels().constBits(), drawnThere.constBits()) << name << ": drawn again after the take";
+    }
+}
+
+// A metafile is drawn on the reading thread at the size the show's layout draws it at, so that the
+// show's thread never draws it again: for every transition but a slide on a full screen, and for
+// every transition otherwise.
+TEST_F(PreloaderTest, AMetafileIsDrawnAtTheSizeTheSlideIsDrawn) {
+    const TwipScale scale{15, 15};
+    const QSize window(800, 600);
+    struct Case {
+        const char* Name;
+        QSize Natural;  // twips
+        qint16 FullScreen, KeepProportions;
+    };
+    const Case cases[] = {
+        {"small, natural size", QSize(1000, 700), 0, 0},     {"large, scaled down whole", QSize(30000, 9000), 0, 0},
+        {"small, stretched", QSize(1000, 700), 1, 0},        {"large, stretched", QSize(30000, 9000), 1, 0},
+        {"small, fitted with proportions", QSize(1000, 700), 1, 1}, {"tall, fitted", QSize(2000, 30001), 1, 1},
+        {"odd twips", QSize(1007, 333), 0, 0},
+    };
+    for (const Case& c : cases) {
+        Brindlewick::SettingsState settings;
+        settings.FullScreen = c.FullScreen;
+        settings.KeepProportions = c.KeepProportions;
+        const SlideDecodeTarget target{window, 15, 15, c.FullScreen == 1 && c.KeepProportions == 0, c.FullScreen == 1};
+        const SlideLayout layout = LayoutSlide(window, {c.Natural, false}, settings, QStringLiteral("Normal"), {}, scale);
+        EXPECT_EQ(target.MetafilePixels(c.Natural), layout.DrawPixels) << c.Name;
+        if (c.FullScreen == 0) {
+            const SlideLayout slide = LayoutSlide(window, {c.Natural, false}, settings, QStringLiteral("Slide Left"), {}, scale);
+            EXPECT_EQ(target.MetafilePixels(c.Natural), slide.DrawPixels) << c.Name << ", a slide";
+        }
     }
 }
 
