@@ -25,11 +25,17 @@ mkdir -p -m 700 "$XDG_RUNTIME_DIR" && mkdir -p "$XDG_CONFIG_HOME/Glimmerhaven"
 printf '[Control Panel\\Desktop]\nScreenSaveUsePassword=dword:00000001\n' > "$XDG_CONFIG_HOME/Glimmerhaven/desktop.conf"
 printf '[Settings]\nImageInterval=60\n' > "$XDG_CONFIG_HOME/Glimmerhaven/Glimmerhaven.conf"
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-private() {  # a private window over the screen, which the lock has to cover
+# The centre of the screen, where lock_attack looks.
+read -r width height < <(xwininfo -root | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w, h }')
+private() {  # a private window over the screen, which the lock has to cover; a round without it
+             # would wait for a change that never comes
   "$helpers/titled_window" Private 4000 4000 > "$work/private" &
   private_pid=$!
-  for _ in $(seq 1 200); do grep -q ready "$work/private" && break; sleep 0.05; done
-  sleep 0.3
+  for _ in $(seq 1 200); do
+    [ "$("$helpers/titled_window" --at $((width / 2)) $((height / 2)))" = '#336699' ] && return 0
+    sleep 0.05
+  done
+  echo "cover_time: the private window did not show"; exit 1
 }
 : > "$work/show" ; : > "$work/floor" ; : > "$work/xsecurelock"
 for _ in $(seq 1 "$rounds"); do

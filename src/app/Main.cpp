@@ -13,6 +13,8 @@
 
 #include <QDateTime>
 
+#include <cstring>
+
 namespace {
 
 // An old trace log from an earlier version is removed at every start; its absence, or a
@@ -68,4 +70,14 @@ RunOutcome Main(const QString& commandLine, const RunModeHandlers& handlers) {
     }
     Trace(QStringLiteral("E: Main"));
     return outcome;
+}
+
+bool CoversBeforeTheApplication(int argc, const char* const* argv, const char* daemonWindow) {
+    // The switch is the command line's first two characters: the first argument's.
+    if (argc < 2 || argv[1][0] != '/' || (argv[1][1] != 'S' && argv[1][1] != 's')) return false;
+    if (daemonWindow && *daemonWindow) return false;
+    // Any word that names a daemon's window, even inside an argument.
+    for (int i = 1; i < argc; ++i)
+        if (std::strstr(argv[i], "-root") || std::strstr(argv[i], "-window-id")) return false;
+    return true;
 }

@@ -1,5 +1,6 @@
 #include "platform/Process.h"
 #include "app/Main.h"
+#include "platform/EarlyCover.h"
 #include "core/Brindlewick.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <cstdlib>
 #include <unistd.h>
 
 namespace {
@@ -41,6 +43,17 @@ void WhileOpeningTheDisplay(QtMsgType type, const QMessageLogContext& context, c
     Held->append({type, context.category ? QByteArray(context.category) : QByteArray(), text.toLocal8Bit()});
 }
 
+// A show that locks covers the screens before anything else runs: before the libraries'
+// initialisers (Qt's and the picture decoders' take a few milliseconds) and long before the
+// application starts. Only the loading of the libraries comes before it.
+// The C library sets its environment only in its own initialiser, which comes later; it is handed
+// to this one, and the display's name and its key (XAUTHORITY) are read from there.
+void CoverAtOnce(int argc, char** argv, char** environment) {
+    if (!environ) environ = environment;
+    if (CoversBeforeTheApplication(argc, argv, std::getenv("XSCREENSAVER_WINDOW"))) CoverScreensEarly();
+}
+[[gnu::section(".preinit_array"), gnu::used]] void (*const CoverFirst)(int, char**, char**) = CoverAtOnce;
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -64,6 +77,7 @@ int main(int argc, char* argv[]) {
     QApplication::setOrganizationName(QLatin1String(Brindlewick::AppTitle));
 
     const RunOutcome outcome = Main(commandLine, DefaultRunModeHandlers());
+    DropUnclaimedEarlyCover();
     if (!outcome.RunEventLoop) return outcome.ExitCode;
     return QApplication::exec();
 }

@@ -1,12 +1,15 @@
 #include "platform/X11ScreenLock.h"
 
 #include "platform/X11Connection.h"
+#include "platform/X11EarlyCover.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <qpa/qplatformnativeinterface.h>
+#include <qpa/qplatformwindow.h>
 
 #include <xcb/composite.h>
 
@@ -71,6 +74,12 @@ bool X11ScreenLock::TakeInput(std::chrono::milliseconds patience) {
     if (const auto focus = X11->Await(xcb_get_input_focus_reply, xcb_get_input_focus(X11->Xcb()))) {
         FocusBefore = focus->focus;
         FocusKnown = true;
+    }
+    // The cover taken before Qt started holds both already, on its own connection, and keeps them.
+    if (!Early && !Released) Early = X11EarlyCover::Claim();
+    if (Early) {
+        Missing.clear();
+        return Held = true;
     }
     const auto deadline = std::chrono::steady_clock::now() + patience;
     for (;;) {
@@ -148,6 +157,23 @@ void X11ScreenLock::HoldInputOn(QWidget& window) {
     window.activateWindow();
     if (!X11) return;
     InputWindow = &window;
+    if (Early) {
+        // The early grabs stay where they are: what they bring in goes on to this window.
+        Early->ForwardTo([this]() -> X11EarlyCover::Target {
+            QWindow* shown = InputWindow ? InputWindow->windowHandle() : nullptr;
+            if (!shown || !shown->handle()) return {};
+            return {quint32(shown->winId()), shown->handle()->geometry().topLeft()};
+        });
+        // A show that only saves the screen keeps its windows out of the overlay, where the early
+        // black ones would stay above them. They go once the server has mapped the show's (the
+        // two connections' requests keep no order between them), so nothing shows in between.
+        if (!UseOverlay) {
+            X11->Await(xcb_get_input_focus_reply, xcb_get_input_focus(X11->Xcb()));
+            Early->RemoveWindows();
+        }
+        Held = true;
+        return;
+    }
     // An override-redirect window is viewable as soon as its map request is through; the
     // round trip of the first grab makes sure it is. Without the hold another program has the
     // input: the show keeps asking while it runs (the backstop check).
@@ -168,6 +194,7 @@ void X11ScreenLock::Release() {
     if (Released || !X11) return;
     Released = true;
     Check.stop();
+    Early.reset();
     xcb_connection_t* c = X11->Xcb();
     xcb_ungrab_keyboard(c, XCB_CURRENT_TIME);
     xcb_ungrab_pointer(c, XCB_CURRENT_TIME);

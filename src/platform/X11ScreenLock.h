@@ -8,8 +8,11 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <memory>
+
 class QScreen;
 class X11Connection;
+class X11EarlyCover;
 
 // The lock on an X server, the way a screen locker holds it against every other client of the
 // session, whatever window manager runs:
@@ -23,7 +26,9 @@ class X11Connection;
 // - keyboard and pointer are grabbed by this client, first on the root window (possible before
 //   anything is shown, and the sign that no other program holds them), then moved to the show
 //   window once it is viewable: a grab made again by its holder replaces the old one with no gap.
-//   A grab the server dropped (its window unmapped for a moment) is taken again. While the grab is
+//   A grab the server dropped (its window unmapped for a moment) is taken again. Where the cover
+//   taken before Qt started (X11EarlyCover) holds them, they stay there, on the root, for the whole
+//   lock, and its input is sent on to the show window. While the grab is
 //   held, the window manager's own key bindings never fire. Owner events are on, so keys and
 //   clicks meant for the show's own windows reach them as usual;
 // - a close request sent for a cover through the root window (_NET_CLOSE_WINDOW) reaches the
@@ -70,6 +75,9 @@ private:
     void GrabAgain();
 
     X11Connection* X11 = nullptr;  // Qt's own connection
+    // The cover and grabs taken before Qt started, where they could be had: it holds the input
+    // for the whole lock and sends it on to the show.
+    std::unique_ptr<X11EarlyCover> Early;
     quint32 Root = 0;
     QList<CoverWindow> Covers;
     QHash<quint32, quint32> Overlays;  // root -> its overlay window (0: none to be had)

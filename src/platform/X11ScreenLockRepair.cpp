@@ -156,7 +156,8 @@ void X11ScreenLock::RaiseCovers() {
 }
 
 void X11ScreenLock::GrabAgain() {
-    if (!InputWindow || !InputWindow->isVisible()) return;
+    // The early grabs are on a root window, which the server never takes them from.
+    if (Early || !InputWindow || !InputWindow->isVisible()) return;
     // Taken again by its holder on the same window, a grab changes nothing and sends no focus
     // events; one the server dropped, or another client took meanwhile, is asked for again.
     // What is had is kept: the other half is asked for at the next check.

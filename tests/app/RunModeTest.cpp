@@ -6,6 +6,8 @@
 
 #include <QWindow>
 
+#include <vector>
+
 namespace {
 
 TEST(RunMode, SwitchIsTheFirstTwoCharactersInUpperCase) {
@@ -139,6 +141,51 @@ TEST(RunMode, ScreenSaverDaemonsWindow) {
         EXPECT_EQ(r.Root, c.root) << what;
         EXPECT_EQ(r.Window, c.window) << what;
     }
+}
+
+// The check made before any library starts, from the arguments as given, covers only where the
+// show that follows covers the screens itself: never for another switch, never inside a daemon's
+// window (which the full reading of the command line finds).
+TEST(RunModeTest, CoverBeforeTheApplicationOnlyForAShowOfItsOwn) {
+    struct Case {
+        std::vector<const char*> arguments;
+        const char* environment;
+        bool covers;
+    };
+    const Case cases[] = {
+        {{"/S"}, "", true},
+        {{"/s"}, "", true},
+        {{"/S", "--lock"}, "", true},
+        {{"/Sx"}, "", true},  // the switch is the first two characters
+        {{}, "", false},
+        {{"/C"}, "", false},
+        {{"/P", "123"}, "", false},
+        {{"/A"}, "", false},
+        {{"S"}, "", false},
+        {{"/"}, "", false},
+        {{"/", "S"}, "", false},  // "/ S": the switch is "/ "
+        {{"/S"}, "0x1234", false},
+        {{"/S", "-root"}, "", false},
+        {{"/S", "--root"}, "", false},
+        {{"/S", "-window-id", "0x99"}, "", false},
+        {{"/S", "--window-id", "12"}, "", false},
+        {{"/S -root"}, "", false},  // one argument holding two words
+        {{"/S", "x-rootless"}, "", false},  // in doubt: no early cover
+    };
+    for (const Case& c : cases) {
+        std::vector<const char*> argv{"glimmerhaven"};
+        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+        QStringList words;
+        for (const char* word : c.arguments) words.append(QString::fromLatin1(word));
+        const QString line = words.join(QLatin1Char(' '));
+        EXPECT_EQ(CoversBeforeTheApplication(int(argv.size()), argv.data(), c.environment), c.covers) << line.toStdString();
+        if (c.covers) {
+            EXPECT_EQ(SwitchOf(line), QStringLiteral("/S")) << line.toStdString();
+            EXPECT_FALSE(HostRequestOf(line, QString::fromLatin1(c.environment)).Hosted) << line.toStdString();
+        }
+    }
+    const char* shown[] = {"glimmerhaven", "/S"};
+    EXPECT_TRUE(CoversBeforeTheApplication(2, shown, nullptr));
 }
 
 TEST_F(DispatchTest, DaemonsOptionsRunTheShowInTheirWindow) {

@@ -11,7 +11,12 @@
 //                               starts PROGRAM and prints the milliseconds from its start until the
 //                               centre of the screen no longer shows what it showed before (and,
 //                               with --grabbed, another client can take neither the keyboard nor the
-//                               pointer); the program is killed then
+//                               pointer); the program and all it started are killed then. Fails
+//                               when the program ends first or nothing changes within 10 s
+//   lock_attack --stop-at-cover PROGRAM ARGS...
+//                               starts PROGRAM, stops it (SIGSTOP) as soon as the centre of every
+//                               X screen is black, prints "stopped PID", and ends with PROGRAM's
+//                               status once it has ended (continued by the caller)
 //   lock_attack --screens       prints how many X screens the display has
 //   lock_attack --find TITLE    prints the id of the viewable window titled TITLE among the root's
 //                               children or, where the server has the Composite extension, the
@@ -19,14 +24,21 @@
 #include <xcb/composite.h>
 #include <xcb/xcb.h>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <thread>
 
 namespace {
@@ -90,6 +102,25 @@ bool BothHeldElsewhere(xcb_connection_t* c, xcb_window_t root) {
     return held;
 }
 
+// Every process that carries mark in its environment: a program's children keep it whatever
+// group or session they move to (xsecurelock's start sessions of their own, and leave placeholder
+// processes behind that live for a day).
+void KillMarked(const std::string& mark) {
+    for (int round = 0; round < 3; ++round) {
+        DIR* processes = opendir("/proc");
+        if (!processes) return;
+        while (const dirent* entry = readdir(processes)) {
+            const pid_t pid = pid_t(std::atoi(entry->d_name));
+            if (pid <= 0 || pid == getpid()) continue;
+            std::ifstream file("/proc/" + std::to_string(pid) + "/environ", std::ios::binary);
+            const std::string environment((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+            if (environment.find(mark + '\0') != std::string::npos) kill(pid, SIGKILL);
+        }
+        closedir(processes);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
 int main(int argc, char* argv[]) {
     if (argc < 2) return 64;
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);
@@ -143,20 +174,70 @@ int main(int argc, char* argv[]) {
         const auto start = std::chrono::steady_clock::now();
         const pid_t child = fork();
         if (child == 0) {
-            setpgid(0, 0);  // its own group: whatever it starts goes with it
+            // Marked, so that whatever it starts goes with it; nothing of it keeps this program's
+            // output open.
+            setsid();
+            setenv("GH_COVER_TIME_RUN", std::to_string(getppid()).c_str(), 1);
+            const int quiet = open("/dev/null", O_WRONLY);
+            if (quiet >= 0) dup2(quiet, STDOUT_FILENO);
             execvp(argv[first], argv + first);
             _exit(127);
         }
+        bool covered = false;
         for (;;) {
-            if (CentrePixel(c, screen) != before && (!grabbed || BothHeldElsewhere(c, screen->root))) break;
-            if (waitpid(child, nullptr, WNOHANG) == child) return 1;
-            if (std::chrono::steady_clock::now() - start > std::chrono::seconds(30)) break;
+            if (CentrePixel(c, screen) != before && (!grabbed || BothHeldElsewhere(c, screen->root))) {
+                covered = true;
+                break;
+            }
+            if (waitpid(child, nullptr, WNOHANG) == child) {
+                KillMarked("GH_COVER_TIME_RUN=" + std::to_string(getpid()));
+                std::fprintf(stderr, "lock_attack: %s ended before the screen was covered\n", argv[first]);
+                return 1;
+            }
+            if (std::chrono::steady_clock::now() - start > std::chrono::seconds(10)) break;
         }
         const auto took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        kill(-child, SIGKILL);
+        KillMarked("GH_COVER_TIME_RUN=" + std::to_string(getpid()));
         waitpid(child, nullptr, 0);
+        if (!covered) {
+            std::fprintf(stderr, "lock_attack: %s did not cover the screen within 10 s\n", argv[first]);
+            return 1;
+        }
         std::printf("%.1f\n", took);
         return 0;
+    }
+    if (std::strcmp(argv[1], "--stop-at-cover") == 0 && argc >= 3) {
+        const pid_t child = fork();
+        if (child == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGKILL);  // goes with this program, as a test's clean-up expects
+            execvp(argv[2], argv + 2);
+            _exit(127);
+        }
+        // Every screen's centre black: only a cover that comes before Qt's windows is caught this
+        // early. Looking takes no grab, so the lock's own grabs are never in the way.
+        const auto start = std::chrono::steady_clock::now();
+        for (;;) {
+            bool black = true;
+            for (auto each = xcb_setup_roots_iterator(xcb_get_setup(c)); each.rem && black; xcb_screen_next(&each))
+                black = CentrePixel(c, each.data) == 0;
+            if (black) break;
+            if (waitpid(child, nullptr, WNOHANG) == child) {
+                std::fprintf(stderr, "lock_attack: %s ended before the screens were black\n", argv[2]);
+                return 1;
+            }
+            if (std::chrono::steady_clock::now() - start > std::chrono::seconds(10)) {
+                kill(child, SIGKILL);
+                std::fprintf(stderr, "lock_attack: the screens were not black within 10 s\n");
+                return 1;
+            }
+        }
+        kill(child, SIGSTOP);
+        std::printf("stopped %d\n", int(child));
+        std::fflush(stdout);
+        int status = 0;
+        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
     if (std::strcmp(argv[1], "--lower") == 0 && argc == 3) {
         const auto window = xcb_window_t(std::strtoul(argv[2], nullptr, 0));
