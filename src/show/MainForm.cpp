@@ -556,25 +556,10 @@ void MainForm::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    if (!Exiting && PasswordApplies()) {
-        Pointer.ShowFully();
-        Verifying = true;
-        // The prompt is a part of the window on the pointer's screen: the hold on keyboard and
-        // pointer stays throughout.
-        QWidget* owner = PromptOwner();
-        // The prompt is a widget of Qt's: its window is painted through Qt from now on.
-        if (auto* form = qobject_cast<MainForm*>(owner)) form->Painting->Stop();
-        if (owner != this) owner->activateWindow();
-        const bool correct = Desktop.VerifyPassword(owner, std::exchange(Typed, QString()));
-        if (owner != this) activateWindow();
-        Verifying = false;
-        if (!correct) {
-            // The show goes on as before, and the mouse has to travel the whole way again.
-            Pointer.HideFully();
-            Moves.MouseMoves = 0;
-            event->ignore();
-            return;
-        }
+    // The close that follows a right password goes through at once.
+    if (!Exiting && PasswordApplies() && !std::exchange(Verified, false) && !AskPassword()) {
+        event->ignore();
+        return;
     }
     Exiting = Numbers::True;
     Pace.Interrupt();
@@ -582,6 +567,49 @@ void MainForm::closeEvent(QCloseEvent* event) {
         if (follower) follower->Exiting = Numbers::True, follower->Pace.Interrupt();
     event->accept();
     Form_Unload();
+}
+
+bool MainForm::AskPassword() {
+    Pointer.ShowFully();
+    Verifying = true;
+    // The prompt is a part of the window on the pointer's screen: the hold on keyboard and
+    // pointer stays throughout.
+    QWidget* owner = PromptOwner();
+    // The prompt is a widget of Qt's: its window is painted through Qt from now on.
+    if (auto* form = qobject_cast<MainForm*>(owner)) form->Painting->Stop();
+    if (owner != this) owner->activateWindow();
+    auto question = std::make_shared<PasswordQuestion>();
+    question->OnOtherScreen = owner != this;
+    Question = question;
+    // The show goes on meanwhile: its slides and transitions run on their timers, and the answer
+    // comes once, from the event loop, unless the show has ended (or gone) by then.
+    Desktop.VerifyPassword.Ask(owner, std::exchange(Typed, QString()), [this, asked = std::weak_ptr(question)](bool correct) {
+        const std::shared_ptr<PasswordQuestion> answered = asked.lock();
+        if (!answered || answered != Question) return;
+        if (answered->Asking) {
+            answered->InPlace = correct;
+            return;
+        }
+        if (!PasswordAnswered(correct) || Exiting) return;
+        // A close from inside the close handler would do nothing: this one comes from the event loop.
+        Verified = true;
+        close();
+        Verified = false;
+    });
+    question->Asking = false;
+    return question->InPlace && PasswordAnswered(*question->InPlace);
+}
+
+bool MainForm::PasswordAnswered(bool correct) {
+    if (Question && Question->OnOtherScreen) activateWindow();
+    Question.reset();
+    Verifying = false;
+    if (!correct) {
+        // The show goes on as before, and the mouse has to travel the whole way again.
+        Pointer.HideFully();
+        Moves.MouseMoves = 0;
+    }
+    return correct;
 }
 
 void MainForm::EndWithoutInput() {
@@ -597,6 +625,7 @@ void MainForm::EndWithoutInput() {
 
 void MainForm::Form_Unload() {
     Trace(QStringLiteral("S: MainForm Form_Unload"));
+    Question.reset();  // an answer that comes after the end is for no one
     Sounds->Stop();
     Pointer.ShowFully();
     if (PasswordApplies()) DesktopSession::ScreenSaverRunning(false);
