@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPaintEvent>
 #include <QCursor>
 #include <QPainter>
@@ -530,7 +531,21 @@ void MainForm::keyPressEvent(QKeyEvent* event) {
         Leader->keyPressEvent(event);
         return;
     }
-    if (Verifying) return;  // the password prompt has the keys
+    if (Verifying) {
+        // The password prompt has the keys: one that reached the window (a click beside the prompt
+        // took the focus) goes back to the prompt's field, or Escape and the password would be lost.
+        // A key the prompt itself let through (Shift) comes up to here again and stays here; while
+        // the field is disabled (PAM checks, or the pause after a refusal) keys are dropped, and the
+        // field takes the focus again itself.
+        for (QWidget* window : PromptWindows())
+            if (auto* prompt = window->findChild<PasswordPrompt*>(); prompt && prompt->isVisible()) {
+                if (!prompt->Password->isEnabled() || prompt->isAncestorOf(window->focusWidget())) return;
+                prompt->Password->setFocus();
+                QCoreApplication::sendEvent(prompt->Password, event);
+                return;
+            }
+        return;
+    }
     if (Keys->Take(*event, PasswordApplies())) return;
     KeyTyped(*event);
     AskToClose();
@@ -598,6 +613,13 @@ bool MainForm::AskPassword() {
     });
     question->Asking = false;
     return question->InPlace && PasswordAnswered(*question->InPlace);
+}
+
+QList<QWidget*> MainForm::PromptWindows() {
+    QList<QWidget*> windows{this};
+    for (const QPointer<MainForm>& follower : Followers)
+        if (follower) windows << follower;
+    return windows;
 }
 
 bool MainForm::PasswordAnswered(bool correct) {

@@ -247,6 +247,7 @@ private:
     bool AskPassword();
     // The answer, taken once: the window has its keys again; a refusal keeps the show going.
     bool PasswordAnswered(bool correct);
+    QList<QWidget*> PromptWindows();  // the windows the prompt may be on: this one and the other screens'
     std::shared_ptr<PasswordQuestion> Question;  // the check under way; a late answer without it is dropped
     bool Verifying = false;
     bool Verified = false;

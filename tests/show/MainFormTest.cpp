@@ -11,6 +11,7 @@
 #include "platform/ScreenLock.h"
 #include "core/ProgramState.h"
 #include "config/Settings.h"
+#include "widgets/PasswordPrompt.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -22,6 +23,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 
@@ -592,6 +595,40 @@ TEST_F(MainFormTest, AnEndWithoutInputWhileTheCheckRunsDropsItsAnswer) {
     Pending[0](true);
     EXPECT_EQ(Ended, 1);
     EXPECT_EQ(PasswordAsked, 1);
+}
+
+// A click beside the prompt takes the keyboard focus to the show's window: the keys typed after it
+// still reach the prompt's field, Escape still cancels, and a key the field lets through (Shift)
+// goes no further than the window.
+TEST_F(MainFormTest, KeysThatReachTheWindowWhileThePromptAsksGoToThePrompt) {
+    PasswordSwitchOn();
+    AnswerLater = true;
+    MainForm& form = Open();
+    Key();
+    ASSERT_EQ(Pending.size(), 1u);
+    QPointer<PasswordPrompt> prompt = PasswordCheck::AskScreenSavePwd(&form, QStringLiteral("a"), std::move(Pending[0]));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return prompt && prompt->isVisible(); }, 5000));
+    const auto press = [](QWidget* on, int key, const QString& text) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(on, &event);
+    };
+    form.setFocus(Qt::MouseFocusReason);  // as a click on the show does
+    ASSERT_EQ(form.focusWidget(), &form);
+    press(&form, Qt::Key_B, QStringLiteral("b"));
+    EXPECT_EQ(prompt->Password->text(), "ab");
+    EXPECT_EQ(form.focusWidget(), prompt->Password);
+    press(prompt->Password, Qt::Key_Shift, QString());
+    press(&form, Qt::Key_Shift, QString());
+    EXPECT_EQ(prompt->Password->text(), "ab");
+    form.setFocus(Qt::MouseFocusReason);
+    press(&form, Qt::Key_Escape, QStringLiteral("\x1b"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return prompt.isNull(); }, 5000));
+    EXPECT_EQ(Ended, 0);
+    EXPECT_EQ(form.Exiting, 0);
+    EXPECT_LT(form.Pointer.Counter(), -5);
+    // The show's keys are its own again: the next one asks again.
+    Key();
+    EXPECT_EQ(PasswordAsked, 2);
 }
 
 TEST_F(SlideShowTest, TicksShowTheSlidesInOrderAndWrap) {
