@@ -202,7 +202,9 @@ void MainForm::PlacePicture1(const QRect& box, bool slide, bool coversAtOnce) {
     // Picture1 needs what the screen shows.
     FormImage = QImage();
     // Picture1 repaints itself where it moved or grew, and its transition brings the new picture.
-    update(shown - box);
+    // Where the window draws itself, the black around it reaches the screen in the frame of the
+    // transition's first step; a repaint would come a turn of the event loop after that step.
+    if (!Painting->BlackOutWithPicture1(shown - box)) update(shown - box);
 }
 
 QImage& MainForm::WindowPicture() {
@@ -346,6 +348,11 @@ void MainForm::PictureTaken(Preloader::Outcome outcome) {
 void MainForm::DrawSlide() {
     const Brindlewick::SettingsState& settings = Show.Settings;
     Brindlewick::SlideTable& slides = Show.Slides;
+    // Picture1 left unfilled for a first step that covers it, which then never came: it shows black.
+    bool unfilled = false;
+    const auto failed = [this, &unfilled] {
+        if (unfilled) Picture1->Clear();
+    };
     try {
         // The place's two random numbers come before the transition's, as they always have.
         const SlideDraws draws{Show.Random(), Show.Random()};
@@ -354,6 +361,7 @@ void MainForm::DrawSlide() {
         const SlideLayout layout =
             LayoutSlide(size(), {Image1.NaturalTwips(), !Image1.IsMetafile() && !Image1.Pixels().hasAlphaChannel()},
                         settings, DrawnTransition, draws, Scale());
+        unfilled = layout.CoversAtOnce;
         PlacePicture1(layout.Box, layout.OnWindow, layout.CoversAtOnce);
         if (layout.SourceTwips != Image1.NaturalTwips()) Image1 = Image1.ShownAt(layout.SourceTwips, layout.SourcePixels);
         Geometry.SetSource(layout.SourceTwips, settings.Blocks);
@@ -362,12 +370,16 @@ void MainForm::DrawSlide() {
         Geometry.SetTarget(layout.TargetTwips, settings.Blocks);
         Image1.PrepareForSize(layout.DrawPixels);
     } catch (const PlatformError& error) {
+        failed();
         return SlideFailed(error);
     }
     // The transition's steps, one at a time on the show's step timer, each pause in the event loop.
     State = SlideState::Transitioning;
     Drawing = std::make_unique<TransitionContext>(Transition());
-    Pace.Run(RunTransition(DrawnTransition, *Drawing), Answer([this](std::exception_ptr error) { TransitionDone(error); }));
+    Pace.Run(RunTransition(DrawnTransition, *Drawing), Answer([this, unfilled](std::exception_ptr error) {
+                 if (error && unfilled) Picture1->Clear();
+                 TransitionDone(error);
+             }));
 }
 
 void MainForm::TransitionDone(std::exception_ptr error) {

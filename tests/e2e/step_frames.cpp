@@ -5,8 +5,8 @@
 //   step_frames WIDTH HEIGHT X BLOCKS PICTURE TRANSITION [PICTURE TRANSITION ...]
 // The show starts on a black screen; each slide comes over the one before, in the order given, with
 // the settings the e2e tests give it (natural size, in the middle, no backdrop, twips per pixel 15).
-// Only transitions that draw on the window itself are drawn here (the slides that fit): any other
-// is refused, since its frames are Picture1's over a window this helper does not compose.
+// A slide that fits draws on the window's own picture; every other transition draws into Picture1
+// at the slide's box, and the window around the box is black from its first step on.
 #include "core/Brindlewick.h"
 #include "picture/Picture.h"
 #include "show/Preloader.h"
@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
 #include <QWidget>
 
 #include <cstdio>
@@ -94,10 +95,6 @@ int main(int argc, char* argv[]) {
         const SlideLayout layout =
             LayoutSlide(window, {image.NaturalTwips(), !image.IsMetafile() && !image.Pixels().hasAlphaChannel()}, settings,
                         transition, {}, scale);
-        if (!layout.OnWindow) {
-            std::fprintf(stderr, "%s does not slide on the window here\n", argv[i + 1]);
-            return 2;
-        }
         if (layout.SourceTwips != image.NaturalTwips()) image = image.ShownAt(layout.SourceTwips, layout.SourcePixels);
         TransitionGeometry geometry;
         geometry.SetSource(layout.SourceTwips, settings.Blocks);
@@ -105,13 +102,27 @@ int main(int argc, char* argv[]) {
         geometry.FudgeY = layout.FudgeY;
         geometry.SetTarget(layout.TargetTwips, settings.Blocks);
         image.PrepareForSize(layout.DrawPixels);
-        HiddenBox box(layout.TargetTwips);
-        TransitionContext context{box,      surface,  image, blank, geometry, settings.Blocks, exiting,
+        HiddenBox hidden(layout.TargetTwips);
+        // Picture1 at the box, starting from what the screen shows there (unless its first step
+        // covers it all); the window around it black.
+        QWidget boxWidget;
+        boxWidget.resize(layout.Box.size());
+        QImage boxPixels = screen.copy(layout.Box);
+        ImageSurface box(boxWidget, boxPixels, scale.X, scale.Y);
+        const bool inBox = !layout.OnWindow;
+        const auto composed = [&] {
+            if (!inBox) return frame();
+            screen.fill(Qt::black);
+            QPainter(&screen).drawImage(layout.Box.topLeft(), boxPixels);
+            frame();
+        };
+        TransitionContext context{inBox ? static_cast<DrawingSurface&>(box) : hidden,
+                                  surface, image, blank, geometry, settings.Blocks, exiting,
                                   [&] { return uniform(random); }, [](const QString&) {}, nullptr};
         TransitionSteps steps = RunTransition(transition, context);
         // Each step ends with one refresh of what it drew: its picture is one frame on the screen.
-        while (steps.Step()) frame();
-        frame();
+        while (steps.Step()) composed();
+        composed();
         surface.TransitionEnded();
     }
     return 0;
