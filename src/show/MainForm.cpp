@@ -316,10 +316,12 @@ void MainForm::ChooseSlide() {
             SetShownSlide(0);
         } else {
             SetShownSlide(NextSlideHere(SlideCount));
-            // Read on the preloader's thread (or taken out of the show file); the slide goes on when
-            // it comes.
-            return Pictures->Take(ShownSlide, size(),
-                                  Answer([this](Preloader::Outcome outcome) { PictureTaken(std::move(outcome)); }));
+            // Its own file, or its copy out of the show file, read on the source's reading thread
+            // (decoded ahead where it could be): the slide goes on when the picture comes.
+            auto taken = Answer([this](Preloader::Outcome outcome) { PictureTaken(std::move(outcome)); });
+            const std::optional<QString> file = Pictures->PictureFile(ShownSlide);
+            if (!file) return taken(Preloader::Outcome{});
+            return Pictures->Reader().Load(*file, Pictures->Target(size()), std::move(taken));
         }
     } catch (const PlatformError& error) {
         return SlideFailed(error);
