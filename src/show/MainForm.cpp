@@ -203,7 +203,9 @@ void MainForm::PlacePicture1(const QRect& box, bool slide, bool coversAtOnce) {
     // Picture1 needs what the screen shows.
     FormImage = QImage();
     // Picture1 repaints itself where it moved or grew, and its transition brings the new picture.
-    update(shown - box);
+    // Where the window draws itself, the black around it reaches the screen in the frame of the
+    // transition's first step; a repaint would come a turn of the event loop after that step.
+    if (!Painting->BlackOutWithPicture1(shown - box)) update(shown - box);
 }
 
 QImage& MainForm::WindowPicture() {
@@ -312,10 +314,12 @@ void MainForm::ChooseSlide() {
             SetShownSlide(0);
         } else {
             SetShownSlide(NextSlideHere(SlideCount));
-            // Read on the preloader's thread (or taken out of the show file); the slide goes on when
-            // it comes.
-            return Pictures->Take(ShownSlide, size(),
-                                  Answer([this](Preloader::Outcome outcome) { PictureTaken(std::move(outcome)); }));
+            // Its own file, or its copy out of the show file, read on the source's reading thread
+            // (decoded ahead where it could be): the slide goes on when the picture comes.
+            auto taken = Answer([this](Preloader::Outcome outcome) { PictureTaken(std::move(outcome)); });
+            const std::optional<QString> file = Pictures->PictureFile(ShownSlide);
+            if (!file) return taken(Preloader::Outcome{});
+            return Pictures->Reader().Load(*file, Pictures->Target(size()), std::move(taken));
         }
     } catch (const PlatformError& error) {
         return SlideFailed(error);
@@ -344,6 +348,8 @@ void MainForm::PictureTaken(Preloader::Outcome outcome) {
 void MainForm::DrawSlide() {
     const Brindlewick::SettingsState& settings = Show.Settings;
     Brindlewick::SlideTable& slides = Show.Slides;
+    // Picture1 left unfilled for a first step that covers it, which then never came: it shows black.
+    bool unfilled = false;
     try {
         // The place's two random numbers come before the transition's, as they always have.
         const SlideDraws draws{Show.Random(), Show.Random()};
@@ -356,6 +362,7 @@ void MainForm::DrawSlide() {
         // it (a step goes to the screen at once, a hidden label's place only at the next repaint),
         // and not while the picture was still being read: it goes with its picture.
         ClearLeftComment();
+        unfilled = layout.CoversAtOnce;
         PlacePicture1(layout.Box, layout.OnWindow, layout.CoversAtOnce);
         if (layout.SourceTwips != Image1.NaturalTwips()) Image1 = Image1.ShownAt(layout.SourceTwips, layout.SourcePixels);
         Geometry.SetSource(layout.SourceTwips, settings.Blocks);
@@ -364,12 +371,16 @@ void MainForm::DrawSlide() {
         Geometry.SetTarget(layout.TargetTwips, settings.Blocks);
         Image1.PrepareForSize(layout.DrawPixels);
     } catch (const PlatformError& error) {
+        if (unfilled) Picture1->Clear();
         return SlideFailed(error);
     }
     // The transition's steps, one at a time on the show's step timer, each pause in the event loop.
     State = SlideState::Transitioning;
     Drawing = std::make_unique<TransitionContext>(Transition());
-    Pace.Run(RunTransition(DrawnTransition, *Drawing), Answer([this](std::exception_ptr error) { TransitionDone(error); }));
+    Pace.Run(RunTransition(DrawnTransition, *Drawing), Answer([this, unfilled](std::exception_ptr error) {
+                 if (error && unfilled) Picture1->Clear();
+                 TransitionDone(error);
+             }));
 }
 
 void MainForm::ClearLeftComment() {
