@@ -114,6 +114,69 @@ void SkipInput(j_decompress_ptr decoder, long count) {
     source->Device->skip(rest);
 }
 
+// A picture's rows in the order they are stored, written into the upright picture as its
+// orientation says: a row stays a row (flipped top to bottom, or mirrored along itself) or becomes
+// a column (a photo taken sideways). The rows that move pass through a strip of StripRows; a turned
+// strip goes onto each row of the upright picture as StripRows pixels side by side (one cache line)
+// rather than a pixel at a time. The decoded picture is so never turned afterwards into a second
+// copy of itself on fresh pages.
+class OrientedRows {
+public:
+    static constexpr int StripRows = 16;
+
+    // width × height as stored; upright is height × width when turned.
+    OrientedRows(QImage& upright, int width, int height, QImageIOHandler::Transformations how)
+        : Upright(upright), Width(width), Height(height), Mirror(how.testFlag(QImageIOHandler::TransformationMirror)),
+          Flip(how.testFlag(QImageIOHandler::TransformationFlip)), Turn(how.testFlag(QImageIOHandler::TransformationRotate90)) {
+        if (Mirror || Turn) Strip.resize(std::size_t(width) * StripRows);
+    }
+
+    // Where stored row y is written, rows asked for in order, each once.
+    std::uint8_t* Row(int y) {
+        if (!Mirror && !Turn) return Upright.scanLine(Flip ? Height - 1 - y : y);
+        if (Count == StripRows) Finish();
+        if (Count == 0) First = y;
+        return Slot(Count++);
+    }
+    // A strip's slot, for a decoder that fills several at once: then Put the rows filled.
+    std::uint8_t* Slot(int i) { return reinterpret_cast<std::uint8_t*>(Strip.data() + std::size_t(i) * std::size_t(Width)); }
+    bool Direct() const { return !Mirror && !Turn; }
+    void Put(int first, int count) {
+        First = first;
+        Count = count;
+        Finish();
+    }
+    // Writes the rows still in the strip.
+    void Finish() {
+        const std::uint32_t* in = Strip.data();
+        if (Turn) {
+            // Stored (x, y), mirrored and flipped to (x', y'), then turned a quarter clockwise:
+            // upright row x', column Height - 1 - y'.
+            for (int x = 0; x < Width; ++x) {
+                auto* out = reinterpret_cast<std::uint32_t*>(Upright.scanLine(Mirror ? Width - 1 - x : x));
+                for (int i = 0; i < Count; ++i) {
+                    const int y = First + i;
+                    out[Flip ? y : Height - 1 - y] = in[std::size_t(i) * std::size_t(Width) + std::size_t(x)];
+                }
+            }
+        } else {
+            for (int i = 0; i < Count; ++i) {
+                const int y = First + i;
+                auto* out = reinterpret_cast<std::uint32_t*>(Upright.scanLine(Flip ? Height - 1 - y : y));
+                std::reverse_copy(in + std::size_t(i) * std::size_t(Width), in + std::size_t(i + 1) * std::size_t(Width), out);
+            }
+        }
+        Count = 0;
+    }
+
+private:
+    QImage& Upright;
+    int Width, Height;
+    bool Mirror, Flip, Turn;
+    std::vector<std::uint32_t> Strip;
+    int First = 0, Count = 0;
+};
+
 }  // namespace
 
 std::optional<JpegFrame> ReadJpegFrame(const unsigned char* data, std::size_t size) {
@@ -202,7 +265,7 @@ JpegDecodePlan PlanJpegDecode(QSize stored, QSize decodeSize) {
     return plan;
 }
 
-QImage DecodeJpeg(const JpegSource& input, QSize decodeSize, const QString& name) {
+QImage DecodeJpeg(const JpegSource& input, QSize decodeSize, const QString& name, QImageIOHandler::Transformations orientation) {
     const auto damaged = [&](const char* reason) {
         return PlatformError(QStringLiteral("Picture file is damaged: %1 (%2)").arg(name, QString::fromUtf8(reason)));
     };
@@ -242,22 +305,36 @@ QImage DecodeJpeg(const JpegSource& input, QSize decodeSize, const QString& name
         throw PlatformError(QStringLiteral("Picture is too large: %1 × %2 pixels").arg(width).arg(height));
     // Decoded at the size drawn, the rows go straight into the picture; otherwise they pass through
     // a strip of a few rows into the area scaler, which writes the picture at the size drawn: no
-    // buffer of the whole decoded scale is made (it was up to 48 MB of fresh pages a slide).
+    // buffer of the whole decoded scale is made (it was up to 48 MB of fresh pages a slide). A
+    // picture stored in another orientation is written upright as its rows come (OrientedRows).
     const QSize asked = decodeSize;
     decodeSize = plan.Drawn;
     const bool scaled = plan.Decoded != decodeSize;
-    QImage image = RecycledImage(decodeSize);
+    const bool turned = orientation.testFlag(QImageIOHandler::TransformationRotate90);
+    QImage image = RecycledImage(turned ? decodeSize.transposed() : decodeSize);
     if (image.isNull()) throw PlatformError(QStringLiteral("Picture is too large: %1 × %2 pixels").arg(width).arg(height));
-    constexpr int StripRows = 16;
+    std::optional<OrientedRows> oriented;
+    if (orientation != QImageIOHandler::TransformationNone) oriented.emplace(image, decodeSize.width(), decodeSize.height(), orientation);
+    constexpr int StripRows = OrientedRows::StripRows;
     std::vector<std::uint8_t> strip;
     std::optional<AreaScaler> scaler;
-    std::vector<JSAMPROW> rows(static_cast<std::size_t>(scaled ? StripRows : outHeight));
-    if (scaled) {
-        strip.resize(std::size_t(outWidth) * 4 * StripRows);
-        for (int y = 0; y < StripRows; ++y) rows[std::size_t(y)] = strip.data() + std::size_t(outWidth) * 4 * std::size_t(y);
+    // Into the strip: the rows of a scaled picture, and of one turned or mirrored at the size drawn.
+    const bool throughStrip = scaled || (oriented && !oriented->Direct());
+    std::vector<JSAMPROW> rows(static_cast<std::size_t>(throughStrip ? StripRows : outHeight));
+    if (throughStrip) {
+        if (scaled) {
+            strip.resize(std::size_t(outWidth) * 4 * StripRows);
+            for (int y = 0; y < StripRows; ++y) rows[std::size_t(y)] = strip.data() + std::size_t(outWidth) * 4 * std::size_t(y);
+        } else {
+            for (int y = 0; y < StripRows; ++y) rows[std::size_t(y)] = oriented->Slot(y);
+        }
+    }
+    if (scaled && oriented) {
+        scaler.emplace(outWidth, outHeight, decodeSize.width(), decodeSize.height(), [&](int y) { return oriented->Row(y); });
+    } else if (scaled) {
         scaler.emplace(outWidth, outHeight, decodeSize.width(), decodeSize.height(), image.bits(), image.bytesPerLine());
-    } else {
-        for (int y = 0; y < outHeight; ++y) rows[std::size_t(y)] = image.scanLine(y);
+    } else if (!throughStrip) {
+        for (int y = 0; y < outHeight; ++y) rows[std::size_t(y)] = oriented ? oriented->Row(y) : image.scanLine(y);
     }
 
     decoder.scale_num = 1;
@@ -277,6 +354,18 @@ QImage DecodeJpeg(const JpegSource& input, QSize decodeSize, const QString& name
                 const JDIMENSION got = jpeg_read_scanlines(&decoder, rows.data(), StripRows);
                 for (JDIMENSION y = 0; y < got; ++y) scaler->AddRow(rows[y]);
             }
+            if (oriented) oriented->Finish();
+        } else if (throughStrip) {
+            // A strip filled whole (libjpeg may give fewer rows than asked), then written upright.
+            while (decoder.output_scanline < decoder.output_height) {
+                const int first = int(decoder.output_scanline);
+                const int count = std::min(StripRows, int(decoder.output_height) - first);
+                while (int(decoder.output_scanline) < first + count) {
+                    const int filled = int(decoder.output_scanline) - first;
+                    jpeg_read_scanlines(&decoder, rows.data() + filled, JDIMENSION(count - filled));
+                }
+                oriented->Put(first, count);
+            }
         } else {
             while (decoder.output_scanline < decoder.output_height)
                 jpeg_read_scanlines(&decoder, rows.data() + decoder.output_scanline, decoder.output_height - decoder.output_scanline);
@@ -284,6 +373,7 @@ QImage DecodeJpeg(const JpegSource& input, QSize decodeSize, const QString& name
         jpeg_finish_decompress(&decoder);
     });
     if (!decoded) throw damaged(errors.Message);
-    if (image.size() != asked) return image.scaled(asked, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QSize uprightAsked = turned ? asked.transposed() : asked;
+    if (image.size() != uprightAsked) return image.scaled(uprightAsked, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return image;
 }
