@@ -13,6 +13,10 @@
 #include <optional>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <jerror.h>
 #include <jpeglib.h>
 
@@ -122,7 +126,7 @@ void SkipInput(j_decompress_ptr decoder, long count) {
 // copy of itself on fresh pages.
 class OrientedRows {
 public:
-    static constexpr int StripRows = 16;
+    static constexpr int StripRows = 8;
 
     // width × height as stored; upright is height × width when turned.
     OrientedRows(QImage& upright, int width, int height, QImageIOHandler::Transformations how)
@@ -134,9 +138,15 @@ public:
     // Where stored row y is written, rows asked for in order, each once.
     std::uint8_t* Row(int y) {
         if (!Mirror && !Turn) return Upright.scanLine(Flip ? Height - 1 - y : y);
-        if (Count == StripRows) Finish();
+        if (Count > 0 && y == First + StripLength(First)) Finish();
         if (Count == 0) First = y;
         return Slot(Count++);
+    }
+    // How many rows the strip from stored row first holds: turned, each strip lands on the same
+    // 16 columns of every upright row, its pixels a whole 64 bytes side by side there.
+    int StripLength(int first) const {
+        const int edge = Turn && !Flip ? (Height - first) % StripRows : 0;
+        return std::min(edge == 0 ? StripRows : edge, Height - first);
     }
     // A strip's slot, for a decoder that fills several at once: then Put the rows filled.
     std::uint8_t* Slot(int i) { return reinterpret_cast<std::uint8_t*>(Strip.data() + std::size_t(i) * std::size_t(Width)); }
@@ -149,6 +159,7 @@ public:
     // Writes the rows still in the strip.
     void Finish() {
         const std::uint32_t* in = Strip.data();
+        if (Turn && Count == StripRows && TurnWhole()) return;
         if (Turn) {
             // Stored (x, y), mirrored and flipped to (x', y'), then turned a quarter clockwise:
             // upright row x', column Height - 1 - y'.
@@ -170,6 +181,56 @@ public:
     }
 
 private:
+    // A whole strip turned four pixels by four (SSE2): four rows' four pixels read side by side,
+    // transposed, and written as four pixels of each of four upright rows, without reading the
+    // upright rows' lines first (streaming stores) where they are 16-byte aligned.
+    bool TurnWhole() {
+#if defined(__SSE2__)
+        const std::size_t w = std::size_t(Width);
+        const int column = Flip ? First : Height - First - StripRows;
+        int x = 0;
+        for (; x + 4 <= Width; x += 4) {
+            __m128i t[StripRows];  // t[4 * k + j]: pixels i = 4k..4k+3 of stored column x + j
+            for (int k = 0; k < StripRows / 4; ++k) {
+                const std::uint32_t* in = Strip.data() + std::size_t(4 * k) * w + std::size_t(x);
+                const __m128i r0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+                const __m128i r1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + w));
+                const __m128i r2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 2 * w));
+                const __m128i r3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 3 * w));
+                const __m128i a = _mm_unpacklo_epi32(r0, r1), b = _mm_unpacklo_epi32(r2, r3);
+                const __m128i c = _mm_unpackhi_epi32(r0, r1), d = _mm_unpackhi_epi32(r2, r3);
+                t[4 * k + 0] = _mm_unpacklo_epi64(a, b);
+                t[4 * k + 1] = _mm_unpackhi_epi64(a, b);
+                t[4 * k + 2] = _mm_unpacklo_epi64(c, d);
+                t[4 * k + 3] = _mm_unpackhi_epi64(c, d);
+            }
+            for (int j = 0; j < 4; ++j) {
+                const int row = Mirror ? Width - 1 - (x + j) : x + j;
+                auto* out = reinterpret_cast<__m128i*>(reinterpret_cast<std::uint32_t*>(Upright.scanLine(row)) + column);
+                const bool aligned = (reinterpret_cast<std::uintptr_t>(out) & 15) == 0;
+                for (int k = 0; k < StripRows / 4; ++k) {
+                    // Flipped, rows run left to right; otherwise right to left, each four reversed.
+                    const __m128i v = Flip ? t[4 * k + j] : _mm_shuffle_epi32(t[4 * k + j], 0x1B);
+                    __m128i* at = out + (Flip ? k : StripRows / 4 - 1 - k);
+                    if (aligned)
+                        _mm_stream_si128(at, v);
+                    else
+                        _mm_storeu_si128(at, v);
+                }
+            }
+        }
+        _mm_sfence();
+        for (; x < Width; ++x) {
+            auto* out = reinterpret_cast<std::uint32_t*>(Upright.scanLine(Mirror ? Width - 1 - x : x));
+            for (int i = 0; i < StripRows; ++i) out[Flip ? First + i : Height - 1 - First - i] = Strip[std::size_t(i) * w + std::size_t(x)];
+        }
+        Count = 0;
+        return true;
+#else
+        return false;
+#endif
+    }
+
     QImage& Upright;
     int Width, Height;
     bool Mirror, Flip, Turn;
@@ -359,7 +420,7 @@ QImage DecodeJpeg(const JpegSource& input, QSize decodeSize, const QString& name
             // A strip filled whole (libjpeg may give fewer rows than asked), then written upright.
             while (decoder.output_scanline < decoder.output_height) {
                 const int first = int(decoder.output_scanline);
-                const int count = std::min(StripRows, int(decoder.output_height) - first);
+                const int count = oriented->StripLength(first);
                 while (int(decoder.output_scanline) < first + count) {
                     const int filled = int(decoder.output_scanline) - first;
                     jpeg_read_scanlines(&decoder, rows.data() + filled, JDIMENSION(count - filled));
