@@ -121,8 +121,8 @@ void SkipInput(j_decompress_ptr decoder, long count) {
 // A picture's rows in the order they are stored, written into the upright picture as its
 // orientation says: a row stays a row (flipped top to bottom, or mirrored along itself) or becomes
 // a column (a photo taken sideways). The rows that move pass through a strip of StripRows; a turned
-// strip goes onto each row of the upright picture as StripRows pixels side by side (one cache line)
-// rather than a pixel at a time. The decoded picture is so never turned afterwards into a second
+// strip goes onto each row of the upright picture as StripRows pixels side by side (half a cache
+// line) rather than a pixel at a time. The decoded picture is so never turned afterwards into a second
 // copy of itself on fresh pages.
 class OrientedRows {
 public:
@@ -143,7 +143,7 @@ public:
         return Slot(Count++);
     }
     // How many rows the strip from stored row first holds: turned, each strip lands on the same
-    // 16 columns of every upright row, its pixels a whole 64 bytes side by side there.
+    // StripRows columns of every upright row, cut where the columns are a multiple of StripRows.
     int StripLength(int first) const {
         const int edge = Turn && !Flip ? (Height - first) % StripRows : 0;
         return std::min(edge == 0 ? StripRows : edge, Height - first);
