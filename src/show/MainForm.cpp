@@ -262,12 +262,9 @@ void MainForm::ShowSlide(SlideStep step) {
     State = SlideState::Preparing;
     // The first screen's slide is the slide table's: whatever changed it there is followed.
     if (!Leader) ShownSlide = slides.CurrentImage;
-    const QRect comment = Label1->isVisible() ? Label1->geometry() : QRect();
+    if (Label1->isVisible()) LeftComment |= Label1->geometry();
     Label1->hide();
     Label1->clear();
-    // The previous comment leaves the screen now, before anything of the next slide reaches it: a
-    // step goes to the screen at once, a hidden label's place only at the next repaint.
-    if (!comment.isEmpty()) repaint(comment);
     // The previous picture stays on the screen until the new one is drawn over it (Picture1 placed).
     // Input is handled while a picture is prepared and while the transition runs: no tick may start
     // another slide meanwhile, and one bad slide must not freeze the show.
@@ -354,6 +351,10 @@ void MainForm::DrawSlide() {
         const SlideLayout layout =
             LayoutSlide(size(), {Image1.NaturalTwips(), !Image1.IsMetafile() && !Image1.Pixels().hasAlphaChannel()},
                         settings, DrawnTransition, draws, Scale());
+        // The previous comment leaves the screen now, just before anything of this slide reaches
+        // it (a step goes to the screen at once, a hidden label's place only at the next repaint),
+        // and not while the picture was still being read: it goes with its picture.
+        ClearLeftComment();
         PlacePicture1(layout.Box, layout.OnWindow, layout.CoversAtOnce);
         if (layout.SourceTwips != Image1.NaturalTwips()) Image1 = Image1.ShownAt(layout.SourceTwips, layout.SourcePixels);
         Geometry.SetSource(layout.SourceTwips, settings.Blocks);
@@ -368,6 +369,11 @@ void MainForm::DrawSlide() {
     State = SlideState::Transitioning;
     Drawing = std::make_unique<TransitionContext>(Transition());
     Pace.Run(RunTransition(DrawnTransition, *Drawing), Answer([this](std::exception_ptr error) { TransitionDone(error); }));
+}
+
+void MainForm::ClearLeftComment() {
+    if (!LeftComment.isEmpty()) repaint(LeftComment);
+    LeftComment = QRect();
 }
 
 void MainForm::TransitionDone(std::exception_ptr error) {
@@ -416,6 +422,9 @@ void MainForm::SlideFailed(const PlatformError& error) {
 
 void MainForm::EndSlide(bool drew) {
     ++Awaited;
+    // A slide that drew no picture (a show file's slide of only a sound, a failure) takes the
+    // previous comment away too.
+    if (!Exiting) ClearLeftComment();
     Hold.reset();
     if (Busy) State = SlideState::Showing;
     Busy = Numbers::False;

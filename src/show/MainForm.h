@@ -211,6 +211,7 @@ private:
     TwipScale Scale() const;
     // Moves Picture1 to box (pixels, from LayoutSlide) over what the screen shows now.
     void PlacePicture1(const QRect& box, bool slide, bool coversAtOnce);
+    void ClearLeftComment();
     // Where the user chose a backdrop and the slide's box leaves bars: the window's own picture
     // becomes the slide's blurred copy; false where it stays black.
     bool PaintBackdrop(const QRect& box);
@@ -224,6 +225,7 @@ private:
 
     enum class SlideState { Idle, Preparing, Transitioning, Showing };
     SlideState State = SlideState::Idle;
+    QRect LeftComment;  // where the previous slide's comment still shows until the next slide is drawn
     quint64 Awaited = 0;          // counts the answers taken, so that each is taken once
     std::optional<TimerHold> Hold;  // the two timers, stopped from Preparing to the transition's end
     bool Listed = false;          // the slide table is complete
