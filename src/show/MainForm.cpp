@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPaintEvent>
 #include <QCursor>
 #include <QPainter>
@@ -539,7 +540,21 @@ void MainForm::keyPressEvent(QKeyEvent* event) {
         Leader->keyPressEvent(event);
         return;
     }
-    if (Verifying) return;  // the password prompt has the keys
+    if (Verifying) {
+        // The password prompt has the keys: one that reached the window (a click beside the prompt
+        // took the focus) goes back to the prompt's field, or Escape and the password would be lost.
+        // A key the prompt itself let through (Shift) comes up to here again and stays here; while
+        // the field is disabled (PAM checks, or the pause after a refusal) keys are dropped, and the
+        // field takes the focus again itself.
+        for (QWidget* window : PromptWindows())
+            if (auto* prompt = window->findChild<PasswordPrompt*>(); prompt && prompt->isVisible()) {
+                if (!prompt->Password->isEnabled() || prompt->isAncestorOf(window->focusWidget())) return;
+                prompt->Password->setFocus();
+                QCoreApplication::sendEvent(prompt->Password, event);
+                return;
+            }
+        return;
+    }
     if (Keys->Take(*event, PasswordApplies())) return;
     KeyTyped(*event);
     AskToClose();
@@ -565,25 +580,10 @@ void MainForm::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    if (!Exiting && PasswordApplies()) {
-        Pointer.ShowFully();
-        Verifying = true;
-        // The prompt is a part of the window on the pointer's screen: the hold on keyboard and
-        // pointer stays throughout.
-        QWidget* owner = PromptOwner();
-        // The prompt is a widget of Qt's: its window is painted through Qt from now on.
-        if (auto* form = qobject_cast<MainForm*>(owner)) form->Painting->Stop();
-        if (owner != this) owner->activateWindow();
-        const bool correct = Desktop.VerifyPassword(owner, std::exchange(Typed, QString()));
-        if (owner != this) activateWindow();
-        Verifying = false;
-        if (!correct) {
-            // The show goes on as before, and the mouse has to travel the whole way again.
-            Pointer.HideFully();
-            Moves.MouseMoves = 0;
-            event->ignore();
-            return;
-        }
+    // The close that follows a right password goes through at once.
+    if (!Exiting && PasswordApplies() && !std::exchange(Verified, false) && !AskPassword()) {
+        event->ignore();
+        return;
     }
     Exiting = Numbers::True;
     Pace.Interrupt();
@@ -591,6 +591,56 @@ void MainForm::closeEvent(QCloseEvent* event) {
         if (follower) follower->Exiting = Numbers::True, follower->Pace.Interrupt();
     event->accept();
     Form_Unload();
+}
+
+bool MainForm::AskPassword() {
+    Pointer.ShowFully();
+    Verifying = true;
+    // The prompt is a part of the window on the pointer's screen: the hold on keyboard and
+    // pointer stays throughout.
+    QWidget* owner = PromptOwner();
+    // The prompt is a widget of Qt's: its window is painted through Qt from now on.
+    if (auto* form = qobject_cast<MainForm*>(owner)) form->Painting->Stop();
+    if (owner != this) owner->activateWindow();
+    auto question = std::make_shared<PasswordQuestion>();
+    question->OnOtherScreen = owner != this;
+    Question = question;
+    // The show goes on meanwhile: its slides and transitions run on their timers, and the answer
+    // comes once, from the event loop, unless the show has ended (or gone) by then.
+    Desktop.VerifyPassword.Ask(owner, std::exchange(Typed, QString()), [this, asked = std::weak_ptr(question)](bool correct) {
+        const std::shared_ptr<PasswordQuestion> answered = asked.lock();
+        if (!answered || answered != Question) return;
+        if (answered->Asking) {
+            answered->InPlace = correct;
+            return;
+        }
+        if (!PasswordAnswered(correct) || Exiting) return;
+        // A close from inside the close handler would do nothing: this one comes from the event loop.
+        Verified = true;
+        close();
+        Verified = false;
+    });
+    question->Asking = false;
+    return question->InPlace && PasswordAnswered(*question->InPlace);
+}
+
+QList<QWidget*> MainForm::PromptWindows() {
+    QList<QWidget*> windows{this};
+    for (const QPointer<MainForm>& follower : Followers)
+        if (follower) windows << follower;
+    return windows;
+}
+
+bool MainForm::PasswordAnswered(bool correct) {
+    if (Question && Question->OnOtherScreen) activateWindow();
+    Question.reset();
+    Verifying = false;
+    if (!correct) {
+        // The show goes on as before, and the mouse has to travel the whole way again.
+        Pointer.HideFully();
+        Moves.MouseMoves = 0;
+    }
+    return correct;
 }
 
 void MainForm::EndWithoutInput() {
@@ -606,6 +656,7 @@ void MainForm::EndWithoutInput() {
 
 void MainForm::Form_Unload() {
     Trace(QStringLiteral("S: MainForm Form_Unload"));
+    Question.reset();  // an answer that comes after the end is for no one
     Sounds->Stop();
     Pointer.ShowFully();
     if (PasswordApplies()) DesktopSession::ScreenSaverRunning(false);

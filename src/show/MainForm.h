@@ -237,6 +237,21 @@ private:
 
     ShowContext Show;
     Services Desktop;
+    // The password check on a close: asked, it answers later from the event loop (or at once, as a
+    // test's check does); a close asked again while it runs changes nothing. A right answer closes
+    // the window again, and that close (Verified) is accepted without a second prompt.
+    struct PasswordQuestion {
+        bool OnOtherScreen = false;  // the prompt is on another screen's window
+        bool Asking = true;          // still inside the check's call: an answer now is taken in place
+        std::optional<bool> InPlace;
+    };
+    // Asks, and says whether the close may go on now: false while the check runs or after a refusal.
+    bool AskPassword();
+    // The answer, taken once: the window has its keys again; a refusal keeps the show going.
+    bool PasswordAnswered(bool correct);
+    QList<QWidget*> PromptWindows();  // the windows the prompt may be on: this one and the other screens'
+    std::shared_ptr<PasswordQuestion> Question;  // the check under way; a late answer without it is dropped
     bool Verifying = false;
+    bool Verified = false;
     QString Typed;  // the key that brought the prompt, when it typed a character
 };
