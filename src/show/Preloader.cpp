@@ -136,7 +136,9 @@ void Preloader::Finished() {
     if (!Awaited || !Next || !Next->Work.isFinished()) return;
     Pending pending = std::move(*Next);
     Next.reset();
-    const Result result = pending.Work.result();
+    // Taken, not copied: the future (and the watch's copy of it) would otherwise keep the decoded
+    // picture alive after the slide has let go of it, one screen-sized picture too many.
+    const Result result = pending.Work.takeResult();
     // A file replaced since the request is read afresh.
     const QFileInfo info(pending.Path);
     if (info.lastModified() != pending.Modified || info.size() != pending.Size) return Answer({});

@@ -57,6 +57,33 @@ TEST_F(PreloaderTest, GivesThePictureItDecoded) {
     EXPECT_FALSE(Take(preloader, path, QSize(1920, 1080)).has_value());
 }
 
+// Once the show lets go of a picture it was handed, nothing else holds its pixels: at 3840 x 2160 a
+// picture kept by the finished read would be a second screen-sized picture for the whole show.
+// Both ways to be handed one: the read ended before the take, or the take waited for it.
+TEST_F(PreloaderTest, APictureHandedOverIsHeldByNobodyElse) {
+    for (const bool waited : {false, true}) {
+        SCOPED_TRACE(waited ? "the take waited for the read" : "the read had ended");
+        QSemaphore go(waited ? 0 : 1);
+        Preloader preloader([&](const QString&, const SlideDecodeTarget&) {
+            go.acquire();
+            QImage image(64, 48, QImage::Format_RGB32);
+            image.fill(Qt::blue);
+            return ::Picture::FromImage(image, 15, 15);
+        });
+        const QString path = Picture("held.png", Qt::blue);
+        preloader.Request(path, QSize(1920, 1080), 15, 15);
+        if (!waited) preloader.Wait();
+        std::optional<::Picture> taken = AwaitOutcome([&](Preloader::Done done) {
+                                             preloader.Take(path, QSize(1920, 1080), std::move(done));
+                                             if (waited) go.release();
+                                         }).Get();
+        ASSERT_TRUE(taken.has_value());
+        QImage pixels = taken->Pixels();
+        taken.reset();
+        EXPECT_TRUE(pixels.isDetached());
+    }
+}
+
 TEST_F(PreloaderTest, OtherFileOrSizeOrAChangedFileIsReadAfresh) {
     Preloader preloader;
     const QString a = Picture("a.png", Qt::red), b = Picture("b.png", Qt::green);
