@@ -92,7 +92,7 @@ const HeifLibrary& Heif() {
 const HeifLibrary& HeifOrFail(const QString& name) {
     const HeifLibrary& heif = Heif();
     if (!heif.Missing.isEmpty()) {
-        const QString why = QStringLiteral("HEIC and AVIF pictures need libheif (Debian's libheif1), which could not be loaded: %1")
+        const QString why = QStringLiteral("HEIC and AVIF pictures need libheif (libheif1): %1")
                                 .arg(heif.Missing);
         throw PlatformError(name.isEmpty() ? why : QStringLiteral("Cannot read %1: %2").arg(name, why));
     }
