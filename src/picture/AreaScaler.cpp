@@ -169,6 +169,11 @@ AreaScaler::AreaScaler(int sourceWidth, int sourceHeight, int width, int height,
     }
 }
 
+AreaScaler::AreaScaler(int sourceWidth, int sourceHeight, int width, int height, RowTarget rowAt)
+    : AreaScaler(sourceWidth, sourceHeight, width, height, nullptr, 0) {
+    RowAt = std::move(rowAt);
+}
+
 bool AreaScaler::UseWideSteps(bool use) {
 #if defined(GH_AREA_SCALER_AVX2)
     return WideSteps.exchange(use);
@@ -203,7 +208,7 @@ void AreaScaler::AddWeighted(std::uint16_t* sums, const std::uint8_t* row, std::
 }
 
 void AreaScaler::EmitRow(int y, const std::uint16_t* sums) const {
-    std::uint8_t* out = Destination + std::ptrdiff_t(y) * DestinationStride;
+    std::uint8_t* out = RowAt ? RowAt(y) : Destination + std::ptrdiff_t(y) * DestinationStride;
 #if defined(GH_AREA_SCALER_AVX2)
     if (Wide) return EmitPixelsAvx2(out, sums, TapStart.data(), TapWeights.data(), Width, Taps);
 #endif

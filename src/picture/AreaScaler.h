@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 // Scales a picture of 32-bit pixels down by averaging the area each output pixel covers, taking
@@ -19,6 +20,10 @@ public:
     // destination + y * destinationStride.
     AreaScaler(int sourceWidth, int sourceHeight, int width, int height, std::uint8_t* destination,
                std::ptrdiff_t destinationStride);
+    // The same, each output row written where rowAt(y) says as it is finished (rows come in order,
+    // each asked for once): a picture turned by its orientation is written turned, through a strip.
+    using RowTarget = std::function<std::uint8_t*(int y)>;
+    AreaScaler(int sourceWidth, int sourceHeight, int width, int height, RowTarget rowAt);
 
     // The next source row, sourceWidth pixels of 4 bytes. Rows past the source's height are ignored.
     void AddRow(const std::uint8_t* row);
@@ -37,6 +42,7 @@ private:
     bool Wide = false;  // 256-bit steps, decided once for the whole picture
     std::uint8_t* Destination;
     std::ptrdiff_t DestinationStride;
+    RowTarget RowAt;  // where set, in place of Destination
 
     // How one source row (or column) spreads over the output rows (or columns): into Index with
     // weight First and into Index + 1 with weight Second (0 when it lies inside one of them);

@@ -13,6 +13,10 @@
 #include <optional>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <jerror.h>
 #include <jpeglib.h>
 
@@ -114,6 +118,126 @@ void SkipInput(j_decompress_ptr decoder, long count) {
     source->Device->skip(rest);
 }
 
+// A picture's rows in the order they are stored, written into the upright picture as its
+// orientation says: a row stays a row (flipped top to bottom, or mirrored along itself) or becomes
+// a column (a photo taken sideways). The rows that move pass through a strip of StripRows; a turned
+// strip goes onto each row of the upright picture as StripRows pixels side by side (half a cache
+// line) rather than a pixel at a time. The decoded picture is so never turned afterwards into a second
+// copy of itself on fresh pages.
+class OrientedRows {
+public:
+    static constexpr int StripRows = 8;
+
+    // width × height as stored; upright is height × width when turned.
+    OrientedRows(QImage& upright, int width, int height, QImageIOHandler::Transformations how)
+        : Upright(upright), Width(width), Height(height), Mirror(how.testFlag(QImageIOHandler::TransformationMirror)),
+          Flip(how.testFlag(QImageIOHandler::TransformationFlip)), Turn(how.testFlag(QImageIOHandler::TransformationRotate90)) {
+        if (Mirror || Turn) Strip.resize(std::size_t(width) * StripRows);
+    }
+
+    // Where stored row y is written, rows asked for in order, each once.
+    std::uint8_t* Row(int y) {
+        if (!Mirror && !Turn) return Upright.scanLine(Flip ? Height - 1 - y : y);
+        if (Count > 0 && y == First + StripLength(First)) Finish();
+        if (Count == 0) First = y;
+        return Slot(Count++);
+    }
+    // How many rows the strip from stored row first holds: turned, each strip lands on the same
+    // StripRows columns of every upright row, cut where the columns are a multiple of StripRows.
+    int StripLength(int first) const {
+        const int edge = Turn && !Flip ? (Height - first) % StripRows : 0;
+        return std::min(edge == 0 ? StripRows : edge, Height - first);
+    }
+    // A strip's slot, for a decoder that fills several at once: then Put the rows filled.
+    std::uint8_t* Slot(int i) { return reinterpret_cast<std::uint8_t*>(Strip.data() + std::size_t(i) * std::size_t(Width)); }
+    bool Direct() const { return !Mirror && !Turn; }
+    void Put(int first, int count) {
+        First = first;
+        Count = count;
+        Finish();
+    }
+    // Writes the rows still in the strip.
+    void Finish() {
+        const std::uint32_t* in = Strip.data();
+        if (Turn && Count == StripRows && TurnWhole()) return;
+        if (Turn) {
+            // Stored (x, y), mirrored and flipped to (x', y'), then turned a quarter clockwise:
+            // upright row x', column Height - 1 - y'.
+            for (int x = 0; x < Width; ++x) {
+                auto* out = reinterpret_cast<std::uint32_t*>(Upright.scanLine(Mirror ? Width - 1 - x : x));
+                for (int i = 0; i < Count; ++i) {
+                    const int y = First + i;
+                    out[Flip ? y : Height - 1 - y] = in[std::size_t(i) * std::size_t(Width) + std::size_t(x)];
+                }
+            }
+        } else {
+            for (int i = 0; i < Count; ++i) {
+                const int y = First + i;
+                auto* out = reinterpret_cast<std::uint32_t*>(Upright.scanLine(Flip ? Height - 1 - y : y));
+                std::reverse_copy(in + std::size_t(i) * std::size_t(Width), in + std::size_t(i + 1) * std::size_t(Width), out);
+            }
+        }
+        Count = 0;
+    }
+
+private:
+    // A whole strip turned four pixels by four (SSE2): four rows' four pixels read side by side,
+    // transposed, and written as four pixels of each of four upright rows, without reading the
+    // upright rows' lines first (streaming stores) where they are 16-byte aligned.
+    bool TurnWhole() {
+#if defined(__SSE2__)
+        const std::size_t w = std::size_t(Width);
+        const int column = Flip ? First : Height - First - StripRows;
+        int x = 0;
+        for (; x + 4 <= Width; x += 4) {
+            __m128i t[StripRows];  // t[4 * k + j]: pixels i = 4k..4k+3 of stored column x + j
+            for (int k = 0; k < StripRows / 4; ++k) {
+                const std::uint32_t* in = Strip.data() + std::size_t(4 * k) * w + std::size_t(x);
+                const __m128i r0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+                const __m128i r1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + w));
+                const __m128i r2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 2 * w));
+                const __m128i r3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 3 * w));
+                const __m128i a = _mm_unpacklo_epi32(r0, r1), b = _mm_unpacklo_epi32(r2, r3);
+                const __m128i c = _mm_unpackhi_epi32(r0, r1), d = _mm_unpackhi_epi32(r2, r3);
+                t[4 * k + 0] = _mm_unpacklo_epi64(a, b);
+                t[4 * k + 1] = _mm_unpackhi_epi64(a, b);
+                t[4 * k + 2] = _mm_unpacklo_epi64(c, d);
+                t[4 * k + 3] = _mm_unpackhi_epi64(c, d);
+            }
+            for (int j = 0; j < 4; ++j) {
+                const int row = Mirror ? Width - 1 - (x + j) : x + j;
+                auto* out = reinterpret_cast<__m128i*>(reinterpret_cast<std::uint32_t*>(Upright.scanLine(row)) + column);
+                const bool aligned = (reinterpret_cast<std::uintptr_t>(out) & 15) == 0;
+                for (int k = 0; k < StripRows / 4; ++k) {
+                    // Flipped, rows run left to right; otherwise right to left, each four reversed.
+                    const __m128i v = Flip ? t[4 * k + j] : _mm_shuffle_epi32(t[4 * k + j], 0x1B);
+                    __m128i* at = out + (Flip ? k : StripRows / 4 - 1 - k);
+                    if (aligned)
+                        _mm_stream_si128(at, v);
+                    else
+                        _mm_storeu_si128(at, v);
+                }
+            }
+        }
+        _mm_sfence();
+        for (; x < Width; ++x) {
+            auto* out = reinterpret_cast<std::uint32_t*>(Upright.scanLine(Mirror ? Width - 1 - x : x));
+            for (int i = 0; i < StripRows; ++i) out[Flip ? First + i : Height - 1 - First - i] = Strip[std::size_t(i) * w + std::size_t(x)];
+        }
+        Count = 0;
+        return true;
+#else
+        return false;
+#endif
+    }
+
+    QImage& Upright;
+    int Width, Height;
+    bool Mirror, Flip, Turn;
+    std::vector<std::uint32_t> Strip;
+    int First = 0, Count = 0;
+};
+
 }  // namespace
 
 std::optional<JpegFrame> ReadJpegFrame(const unsigned char* data, std::size_t size) {
@@ -202,7 +326,7 @@ JpegDecodePlan PlanJpegDecode(QSize stored, QSize decodeSize) {
     return plan;
 }
 
-QImage DecodeJpeg(const JpegSource& input, QSize decodeSize, const QString& name) {
+QImage DecodeJpeg(const JpegSource& input, QSize decodeSize, const QString& name, QImageIOHandler::Transformations orientation) {
     const auto damaged = [&](const char* reason) {
         return PlatformError(QStringLiteral("Picture file is damaged: %1 (%2)").arg(name, QString::fromUtf8(reason)));
     };
@@ -242,22 +366,36 @@ QImage DecodeJpeg(const JpegSource& input, QSize decodeSize, const QString& name
         throw PlatformError(QStringLiteral("Picture is too large: %1 × %2 pixels").arg(width).arg(height));
     // Decoded at the size drawn, the rows go straight into the picture; otherwise they pass through
     // a strip of a few rows into the area scaler, which writes the picture at the size drawn: no
-    // buffer of the whole decoded scale is made (it was up to 48 MB of fresh pages a slide).
+    // buffer of the whole decoded scale is made (it was up to 48 MB of fresh pages a slide). A
+    // picture stored in another orientation is written upright as its rows come (OrientedRows).
     const QSize asked = decodeSize;
     decodeSize = plan.Drawn;
     const bool scaled = plan.Decoded != decodeSize;
-    QImage image = RecycledImage(decodeSize);
+    const bool turned = orientation.testFlag(QImageIOHandler::TransformationRotate90);
+    QImage image = RecycledImage(turned ? decodeSize.transposed() : decodeSize);
     if (image.isNull()) throw PlatformError(QStringLiteral("Picture is too large: %1 × %2 pixels").arg(width).arg(height));
-    constexpr int StripRows = 16;
+    std::optional<OrientedRows> oriented;
+    if (orientation != QImageIOHandler::TransformationNone) oriented.emplace(image, decodeSize.width(), decodeSize.height(), orientation);
+    constexpr int StripRows = OrientedRows::StripRows;
     std::vector<std::uint8_t> strip;
     std::optional<AreaScaler> scaler;
-    std::vector<JSAMPROW> rows(static_cast<std::size_t>(scaled ? StripRows : outHeight));
-    if (scaled) {
-        strip.resize(std::size_t(outWidth) * 4 * StripRows);
-        for (int y = 0; y < StripRows; ++y) rows[std::size_t(y)] = strip.data() + std::size_t(outWidth) * 4 * std::size_t(y);
+    // Into the strip: the rows of a scaled picture, and of one turned or mirrored at the size drawn.
+    const bool throughStrip = scaled || (oriented && !oriented->Direct());
+    std::vector<JSAMPROW> rows(static_cast<std::size_t>(throughStrip ? StripRows : outHeight));
+    if (throughStrip) {
+        if (scaled) {
+            strip.resize(std::size_t(outWidth) * 4 * StripRows);
+            for (int y = 0; y < StripRows; ++y) rows[std::size_t(y)] = strip.data() + std::size_t(outWidth) * 4 * std::size_t(y);
+        } else {
+            for (int y = 0; y < StripRows; ++y) rows[std::size_t(y)] = oriented->Slot(y);
+        }
+    }
+    if (scaled && oriented) {
+        scaler.emplace(outWidth, outHeight, decodeSize.width(), decodeSize.height(), [&](int y) { return oriented->Row(y); });
+    } else if (scaled) {
         scaler.emplace(outWidth, outHeight, decodeSize.width(), decodeSize.height(), image.bits(), image.bytesPerLine());
-    } else {
-        for (int y = 0; y < outHeight; ++y) rows[std::size_t(y)] = image.scanLine(y);
+    } else if (!throughStrip) {
+        for (int y = 0; y < outHeight; ++y) rows[std::size_t(y)] = oriented ? oriented->Row(y) : image.scanLine(y);
     }
 
     decoder.scale_num = 1;
@@ -277,6 +415,18 @@ QImage DecodeJpeg(const JpegSource& input, QSize decodeSize, const QString& name
                 const JDIMENSION got = jpeg_read_scanlines(&decoder, rows.data(), StripRows);
                 for (JDIMENSION y = 0; y < got; ++y) scaler->AddRow(rows[y]);
             }
+            if (oriented) oriented->Finish();
+        } else if (throughStrip) {
+            // A strip filled whole (libjpeg may give fewer rows than asked), then written upright.
+            while (decoder.output_scanline < decoder.output_height) {
+                const int first = int(decoder.output_scanline);
+                const int count = oriented->StripLength(first);
+                while (int(decoder.output_scanline) < first + count) {
+                    const int filled = int(decoder.output_scanline) - first;
+                    jpeg_read_scanlines(&decoder, rows.data() + filled, JDIMENSION(count - filled));
+                }
+                oriented->Put(first, count);
+            }
         } else {
             while (decoder.output_scanline < decoder.output_height)
                 jpeg_read_scanlines(&decoder, rows.data() + decoder.output_scanline, decoder.output_height - decoder.output_scanline);
@@ -284,6 +434,7 @@ QImage DecodeJpeg(const JpegSource& input, QSize decodeSize, const QString& name
         jpeg_finish_decompress(&decoder);
     });
     if (!decoded) throw damaged(errors.Message);
-    if (image.size() != asked) return image.scaled(asked, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QSize uprightAsked = turned ? asked.transposed() : asked;
+    if (image.size() != uprightAsked) return image.scaled(uprightAsked, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return image;
 }

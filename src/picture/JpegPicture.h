@@ -2,6 +2,7 @@
 
 #include <QIODevice>
 #include <QImage>
+#include <QImageIOHandler>
 #include <QSize>
 
 #include <cstddef>
@@ -48,11 +49,15 @@ JpegDecodePlan PlanJpegDecode(QSize stored, QSize decodeSize);
 
 // Decodes a JPEG with libjpeg-turbo for drawing at decodeSize (already upright-oriented sizes are
 // the caller's: decodeSize is in stored orientation here), as PlanJpegDecode plans it: straight
-// into 32-bit RGB, the rows averaged down to decodeSize as they come (AreaScaler). (Qt's reader
-// would pick M/8 scales such as 5/8 or 6/8, which have no SIMD code and cost more than a whole
-// decode.) Returns a null image for a kind of JPEG libjpeg-turbo cannot convert (CMYK), which
-// Qt's reader then reads; throws PlatformError for a damaged one.
-QImage DecodeJpeg(const JpegSource& source, QSize decodeSize, const QString& name);
-inline QImage DecodeJpeg(const unsigned char* data, std::size_t size, QSize decodeSize, const QString& name) {
-    return DecodeJpeg(JpegSource{data, size, nullptr}, decodeSize, name);
+// into 32-bit RGB, the rows averaged down to decodeSize as they come (AreaScaler), and written
+// upright as orientation (the file's EXIF orientation, as Qt's reader reports it) says, mirrored,
+// flipped and turned as they come: the picture returned is upright, of decodeSize transposed when
+// turned. (Qt's reader would pick M/8 scales such as 5/8 or 6/8, which have no SIMD code and cost
+// more than a whole decode.) Returns a null image for a kind of JPEG libjpeg-turbo cannot convert
+// (CMYK), which Qt's reader then reads; throws PlatformError for a damaged one.
+QImage DecodeJpeg(const JpegSource& source, QSize decodeSize, const QString& name,
+                  QImageIOHandler::Transformations orientation = QImageIOHandler::TransformationNone);
+inline QImage DecodeJpeg(const unsigned char* data, std::size_t size, QSize decodeSize, const QString& name,
+                         QImageIOHandler::Transformations orientation = QImageIOHandler::TransformationNone) {
+    return DecodeJpeg(JpegSource{data, size, nullptr}, decodeSize, name, orientation);
 }

@@ -105,15 +105,6 @@ QString Unreadable(const QString& path, const QString& reason) {
     return QStringLiteral("Picture file is damaged: %1 (%2)").arg(QFileInfo(path).fileName(), reason);
 }
 
-// The orientation a reader reports, applied to a picture already decoded small.
-QImage Oriented(QImage image, QImageIOHandler::Transformations how) {
-    if (how == QImageIOHandler::TransformationNone) return image;
-    image = std::move(image).mirrored(how.testFlag(QImageIOHandler::TransformationMirror),
-                                      how.testFlag(QImageIOHandler::TransformationFlip));
-    if (how.testFlag(QImageIOHandler::TransformationRotate90)) image = image.transformed(QTransform().rotate(90));
-    return image;
-}
-
 static_assert(DecodeBudgetBytes == MaxJpegCoefficientBytes, "every decoder has the JPEG decoder's budget");
 
 // Qt's readers that decode at a smaller size themselves; the others (PNG, TIFF, GIF, BMP…) decode
@@ -169,9 +160,10 @@ std::optional<Decoded> LoadJpeg(const QString& path, const QByteArray& bytes, co
     const QSize natural = rotated ? frame->Stored.transposed() : frame->Stored;
     RefuseTooManyPixels(natural);
     const QSize decode = Target(rule, natural);
-    QImage image = DecodeJpeg(source, rotated ? decode.transposed() : decode, QFileInfo(path).fileName());
+    // Written upright as it decodes: no turned copy of the decoded picture afterwards.
+    QImage image = DecodeJpeg(source, rotated ? decode.transposed() : decode, QFileInfo(path).fileName(), orientation);
     if (image.isNull()) return std::nullopt;
-    return Decoded{Oriented(std::move(image), orientation), natural};
+    return Decoded{std::move(image), natural};
 }
 
 Picture FromJpeg(Decoded jpeg, double tppX, double tppY) {

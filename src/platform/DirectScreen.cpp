@@ -218,12 +218,37 @@ bool DirectScreen::TryPut(QImage& picture, const QRect& rectangle) {
     const QRect source = rectangle.intersected(picture.rect());
     if (source.isEmpty()) return true;
     const QPoint target = source.topLeft() + Widget.mapTo(Widget.window(), QPoint(0, 0));
-    xcb_shm_put_image(X11->Xcb(), GcWindow, Gc, uint16_t(picture.width()), uint16_t(picture.height()),
-                      uint16_t(source.x()), uint16_t(source.y()), uint16_t(source.width()), uint16_t(source.height()),
-                      int16_t(target.x()), int16_t(target.y()), Depth, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, Current->Id, 0);
-    X11->Flush();
+    xcb_connection_t* c = X11->Xcb();
+    // The black around a box just moved and the box's first step are one frame: while the server
+    // is held, no other client (a screenshot, a compositor) sees the one without the other.
+    const QRegion black = std::exchange(BlackOut, QRegion()) & QRect(QPoint(0, 0), Widget.window()->size());
+    if (!black.isEmpty()) {
+        xcb_grab_server(c);
+        FillRectangles(black);
+    }
+    xcb_shm_put_image(c, GcWindow, Gc, uint16_t(picture.width()), uint16_t(picture.height()), uint16_t(source.x()),
+                      uint16_t(source.y()), uint16_t(source.width()), uint16_t(source.height()), int16_t(target.x()),
+                      int16_t(target.y()), Depth, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, Current->Id, 0);
+    if (!black.isEmpty()) xcb_ungrab_server(c);
+    // The server reads the shared image when it comes to the request, not when it is sent: the
+    // picture is drawn into again (the next step, at a Dissolve Delay of 0 at once) only once the
+    // server has answered a request sent after it, or a frame would show part of the next step.
+    X11->Await(xcb_get_input_focus_reply, xcb_get_input_focus(c));
     Pending |= source;
     return true;
+}
+
+void DirectScreen::PutBlackOut() {
+    if (BlackOut.isEmpty()) return;
+    FillBlack(std::exchange(BlackOut, QRegion()));
+}
+
+void DirectScreen::FillRectangles(const QRegion& region) {
+    // The graphics context's foreground is pixel 0, black on a true-colour window.
+    std::vector<xcb_rectangle_t> boxes;
+    for (const QRect& r : region)
+        boxes.push_back({int16_t(r.x()), int16_t(r.y()), uint16_t(r.width()), uint16_t(r.height())});
+    xcb_poly_fill_rectangle(X11->Xcb(), GcWindow, Gc, uint32_t(boxes.size()), boxes.data());
 }
 
 void DirectScreen::PutCopy(const QImage& pixels, QPoint point) {
@@ -245,11 +270,7 @@ void DirectScreen::PutCopy(const QImage& pixels, QPoint point) {
 
 void DirectScreen::FillBlack(const QRegion& region) {
     if (region.isEmpty() || !Ready()) return;
-    // The graphics context's foreground is pixel 0, black on a true-colour window.
-    std::vector<xcb_rectangle_t> boxes;
-    for (const QRect& r : region)
-        boxes.push_back({int16_t(r.x()), int16_t(r.y()), uint16_t(r.width()), uint16_t(r.height())});
-    xcb_poly_fill_rectangle(X11->Xcb(), GcWindow, Gc, uint32_t(boxes.size()), boxes.data());
+    FillRectangles(region);
     X11->Flush();
 }
 

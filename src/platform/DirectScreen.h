@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QRect>
+#include <QRegion>
 
 #include <cstdint>
 
@@ -34,6 +35,11 @@ public:
     void Put(QImage& picture, const QRect& rectangle);
     // The same without the repaint where it cannot: false then.
     bool TryPut(QImage& picture, const QRect& rectangle);
+    // The window black in region (the window's pixels) in the same frame as the next put: a box
+    // moved to its new place leaves the window around it black in the frame that shows its first
+    // step, never a frame before or after it. PutBlackOut puts it alone where no put came.
+    void BlackOutWithNextPut(const QRegion& region) { BlackOut |= region; }
+    void PutBlackOut();
 
     // Whether the window can be drawn on directly: an X server that shares memory, a window whose
     // pixels are laid out as the pictures' are, at one device pixel a pixel. A window drawn only
@@ -65,6 +71,7 @@ private:
     static void Release(void* segment);
     static void Destroy(Segment* segment);
     bool Covers(const QWidget& parent, QPoint origin, const QRect& rectangle) const;
+    void FillRectangles(const QRegion& region);
 
     QWidget& Widget;
     X11Connection* X11 = nullptr;  // Qt's own, so requests stay in order
@@ -76,4 +83,5 @@ private:
     bool KeepsSpare = false;      // only once the widget takes its pictures from NewPicture
     QPointer<QWindow> Watched;
     QRect Pending;                // put directly since, not yet in the window's own store
+    QRegion BlackOut;             // to be black in the frame of the next put
 };

@@ -9,7 +9,7 @@
 
 #include <utility>
 
-FilePictures::FilePictures(ShowContext& show, const qint16&) : Show(show) {}
+FilePictures::FilePictures(ShowContext& show, const qint16&) : PictureSource(show), Show(show) {}
 
 void FilePictures::Load() {
     const Brindlewick::SettingsState& settings = Show.Settings;
@@ -72,11 +72,6 @@ void FilePictures::WhenListed(std::function<void()> listed) {
     Listened = std::move(listed);
 }
 
-void FilePictures::Take(int index, QSize drawSize, Preloader::Done done) {
-    // Read on the preloader's thread, prepared ahead or now: the show never opens a file itself.
-    NextPicture.Load(Show.Slides.ImageNames[index], SlideTarget(Show, drawSize), std::move(done));
-}
-
 void FilePictures::Prepare(int index, QSize drawSize) {
-    NextPicture.Request(Show.Slides.ImageNames[index], SlideTarget(Show, drawSize));
+    Reading.Request(Show.Slides.ImageNames[index], Target(drawSize));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "show/FolderListing.h"
+#include "show/ShowContext.h"
 #include "show/PictureSource.h"
 #include "show/Preloader.h"
 
@@ -8,8 +9,6 @@
 #include <QString>
 
 #include <memory>
-
-struct ShowContext;
 
 // The pictures of a folder or a template, read from their files; the next slide's picture is
 // decoded in the background while the current one is on screen. A folder is listed off the
@@ -22,10 +21,9 @@ public:
     FilePictures(ShowContext& show, const qint16& exiting);
 
     void Load() override;
-    void Take(int index, QSize drawSize, Preloader::Done done) override;
-    void Cancel() override { NextPicture.Cancel(); }
+    // The slide's own file; the next slide's is decoded ahead while this one is on screen.
+    std::optional<QString> PictureFile(int index) override { return Show.Slides.ImageNames[index]; }
     void Prepare(int index, QSize drawSize) override;
-    void Wait() override { NextPicture.Wait(); }
     bool TakeListed() override;
     void WhenListed(std::function<void()> listed) override;
     bool ListComplete() const override { return !Listing; }
@@ -46,5 +44,4 @@ private:
     std::unique_ptr<FolderListing> Listing;  // while a folder is being listed
     bool ShowsFolder = false;  // Template Mode without its template: the folder's pictures instead
     QString Note;              // why, on the first slide, once it has a picture
-    Preloader NextPicture;  // the next slide's picture, decoded while this one is on screen
 };

@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPaintEvent>
 #include <QCursor>
 #include <QPainter>
@@ -202,7 +203,9 @@ void MainForm::PlacePicture1(const QRect& box, bool slide, bool coversAtOnce) {
     // Picture1 needs what the screen shows.
     FormImage = QImage();
     // Picture1 repaints itself where it moved or grew, and its transition brings the new picture.
-    update(shown - box);
+    // Where the window draws itself, the black around it reaches the screen in the frame of the
+    // transition's first step; a repaint would come a turn of the event loop after that step.
+    if (!Painting->BlackOutWithPicture1(shown - box)) update(shown - box);
 }
 
 QImage& MainForm::WindowPicture() {
@@ -262,12 +265,9 @@ void MainForm::ShowSlide(SlideStep step) {
     State = SlideState::Preparing;
     // The first screen's slide is the slide table's: whatever changed it there is followed.
     if (!Leader) ShownSlide = slides.CurrentImage;
-    const QRect comment = Label1->isVisible() ? Label1->geometry() : QRect();
+    if (Label1->isVisible()) LeftComment |= Label1->geometry();
     Label1->hide();
     Label1->clear();
-    // The previous comment leaves the screen now, before anything of the next slide reaches it: a
-    // step goes to the screen at once, a hidden label's place only at the next repaint.
-    if (!comment.isEmpty()) repaint(comment);
     // The previous picture stays on the screen until the new one is drawn over it (Picture1 placed).
     // Input is handled while a picture is prepared and while the transition runs: no tick may start
     // another slide meanwhile, and one bad slide must not freeze the show.
@@ -314,10 +314,12 @@ void MainForm::ChooseSlide() {
             SetShownSlide(0);
         } else {
             SetShownSlide(NextSlideHere(SlideCount));
-            // Read on the preloader's thread (or taken out of the show file); the slide goes on when
-            // it comes.
-            return Pictures->Take(ShownSlide, size(),
-                                  Answer([this](Preloader::Outcome outcome) { PictureTaken(std::move(outcome)); }));
+            // Its own file, or its copy out of the show file, read on the source's reading thread
+            // (decoded ahead where it could be): the slide goes on when the picture comes.
+            auto taken = Answer([this](Preloader::Outcome outcome) { PictureTaken(std::move(outcome)); });
+            const std::optional<QString> file = Pictures->PictureFile(ShownSlide);
+            if (!file) return taken(Preloader::Outcome{});
+            return Pictures->Reader().Load(*file, Pictures->Target(size()), std::move(taken));
         }
     } catch (const PlatformError& error) {
         return SlideFailed(error);
@@ -346,6 +348,8 @@ void MainForm::PictureTaken(Preloader::Outcome outcome) {
 void MainForm::DrawSlide() {
     const Brindlewick::SettingsState& settings = Show.Settings;
     Brindlewick::SlideTable& slides = Show.Slides;
+    // Picture1 left unfilled for a first step that covers it, which then never came: it shows black.
+    bool unfilled = false;
     try {
         // The place's two random numbers come before the transition's, as they always have.
         const SlideDraws draws{Show.Random(), Show.Random()};
@@ -354,6 +358,11 @@ void MainForm::DrawSlide() {
         const SlideLayout layout =
             LayoutSlide(size(), {Image1.NaturalTwips(), !Image1.IsMetafile() && !Image1.Pixels().hasAlphaChannel()},
                         settings, DrawnTransition, draws, Scale());
+        // The previous comment leaves the screen now, just before anything of this slide reaches
+        // it (a step goes to the screen at once, a hidden label's place only at the next repaint),
+        // and not while the picture was still being read: it goes with its picture.
+        ClearLeftComment();
+        unfilled = layout.CoversAtOnce;
         PlacePicture1(layout.Box, layout.OnWindow, layout.CoversAtOnce);
         if (layout.SourceTwips != Image1.NaturalTwips()) Image1 = Image1.ShownAt(layout.SourceTwips, layout.SourcePixels);
         Geometry.SetSource(layout.SourceTwips, settings.Blocks);
@@ -362,12 +371,21 @@ void MainForm::DrawSlide() {
         Geometry.SetTarget(layout.TargetTwips, settings.Blocks);
         Image1.PrepareForSize(layout.DrawPixels);
     } catch (const PlatformError& error) {
+        if (unfilled) Picture1->Clear();
         return SlideFailed(error);
     }
     // The transition's steps, one at a time on the show's step timer, each pause in the event loop.
     State = SlideState::Transitioning;
     Drawing = std::make_unique<TransitionContext>(Transition());
-    Pace.Run(RunTransition(DrawnTransition, *Drawing), Answer([this](std::exception_ptr error) { TransitionDone(error); }));
+    Pace.Run(RunTransition(DrawnTransition, *Drawing), Answer([this, unfilled](std::exception_ptr error) {
+                 if (error && unfilled) Picture1->Clear();
+                 TransitionDone(error);
+             }));
+}
+
+void MainForm::ClearLeftComment() {
+    if (!LeftComment.isEmpty()) repaint(LeftComment);
+    LeftComment = QRect();
 }
 
 void MainForm::TransitionDone(std::exception_ptr error) {
@@ -416,6 +434,9 @@ void MainForm::SlideFailed(const PlatformError& error) {
 
 void MainForm::EndSlide(bool drew) {
     ++Awaited;
+    // A slide that drew no picture (a show file's slide of only a sound, a failure) takes the
+    // previous comment away too.
+    if (!Exiting) ClearLeftComment();
     Hold.reset();
     if (Busy) State = SlideState::Showing;
     Busy = Numbers::False;
@@ -530,7 +551,21 @@ void MainForm::keyPressEvent(QKeyEvent* event) {
         Leader->keyPressEvent(event);
         return;
     }
-    if (Verifying) return;  // the password prompt has the keys
+    if (Verifying) {
+        // The password prompt has the keys: one that reached the window (a click beside the prompt
+        // took the focus) goes back to the prompt's field, or Escape and the password would be lost.
+        // A key the prompt itself let through (Shift) comes up to here again and stays here; while
+        // the field is disabled (PAM checks, or the pause after a refusal) keys are dropped, and the
+        // field takes the focus again itself.
+        for (QWidget* window : PromptWindows())
+            if (auto* prompt = window->findChild<PasswordPrompt*>(); prompt && prompt->isVisible()) {
+                if (!prompt->Password->isEnabled() || prompt->isAncestorOf(window->focusWidget())) return;
+                prompt->Password->setFocus();
+                QCoreApplication::sendEvent(prompt->Password, event);
+                return;
+            }
+        return;
+    }
     if (Keys->Take(*event, PasswordApplies())) return;
     KeyTyped(*event);
     AskToClose();
@@ -556,25 +591,10 @@ void MainForm::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    if (!Exiting && PasswordApplies()) {
-        Pointer.ShowFully();
-        Verifying = true;
-        // The prompt is a part of the window on the pointer's screen: the hold on keyboard and
-        // pointer stays throughout.
-        QWidget* owner = PromptOwner();
-        // The prompt is a widget of Qt's: its window is painted through Qt from now on.
-        if (auto* form = qobject_cast<MainForm*>(owner)) form->Painting->Stop();
-        if (owner != this) owner->activateWindow();
-        const bool correct = Desktop.VerifyPassword(owner, std::exchange(Typed, QString()));
-        if (owner != this) activateWindow();
-        Verifying = false;
-        if (!correct) {
-            // The show goes on as before, and the mouse has to travel the whole way again.
-            Pointer.HideFully();
-            Moves.MouseMoves = 0;
-            event->ignore();
-            return;
-        }
+    // The close that follows a right password goes through at once.
+    if (!Exiting && PasswordApplies() && !std::exchange(Verified, false) && !AskPassword()) {
+        event->ignore();
+        return;
     }
     Exiting = Numbers::True;
     Pace.Interrupt();
@@ -582,6 +602,56 @@ void MainForm::closeEvent(QCloseEvent* event) {
         if (follower) follower->Exiting = Numbers::True, follower->Pace.Interrupt();
     event->accept();
     Form_Unload();
+}
+
+bool MainForm::AskPassword() {
+    Pointer.ShowFully();
+    Verifying = true;
+    // The prompt is a part of the window on the pointer's screen: the hold on keyboard and
+    // pointer stays throughout.
+    QWidget* owner = PromptOwner();
+    // The prompt is a widget of Qt's: its window is painted through Qt from now on.
+    if (auto* form = qobject_cast<MainForm*>(owner)) form->Painting->Stop();
+    if (owner != this) owner->activateWindow();
+    auto question = std::make_shared<PasswordQuestion>();
+    question->OnOtherScreen = owner != this;
+    Question = question;
+    // The show goes on meanwhile: its slides and transitions run on their timers, and the answer
+    // comes once, from the event loop, unless the show has ended (or gone) by then.
+    Desktop.VerifyPassword.Ask(owner, std::exchange(Typed, QString()), [this, asked = std::weak_ptr(question)](bool correct) {
+        const std::shared_ptr<PasswordQuestion> answered = asked.lock();
+        if (!answered || answered != Question) return;
+        if (answered->Asking) {
+            answered->InPlace = correct;
+            return;
+        }
+        if (!PasswordAnswered(correct) || Exiting) return;
+        // A close from inside the close handler would do nothing: this one comes from the event loop.
+        Verified = true;
+        close();
+        Verified = false;
+    });
+    question->Asking = false;
+    return question->InPlace && PasswordAnswered(*question->InPlace);
+}
+
+QList<QWidget*> MainForm::PromptWindows() {
+    QList<QWidget*> windows{this};
+    for (const QPointer<MainForm>& follower : Followers)
+        if (follower) windows << follower;
+    return windows;
+}
+
+bool MainForm::PasswordAnswered(bool correct) {
+    if (Question && Question->OnOtherScreen) activateWindow();
+    Question.reset();
+    Verifying = false;
+    if (!correct) {
+        // The show goes on as before, and the mouse has to travel the whole way again.
+        Pointer.HideFully();
+        Moves.MouseMoves = 0;
+    }
+    return correct;
 }
 
 void MainForm::EndWithoutInput() {
@@ -597,6 +667,7 @@ void MainForm::EndWithoutInput() {
 
 void MainForm::Form_Unload() {
     Trace(QStringLiteral("S: MainForm Form_Unload"));
+    Question.reset();  // an answer that comes after the end is for no one
     Sounds->Stop();
     Pointer.ShowFully();
     if (PasswordApplies()) DesktopSession::ScreenSaverRunning(false);

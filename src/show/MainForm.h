@@ -211,6 +211,7 @@ private:
     TwipScale Scale() const;
     // Moves Picture1 to box (pixels, from LayoutSlide) over what the screen shows now.
     void PlacePicture1(const QRect& box, bool slide, bool coversAtOnce);
+    void ClearLeftComment();
     // Where the user chose a backdrop and the slide's box leaves bars: the window's own picture
     // becomes the slide's blurred copy; false where it stays black.
     bool PaintBackdrop(const QRect& box);
@@ -224,6 +225,7 @@ private:
 
     enum class SlideState { Idle, Preparing, Transitioning, Showing };
     SlideState State = SlideState::Idle;
+    QRect LeftComment;  // where the previous slide's comment still shows until the next slide is drawn
     quint64 Awaited = 0;          // counts the answers taken, so that each is taken once
     std::optional<TimerHold> Hold;  // the two timers, stopped from Preparing to the transition's end
     bool Listed = false;          // the slide table is complete
@@ -235,6 +237,21 @@ private:
 
     ShowContext Show;
     Services Desktop;
+    // The password check on a close: asked, it answers later from the event loop (or at once, as a
+    // test's check does); a close asked again while it runs changes nothing. A right answer closes
+    // the window again, and that close (Verified) is accepted without a second prompt.
+    struct PasswordQuestion {
+        bool OnOtherScreen = false;  // the prompt is on another screen's window
+        bool Asking = true;          // still inside the check's call: an answer now is taken in place
+        std::optional<bool> InPlace;
+    };
+    // Asks, and says whether the close may go on now: false while the check runs or after a refusal.
+    bool AskPassword();
+    // The answer, taken once: the window has its keys again; a refusal keeps the show going.
+    bool PasswordAnswered(bool correct);
+    QList<QWidget*> PromptWindows();  // the windows the prompt may be on: this one and the other screens'
+    std::shared_ptr<PasswordQuestion> Question;  // the check under way; a late answer without it is dropped
     bool Verifying = false;
+    bool Verified = false;
     QString Typed;  // the key that brought the prompt, when it typed a character
 };

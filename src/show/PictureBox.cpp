@@ -31,8 +31,10 @@ void PictureBox::MoveOver(const QRect& geometry, const QImage* screen) {
         Image = Store ? Store(geometry.size()) : QImage(geometry.size(), QImage::Format_RGB32);
     }
     setGeometry(geometry);
-    Image.fill(Background);
+    // A picture that covers the whole box in its first step leaves nothing of a fill to be seen:
+    // at 3840 x 2160 that fill was the largest cost of a plain cut.
     if (screen) {
+        Image.fill(Background);
         QPainter painter(&Image);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.drawImage(QPoint(0, 0), *screen, geometry);

@@ -25,7 +25,8 @@ public:
     // show window's own picture, which lies under it: that picture then holds the whole screen.
     // MoveOver then takes the box to its place for the new slide, starting from what that screen
     // shows there, so whatever a transition has not drawn yet still shows the previous slide; with
-    // no screen (a slide that covers all of the box at once), from the background alone.
+    // no screen (a slide that covers all of the box in its first step, drawn before anything
+    // reaches the screen), its pixels are left as they are for that step to set.
     void PaintOnto(QImage& windowPicture) const;
     void MoveOver(const QRect& geometry, const QImage* screen);
 

@@ -17,6 +17,8 @@ SlideDecodeTarget SlideTarget(const ShowContext& show, QSize window) {
             show.Settings.FullScreen == 1 && show.Settings.KeepProportions == 0, show.Settings.FullScreen == 1};
 }
 
+SlideDecodeTarget PictureSource::Target(QSize window) const { return SlideTarget(Context, window); }
+
 QString TempPictureFile() { return TempFolder::PrivateFolder() + QLatin1Char('/') + QLatin1String(Brindlewick::TempPictureName); }
 
 std::unique_ptr<PictureSource> PictureSource::For(ShowContext& show, const qint16& exiting) {

@@ -13,9 +13,11 @@
 struct ShowContext;
 
 // Where the show's pictures come from, chosen once as the show loads: the picture files of a
-// folder or template, or the running self-contained show file.
+// folder or template, or the running self-contained show file. The source says which file holds a
+// slide's picture; its reading thread (Reader) decodes it, and the show takes it from there.
 class PictureSource {
 public:
+    explicit PictureSource(const ShowContext& show) : Context(show) {}
     virtual ~PictureSource() = default;
 
     // The source a show has: the running file where it is a self-contained show, else the files.
@@ -23,17 +25,23 @@ public:
 
     // Fills the show's slide table.
     virtual void Load() = 0;
-    // Hands done slide index's picture, for drawing on a show window of drawSize, once it is read
-    // (at once where it is at hand): nothing when the slide carries none (the previous picture stays
-    // on the screen), an unreadable picture as its PlatformError. The show never waits for it.
-    virtual void Take(int index, QSize drawSize, Preloader::Done done) = 0;
+    // The file that holds slide index's picture: the slide's own, or its copy out of the show file
+    // (made here, in one go); none when the slide carries no picture (the previous picture stays on
+    // the screen). A copy that fails throws its PlatformError.
+    virtual std::optional<QString> PictureFile(int index) = 0;
+    // The reading thread: the show hands it PictureFile's file with Target, and is handed the
+    // picture (prepared ahead where Prepare could, else read then) or its error. The show never
+    // waits for it.
+    Preloader& Reader() { return Reading; }
+    // How a slide's picture is decoded for drawing on a show window of that size.
+    SlideDecodeTarget Target(QSize window) const;
     // The picture awaited is no longer wanted: its answer is not given.
-    virtual void Cancel() {}
+    void Cancel() { Reading.Cancel(); }
     // Begins preparing slide index's picture while the current slide is on screen, where the
     // source can.
     virtual void Prepare(int index, QSize drawSize) = 0;
     // Blocks until a picture being prepared is ready: for tests and benchmarks, never the show.
-    virtual void Wait() = 0;
+    void Wait() { Reading.Wait(); }
     // Brings into the slide table the pictures listed since the last call, where the source lists
     // them off the user-interface thread. True once the table is complete.
     virtual bool TakeListed() { return true; }
@@ -45,6 +53,10 @@ public:
     virtual bool ListComplete() const { return true; }
     // What the slide list is read from, by which the place in its shuffle is kept ("" keeps none).
     virtual QString ListKey() const { return {}; }
+
+protected:
+    const ShowContext& Context;
+    Preloader Reading;
 };
 
 // Where the show draws a slide's picture on a window of that size, so that it is decoded at that

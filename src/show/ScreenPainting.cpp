@@ -34,6 +34,12 @@ void ScreenPainting::Stop() {
     QCoreApplication::postEvent(&Is.Window, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
 }
 
+bool ScreenPainting::BlackOutWithPicture1(const QRegion& region) {
+    if (!Drawing) return false;
+    Is.Picture1Screen.BlackOutWithNextPut(region);
+    return true;
+}
+
 QList<QWidget*> ScreenPainting::Overlays() const {
     // The visible widgets over Picture1 and the window, lowest first.
     QList<QWidget*> over;

@@ -36,6 +36,10 @@ public:
     // From now on the window is painted through Qt (before a widget of Qt's comes into it).
     void Stop();
 
+    // The window black in region (the window's pixels) in the same frame as Picture1's next put,
+    // its transition's first step; false where the window is painted through Qt.
+    bool BlackOutWithPicture1(const QRegion& region);
+
     // What the window shows in rectangle (the window's pixels), as Qt would paint it.
     QImage Composed(const QRect& rectangle);
 

@@ -9,7 +9,7 @@
 #include <cstdio>
 
 ShowFilePictures::ShowFilePictures(ShowContext& show, QString showFile, const qint16& exiting)
-    : Show(show), ShowFile(std::move(showFile)), Exiting(exiting) {}
+    : PictureSource(show), Show(show), ShowFile(std::move(showFile)), Exiting(exiting) {}
 
 void ShowFilePictures::Load() {
     QString damage;
@@ -27,14 +27,10 @@ void ShowFilePictures::Load() {
     Show.Slides.Comments[0] = LoadFailureText(text, Show.Startup.HelpFile);
 }
 
-void ShowFilePictures::Take(int index, QSize drawSize, Preloader::Done done) {
+std::optional<QString> ShowFilePictures::PictureFile(int index) {
     // The copy out of the show file (the running program itself) is made here in one go; it is
     // decoded on the reading thread, and handed back from there.
-    try {
-        const QString picture = TempPictureFile();
-        if (!LoadImbeddedImage(ShowFile, Show.Positions, index, picture, Exiting)) return done({});
-        Reading.Load(picture, SlideTarget(Show, drawSize), std::move(done));
-    } catch (const PlatformError& error) {
-        done({std::nullopt, error});
-    }
+    const QString picture = TempPictureFile();
+    if (!LoadImbeddedImage(ShowFile, Show.Positions, index, picture, Exiting)) return std::nullopt;
+    return picture;
 }

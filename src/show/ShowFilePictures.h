@@ -16,14 +16,11 @@ public:
     ShowFilePictures(ShowContext& show, QString showFile, const qint16& exiting);
 
     void Load() override;
-    void Take(int index, QSize drawSize, Preloader::Done done) override;
-    void Cancel() override { Reading.Cancel(); }
+    std::optional<QString> PictureFile(int index) override;
     void Prepare(int, QSize) override {}
-    void Wait() override {}
 
 private:
     ShowContext& Show;
     const QString ShowFile;
     const qint16& Exiting;
-    Preloader Reading;
 };

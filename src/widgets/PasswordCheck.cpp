@@ -2,31 +2,10 @@
 
 #include "widgets/PasswordPrompt.h"
 
-#include <QEventLoop>
-#include <QPointer>
-
 #include <memory>
-#include <optional>
 #include <utility>
 
 namespace PasswordCheck {
-
-bool Verifier::operator()(QWidget* owner, const QString& typed) const {
-    // A check that answers at once needs no loop; one that answers later is waited for in a loop of
-    // its own, for a caller that cannot yet take the answer later (Ask is the way without one).
-    auto answer = std::make_shared<std::optional<bool>>();
-    auto waiting = std::make_shared<QPointer<QEventLoop>>();
-    Call(owner, typed, [answer, waiting](bool accepted) {
-        *answer = accepted;
-        if (*waiting) (*waiting)->quit();
-    });
-    if (!answer->has_value()) {
-        QEventLoop loop;
-        *waiting = &loop;
-        loop.exec();
-    }
-    return answer->value_or(false);
-}
 
 PasswordPrompt* AskScreenSavePwd(QWidget* owner, const QString& typed, Answer answered) {
     auto* prompt = new PasswordPrompt(owner);
@@ -46,10 +25,6 @@ PasswordPrompt* AskScreenSavePwd(QWidget* owner, const QString& typed, Answer an
     QObject::connect(prompt, &QObject::destroyed, [give] { give(false); });
     prompt->open();
     return prompt;
-}
-
-bool VerifyScreenSavePwd(QWidget* owner, const QString& typed) {
-    return Verifier(&AskScreenSavePwd)(owner, typed);
 }
 
 }  // namespace PasswordCheck

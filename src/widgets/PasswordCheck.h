@@ -38,10 +38,9 @@ public:
               answered(check(owner));
           }) {}
 
-    // Asks, and returns at once for a check that answers later: answered follows from the event loop.
+    // Asks, and returns at once for a check that answers later: answered follows from the event loop
+    // (a check that answers at once answers inside the call). Nothing waits for it: the show goes on.
     void Ask(QWidget* owner, const QString& typed, Answer answered) const { Call(owner, typed, std::move(answered)); }
-    // Asks and waits for the answer (a check that answers later is waited for in the event loop).
-    bool operator()(QWidget* owner, const QString& typed = QString()) const;
     explicit operator bool() const { return bool(Call); }
 
 private:
@@ -53,8 +52,5 @@ private:
 // asked on a thread of its own while the prompt, disabled, goes on drawing and handling events.
 // The prompt is given back (it deletes itself once it has answered).
 PasswordPrompt* AskScreenSavePwd(QWidget* owner, const QString& typed, Answer answered);
-
-// The same, waited for.
-bool VerifyScreenSavePwd(QWidget* owner, const QString& typed = QString());
 
 }  // namespace PasswordCheck

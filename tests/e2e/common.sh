@@ -57,6 +57,12 @@ wait_viewable() {  # ID [SECONDS]: the window is mapped and on the screen, else 
 }
 is_gone() { ! kill -0 "$1" 2>/dev/null; }
 ended() { poll "${2:-10}" is_gone "$1"; }  # PID [SECONDS]: true once the process has ended
+ends_with_zero() {  # SECONDS WHAT: the show ends within SECONDS, with status 0
+  ended "$show_pid" "$1" || fail "$2 did not end the show"
+  set +e; wait "$show_pid"; rc=$?; set -e
+  show_pid=
+  [ $rc -eq 0 ] || fail "the show ended with status $rc"
+}
 colour_at() { "$helpers/titled_window" --at "$1" "$2"; }  # X Y: the colour of the screen there
 colour_is() {  # X Y COLOUR...: the screen shows one of the colours at X, Y
   local seen

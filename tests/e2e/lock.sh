@@ -18,13 +18,6 @@ prompt_up() { [ "$(centre)" = "$prompt_colour" ]; }
 prompt_gone() { [ "$(centre)" = '#000000' ]; }
 show_mapped() { locked_show > /dev/null; }
 running() { kill -0 "$show_pid" 2>/dev/null; }
-ends_with_zero() {  # SECONDS WHAT: the show ends within SECONDS, with status 0
-  ended "$show_pid" "$1" || fail "$2 did not end the show"
-  set +e; wait "$show_pid"; rc=$?; set -e
-  show_pid=
-  [ $rc -eq 0 ] || fail "the show ended with status $rc"
-}
-
 "$wm" > "$work/wm.log" 2>&1 &
 wm_pid=$!
 holder=

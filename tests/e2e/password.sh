@@ -29,9 +29,6 @@ kill -0 $show_pid 2>/dev/null || fail "a wrong password ended the show"
 sleep 2.2
 xdotool type --delay 20 "$password"
 xdotool key Return
-ended $show_pid 5 || fail "the right password did not end the show"
-set +e; wait $show_pid; rc=$?; set -e
-show_pid=
-[ $rc -eq 0 ] || fail "the show ended with status $rc"
+ends_with_zero 5 "the right password"
 grep -qi 'horse' "$work/out" "$work/err" && fail "something of the password reached the output"
 echo "password: ok"

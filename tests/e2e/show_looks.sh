@@ -62,9 +62,11 @@ read -r r g b <<< "$(rgb "$(bar 740)")"
 # Blurred: halfway down the colours meet gradually.
 read -r r g b <<< "$(rgb "$(bar 400)")"
 [ "$r" -gt 10 ] && [ "$b" -gt 10 ] || fail "the bar's middle is $(bar 400): no blur between the halves"
-# The caption: light text at the bottom left, where the comment goes.
-lights=$("$helpers/titled_window" --shot | sed 's/.*bottomleft_light=//')
-[ "${lights:-0}" -gt 50 ] || fail "no caption at the bottom left: $("$helpers/titled_window" --shot)"
+# The caption: light text at the bottom left, where the comment goes. The one photo comes again
+# every second, and its caption leaves with the old slide and comes back with the new one: a look
+# may fall between the two.
+caption_shown() { [ "$("$helpers/titled_window" --shot | sed 's/.*bottomleft_light=//')" -gt 50 ]; }
+poll 3 caption_shown || fail "no caption at the bottom left: $("$helpers/titled_window" --shot)"
 [ -n "$shots" ] && "$helpers/titled_window" --shot "$shots/backdrop-caption.png" > /dev/null
 stop
 
@@ -77,8 +79,7 @@ Backdrop=1
 Caption=1
 '
 XDG_CACHE_HOME=$work/cache run
-lights=$("$helpers/titled_window" --shot | sed 's/.*bottomleft_light=//')
-[ "${lights:-0}" -gt 50 ] || fail "no caption under the memory of this day"
+poll 3 caption_shown || fail "no caption under the memory of this day"
 [ -s "$work/cache/Glimmerhaven/photo-dates" ] || fail "the photos' dates were not kept in the cache"
 [ -n "$shots" ] && "$helpers/titled_window" --shot "$shots/this-day.png" > /dev/null
 stop

@@ -1,5 +1,7 @@
 // A progressive JPEG decodes to the same bytes as libjpeg-turbo gives on its own, also into the
-// pixels of the picture before it, and to the same picture as its baseline twin at a reduced scale.
+// pixels of the picture before it, and to the same picture as its baseline twin at a reduced scale;
+// a picture stored in another orientation is written upright as it decodes, to the same bytes as
+// its stored decode turned afterwards.
 #include "picture/JpegPicture.h"
 #include "picture/RecycledImage.h"
 
@@ -114,6 +116,51 @@ TEST(JpegDecode, ProgressivePictureAtAReducedScaleMatchesTheSameDecodeOfItsBasel
                                 QSize(700, 500), QStringLiteral("b.jpg"));
     ASSERT_EQ(a.size(), QSize(700, 500));
     EXPECT_EQ(a.convertToFormat(QImage::Format_RGB32), b.convertToFormat(QImage::Format_RGB32));
+}
+
+// What Qt's reader does with a file's orientation, applied to the picture decoded as stored:
+// mirrored and flipped, then turned a quarter clockwise.
+QImage TurnedAfterwards(QImage image, QImageIOHandler::Transformations how) {
+    image = std::move(image).mirrored(how.testFlag(QImageIOHandler::TransformationMirror), how.testFlag(QImageIOHandler::TransformationFlip));
+    if (how.testFlag(QImageIOHandler::TransformationRotate90)) image = image.transformed(QTransform().rotate(90));
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+TEST(JpegDecode, EveryOrientationIsWrittenUprightToTheBytesOfItsStoredDecodeTurned) {
+    // Odd sides, so strips and blocks end short; sizes drawn as stored (straight, no scaling),
+    // reduced by the area scaler, at libjpeg's own 1/2 and 1/4, and below them; the larger
+    // picture (progressive) is decoded into kept pixels, scribbled over in between.
+    struct Case {
+        QSize Stored;
+        bool Progressive;
+        std::vector<QSize> Draws;
+    };
+    const Case cases[] = {
+        {QSize(203, 117), false, {QSize(), QSize(150, 90), QSize(102, 59), QSize(51, 30), QSize(40, 25)}},
+        {QSize(1030, 701), true, {QSize(), QSize(700, 500), QSize(515, 351)}},
+    };
+    for (const Case& c : cases) {
+        const QByteArray jpeg = Jpeg(Busy(c.Stored.width(), c.Stored.height()), c.Progressive);
+        const auto* data = reinterpret_cast<const unsigned char*>(jpeg.constData());
+        for (int t = 0; t < 8; ++t) {
+            const auto how = QImageIOHandler::Transformations(t);
+            for (const QSize draw : c.Draws) {
+                SCOPED_TRACE(testing::Message() << c.Stored.width() << "x" << c.Stored.height() << " orientation " << t << " drawn "
+                                                << draw.width() << "x" << draw.height());
+                const QImage expected = TurnedAfterwards(DecodeJpeg(data, std::size_t(jpeg.size()), draw, "busy.jpg"), how);
+                QImage upright = DecodeJpeg(data, std::size_t(jpeg.size()), draw, "busy.jpg", how);
+                ASSERT_EQ(upright.size(), expected.size());
+                int differ = 0;
+                for (int y = 0; y < upright.height(); ++y) {
+                    const auto* got = reinterpret_cast<const QRgb*>(upright.constScanLine(y));
+                    const auto* want = reinterpret_cast<const QRgb*>(expected.constScanLine(y));
+                    for (int x = 0; x < upright.width(); ++x) differ += got[x] != want[x];
+                }
+                EXPECT_EQ(differ, 0);
+                upright.fill(qRgb(200, 10, 90));
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -511,6 +511,41 @@ TEST_F(PictureTest, ExifOrientationIsAppliedAndMeasuredUpright) {
     EXPECT_LT(difference / 64, 8);
 }
 
+TEST_F(PictureTest, SidewaysPhotosGiveTheBytesOfTheirStoredPixelsTurned) {
+    // The fixtures of every orientation, and the phone photo stored on its side (progressive,
+    // decoded scaled for a screen): the picture loaded is its stored decode turned as Qt's reader
+    // turns it, byte for byte, though it is written upright as it decodes.
+    struct Case {
+        QString File;
+        QSize Draw;  // upright
+    };
+    std::vector<Case> cases;
+    for (const char* shape : {"Landscape", "Portrait"})
+        for (int orientation = 1; orientation <= 8; ++orientation)
+            for (const QSize draw : {QSize(), QSize(40, 40)})
+                cases.push_back({TestData + QStringLiteral("/exif/%1_%2.jpg").arg(QLatin1String(shape)).arg(orientation), draw});
+    cases.push_back({TestData + "/exif/phone-upright-3000x4000.jpg", QSize(1920, 1080)});
+    cases.push_back({TestData + "/exif/phone-upright-3000x4000.jpg", QSize(900, 1300)});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.File.toStdString() << " drawn " << c.Draw.width() << "x" << c.Draw.height());
+        QImageReader header(c.File);
+        const QImageIOHandler::Transformations how = header.transformation();
+        const bool turned = how.testFlag(QImageIOHandler::TransformationRotate90);
+        const QSize natural = turned ? header.size().transposed() : header.size();
+        const QSize upright = DecodeSize(natural, c.Draw);
+        const QByteArray bytes = ReadFile(c.File);
+        QImage stored = DecodeJpeg(reinterpret_cast<const unsigned char*>(bytes.constData()), std::size_t(bytes.size()),
+                                   turned ? upright.transposed() : upright, "stored");
+        stored = std::move(stored).mirrored(how.testFlag(QImageIOHandler::TransformationMirror),
+                                            how.testFlag(QImageIOHandler::TransformationFlip));
+        if (turned) stored = stored.transformed(QTransform().rotate(90));
+        const Picture picture = LoadPicture(c.File, c.Draw, 15, 15);
+        EXPECT_EQ(picture.NaturalTwips(), natural * 15);
+        EXPECT_EQ(picture.Pixels().size(), upright);
+        EXPECT_TRUE(picture.Pixels() == stored.convertToFormat(QImage::Format_RGB32));
+    }
+}
+
 TEST_F(PictureTest, MetafilesRenderAtTheSizeTheyAreDrawn) {
     const QString path = TestData + "/wmf/shapes.wmf";
     Picture picture = LoadPicture(path, QSize(1920, 1080), 15, 15);

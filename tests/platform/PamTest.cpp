@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -60,6 +62,18 @@ TEST_F(Pam, AServiceThatIsMissingOrNamesAPathIsRefusedWithTheReason) {
     EXPECT_TRUE(path.Reason.contains("bad service name"));
 }
 
+// The check asked as the show asks it, and its answer waited for here, in the test.
+bool AskAndWait(QWidget* owner, const QString& typed = QString()) {
+    std::optional<bool> answer;
+    QEventLoop loop;
+    PasswordCheck::AskScreenSavePwd(owner, typed, [&](bool accepted) {
+        answer = accepted;
+        loop.quit();
+    });
+    if (!answer) loop.exec();
+    return answer.value_or(false);
+}
+
 // Types into the prompt once it is up, then waits for its answer.
 bool Prompt(const QString& password, bool cancel, QString* message = nullptr) {
     bool answered = false;
@@ -80,7 +94,7 @@ bool Prompt(const QString& password, bool cancel, QString* message = nullptr) {
             });
         }
     });
-    answered = PasswordCheck::VerifyScreenSavePwd(nullptr);
+    answered = AskAndWait(nullptr);
     return answered;
 }
 
@@ -109,7 +123,7 @@ TEST_F(Pam, TheKeyThatBroughtThePromptIsThePasswordsFirstCharacter) {
                 QTimer::singleShot(3000, prompt, [prompt] { prompt->reject(); });
             }
         });
-        EXPECT_EQ(PasswordCheck::VerifyScreenSavePwd(nullptr, c.Typed), c.Accepted);
+        EXPECT_EQ(AskAndWait(nullptr, c.Typed), c.Accepted);
         EXPECT_EQ(field, c.Typed);
     }
 }

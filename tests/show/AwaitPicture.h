@@ -33,7 +33,9 @@ inline Preloader::Outcome AwaitOutcome(const std::function<void(Preloader::Done)
 
 // Slide index's picture from pictures, as the show takes it; an unreadable one throws.
 inline std::optional<Picture> TakePicture(PictureSource& pictures, int index, QSize drawSize) {
-    return AwaitOutcome([&](Preloader::Done done) { pictures.Take(index, drawSize, std::move(done)); },
+    const std::optional<QString> file = pictures.PictureFile(index);
+    if (!file) return std::nullopt;
+    return AwaitOutcome([&](Preloader::Done done) { pictures.Reader().Load(*file, pictures.Target(drawSize), std::move(done)); },
                         [&] { pictures.Cancel(); })
         .Get();
 }

@@ -11,6 +11,7 @@
 #include "platform/ScreenLock.h"
 #include "core/ProgramState.h"
 #include "config/Settings.h"
+#include "widgets/PasswordPrompt.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -22,10 +23,13 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -51,11 +55,15 @@ protected:
         auto wave = std::make_unique<RecordingWave>();
         Wave = wave.get();
         services.Wave = std::move(wave);
-        services.VerifyPassword = [this](QWidget*, const QString& typed) {
+        services.VerifyPassword = [this](QWidget*, const QString& typed, PasswordCheck::Answer answered) {
             ++PasswordAsked;
             TypedFirst << typed;
             if (WhileAsking) WhileAsking();
-            return PasswordAnswer;
+            if (AnswerLater) {
+                Pending.push_back(std::move(answered));
+                return;
+            }
+            answered(PasswordAnswer);
         };
         services.SecondsSinceMidnight = [this] { return Clock; };
         services.EndProgram = [this] { ++Ended; };
@@ -90,6 +98,9 @@ protected:
     };
     RecordingWave* Wave = nullptr;
     bool PasswordAnswer = true;
+    // A check that answers later, as the prompt does: each question's answer, to give when the test says.
+    bool AnswerLater = false;
+    std::vector<PasswordCheck::Answer> Pending;
     int PasswordAsked = 0;
     int Ended = 0;
     int Refused = 0;
@@ -488,6 +499,136 @@ TEST_F(SlideShowTest, ATransitionRunsStepByStepWithItsTimersHeld) {
     QTest::qWait(100);
     EXPECT_EQ(steps.Steps, drawn) << "steps drawn after the close";
     EXPECT_EQ(Ended, 1);
+}
+
+// The password check answers later: while it runs the show goes on (a transition goes on drawing,
+// the next slide comes), and a second request to close (the window manager's, a key, a click, the
+// mouse) opens no second prompt and ends nothing. Cancel keeps the show, and the next request asks
+// again; an answer to a question that is over is dropped; a right password ends the show once.
+TEST_F(SlideShowTest, ASecondCloseWhileTheCheckRunsAsksNothingAndTheShowGoesOn) {
+    Colour("a.bmp", Qt::red);
+    Colour("b.bmp", Qt::green);
+    Colour("c.bmp", Qt::blue);
+    PasswordSwitchOn();
+    AnswerLater = true;
+    Brindlewick::Settings.ImageInterval = 60;
+    Brindlewick::Settings.MouseSensitivity = 3;
+    Brindlewick::Settings.DissolveType = QStringLiteral("Top To Bottom");
+    Brindlewick::Settings.DissolveDelay = 30;  // ten strips, 30 ms after each
+    MainForm& form = Open();
+    auto counting = std::make_unique<CountingSurface>(std::move(form.Picture1Surface));
+    CountingSurface& steps = *counting;
+    form.Picture1Surface = std::move(counting);
+    form.LoadImage();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return steps.Steps >= 2; }, 30000));
+
+    Key();  // brings the prompt in the middle of the transition
+    ASSERT_EQ(PasswordAsked, 1);
+    ASSERT_EQ(Pending.size(), 1u);
+    EXPECT_EQ(form.Exiting, 0);
+    const auto secondRequests = [&] {
+        QCloseEvent close;  // the window manager's
+        QCoreApplication::sendEvent(&form, &close);
+        EXPECT_FALSE(close.isAccepted());
+        EXPECT_FALSE(form.close());
+        Key();
+        QMouseEvent click(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(form.Picture1, &click);
+        for (int i = 0; i < 5; ++i) Move();
+    };
+    secondRequests();
+    EXPECT_EQ(PasswordAsked, 1);
+    EXPECT_EQ(Ended, 0);
+    EXPECT_EQ(form.Exiting, 0);
+    EXPECT_GT(form.Pointer.Counter(), 5);  // shown for the prompt
+
+    // The transition and the next slide go on with the question open.
+    ASSERT_TRUE(WaitForSlide(form));
+    EXPECT_EQ(steps.Steps, 10);
+    EXPECT_EQ(Centre(form), QColor(Qt::red));
+    EXPECT_TRUE(form.Timer1.isActive());
+    ShowNextSlide(form);
+    EXPECT_EQ(steps.Steps, 20);
+    EXPECT_EQ(Centre(form), QColor(Qt::green));
+    secondRequests();
+    EXPECT_EQ(PasswordAsked, 1);
+    EXPECT_EQ(Ended, 0);
+
+    // Cancel: the show goes on, the pointer hidden again and the mouse's count started again.
+    PasswordCheck::Answer first = std::move(Pending[0]);
+    first(false);
+    EXPECT_EQ(Ended, 0);
+    EXPECT_EQ(form.Exiting, 0);
+    EXPECT_LT(form.Pointer.Counter(), -5);
+    EXPECT_EQ(form.Moves.MouseMoves, 0);
+    EXPECT_TRUE(form.isVisible());
+    // The next request asks again; the first question's answer, given again, is for no one.
+    EXPECT_FALSE(form.close());
+    ASSERT_EQ(PasswordAsked, 2);
+    first(true);
+    EXPECT_EQ(Ended, 0);
+    EXPECT_EQ(form.Exiting, 0);
+    secondRequests();
+    EXPECT_EQ(PasswordAsked, 2);
+
+    // The right password: the show ends once, as a close does, and a later answer changes nothing.
+    Pending[1](true);
+    EXPECT_EQ(Ended, 1);
+    EXPECT_EQ(form.Exiting, -1);
+    EXPECT_FALSE(form.isVisible());
+    Pending[1](true);
+    first(true);
+    EXPECT_EQ(Ended, 1);
+    EXPECT_EQ(PasswordAsked, 2);
+}
+
+// A signal (or a daemon) ends the show while the check runs, without the password as always; the
+// answer that comes after it ends nothing a second time.
+TEST_F(MainFormTest, AnEndWithoutInputWhileTheCheckRunsDropsItsAnswer) {
+    PasswordSwitchOn();
+    AnswerLater = true;
+    MainForm& form = Open();
+    Key();
+    ASSERT_EQ(Pending.size(), 1u);
+    form.EndWithoutInput();
+    EXPECT_EQ(Ended, 1);
+    Pending[0](true);
+    EXPECT_EQ(Ended, 1);
+    EXPECT_EQ(PasswordAsked, 1);
+}
+
+// A click beside the prompt takes the keyboard focus to the show's window: the keys typed after it
+// still reach the prompt's field, Escape still cancels, and a key the field lets through (Shift)
+// goes no further than the window.
+TEST_F(MainFormTest, KeysThatReachTheWindowWhileThePromptAsksGoToThePrompt) {
+    PasswordSwitchOn();
+    AnswerLater = true;
+    MainForm& form = Open();
+    Key();
+    ASSERT_EQ(Pending.size(), 1u);
+    QPointer<PasswordPrompt> prompt = PasswordCheck::AskScreenSavePwd(&form, QStringLiteral("a"), std::move(Pending[0]));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return prompt && prompt->isVisible(); }, 5000));
+    const auto press = [](QWidget* on, int key, const QString& text) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(on, &event);
+    };
+    form.setFocus(Qt::MouseFocusReason);  // as a click on the show does
+    ASSERT_EQ(form.focusWidget(), &form);
+    press(&form, Qt::Key_B, QStringLiteral("b"));
+    EXPECT_EQ(prompt->Password->text(), "ab");
+    EXPECT_EQ(form.focusWidget(), prompt->Password);
+    press(prompt->Password, Qt::Key_Shift, QString());
+    press(&form, Qt::Key_Shift, QString());
+    EXPECT_EQ(prompt->Password->text(), "ab");
+    form.setFocus(Qt::MouseFocusReason);
+    press(&form, Qt::Key_Escape, QStringLiteral("\x1b"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return prompt.isNull(); }, 5000));
+    EXPECT_EQ(Ended, 0);
+    EXPECT_EQ(form.Exiting, 0);
+    EXPECT_LT(form.Pointer.Counter(), -5);
+    // The show's keys are its own again: the next one asks again.
+    Key();
+    EXPECT_EQ(PasswordAsked, 2);
 }
 
 TEST_F(SlideShowTest, TicksShowTheSlidesInOrderAndWrap) {

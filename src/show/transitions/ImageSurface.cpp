@@ -90,6 +90,8 @@ void ImageSurface::Refresh() {
 }
 
 void ImageSurface::TransitionEnded() {
+    // A black-out that waited for a step that never came (the show ended first) is put now.
+    Screen.PutBlackOut();
     // A picture smaller than its box is drawn from a copy scaled to the box, as large as the box;
     // once the box holds it, the copy would only keep that memory until the next slide.
     Stretched = QImage();
