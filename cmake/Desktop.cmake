@@ -48,11 +48,11 @@ file(WRITE ${CMAKE_BINARY_DIR}/debian/conffiles "/etc/pam.d/glimmerhaven\n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_BINARY_DIR}/debian/conffiles)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The libraries the programs link come from dpkg-shlibdeps; what Qt and GStreamer load at run
-# time (the X11 platform plugin, the WebP and TIFF readers, the media back end and its plugins) is
-# named here.
+# time (the X11 platform plugin, the WebP and TIFF readers, the media back end and its plugins) and
+# what the program loads itself (libheif, at the first HEIC or AVIF picture) is named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qt6-qpa-plugins, qt6-image-formats-plugins, libqt6multimedia6, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, libpam-runtime")
+    "qt6-qpa-plugins, qt6-image-formats-plugins, libheif1, libqt6multimedia6, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, libpam-runtime")
 # Qt loads its Wayland platform plugin at run time in a Wayland session.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gstreamer1.0-pulseaudio, xdg-utils, qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xscreensaver | xss-lock | xautolock | swayidle")

@@ -6,23 +6,121 @@
 
 #include <libheif/heif.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace {
 
+// libheif, with libde265, x265, aom and dav1d behind it, is loaded only when a show first meets a
+// HEIC or AVIF picture: linked into the program, its loading and relocations cost about 5 ms before
+// the lock could cover the screen. The package depends on it, so it is always installed; where it
+// is missing anyway, such a picture fails with a message that names it. The calls are the header's
+// own declarations, so a change of a signature in a new libheif fails the build here.
+constexpr const char* HeifLibraryName = "libheif.so.1";
+
+struct HeifLibrary {
+    decltype(&heif_check_filetype) CheckFiletype = nullptr;
+    decltype(&heif_context_alloc) ContextAlloc = nullptr;
+    decltype(&heif_context_free) ContextFree = nullptr;
+    decltype(&heif_context_read_from_memory_without_copy) ReadFromMemoryWithoutCopy = nullptr;
+    decltype(&heif_context_get_primary_image_handle) GetPrimaryImageHandle = nullptr;
+    decltype(&heif_image_handle_release) HandleRelease = nullptr;
+    decltype(&heif_image_handle_get_width) HandleWidth = nullptr;
+    decltype(&heif_image_handle_get_height) HandleHeight = nullptr;
+    decltype(&heif_image_handle_has_alpha_channel) HandleHasAlpha = nullptr;
+    decltype(&heif_image_handle_get_luma_bits_per_pixel) HandleLumaBits = nullptr;
+    decltype(&heif_image_handle_get_chroma_bits_per_pixel) HandleChromaBits = nullptr;
+    decltype(&heif_decoding_options_alloc) OptionsAlloc = nullptr;
+    decltype(&heif_decoding_options_free) OptionsFree = nullptr;
+    decltype(&heif_decode_image) DecodeImage = nullptr;
+    decltype(&heif_image_release) ImageRelease = nullptr;
+    decltype(&heif_image_get_plane_readonly) PlaneReadonly = nullptr;
+    decltype(&heif_image_get_width) ImageWidth = nullptr;
+    decltype(&heif_image_get_height) ImageHeight = nullptr;
+    QString Missing;  // why the library could not be had; empty once every call is found
+};
+
+template <typename Call>
+bool Find(void* library, const char* symbol, Call& call, QString& missing) {
+    call = reinterpret_cast<Call>(dlsym(library, symbol));
+    if (!call && missing.isEmpty()) missing = QStringLiteral("%1 has no %2").arg(QLatin1String(HeifLibraryName), QLatin1String(symbol));
+    return call != nullptr;
+}
+
+HeifLibrary OpenHeif() {
+    HeifLibrary heif;
+    // Never closed: the decoders it loads keep their own state, and a leak check names it by its file.
+    void* library = dlopen(HeifLibraryName, RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+        const char* why = dlerror();
+        heif.Missing = QString::fromLocal8Bit(why ? why : HeifLibraryName);
+        return heif;
+    }
+    QString& missing = heif.Missing;
+    Find(library, "heif_check_filetype", heif.CheckFiletype, missing);
+    Find(library, "heif_context_alloc", heif.ContextAlloc, missing);
+    Find(library, "heif_context_free", heif.ContextFree, missing);
+    Find(library, "heif_context_read_from_memory_without_copy", heif.ReadFromMemoryWithoutCopy, missing);
+    Find(library, "heif_context_get_primary_image_handle", heif.GetPrimaryImageHandle, missing);
+    Find(library, "heif_image_handle_release", heif.HandleRelease, missing);
+    Find(library, "heif_image_handle_get_width", heif.HandleWidth, missing);
+    Find(library, "heif_image_handle_get_height", heif.HandleHeight, missing);
+    Find(library, "heif_image_handle_has_alpha_channel", heif.HandleHasAlpha, missing);
+    Find(library, "heif_image_handle_get_luma_bits_per_pixel", heif.HandleLumaBits, missing);
+    Find(library, "heif_image_handle_get_chroma_bits_per_pixel", heif.HandleChromaBits, missing);
+    Find(library, "heif_decoding_options_alloc", heif.OptionsAlloc, missing);
+    Find(library, "heif_decoding_options_free", heif.OptionsFree, missing);
+    Find(library, "heif_decode_image", heif.DecodeImage, missing);
+    Find(library, "heif_image_release", heif.ImageRelease, missing);
+    Find(library, "heif_image_get_plane_readonly", heif.PlaneReadonly, missing);
+    Find(library, "heif_image_get_width", heif.ImageWidth, missing);
+    Find(library, "heif_image_get_height", heif.ImageHeight, missing);
+    return heif;
+}
+
+// Loaded once for the whole program (the pictures are read on the show's reading thread and the
+// designer's): a function's static is made by exactly one thread, the others wait for it.
+const HeifLibrary& Heif() {
+    static const HeifLibrary heif = OpenHeif();
+    return heif;
+}
+
+// The library, or a clear error where it cannot be loaded.
+const HeifLibrary& HeifOrFail(const QString& name) {
+    const HeifLibrary& heif = Heif();
+    if (!heif.Missing.isEmpty()) {
+        const QString why = QStringLiteral("HEIC and AVIF pictures need libheif (libheif1): %1")
+                                .arg(heif.Missing);
+        throw PlatformError(name.isEmpty() ? why : QStringLiteral("Cannot read %1: %2").arg(name, why));
+    }
+    return heif;
+}
+
+// A HEIF file opens with its ftyp box; its major brand names the kind. Only a file that could be
+// one loads libheif, so the first JPEG or PNG of a show never does.
+bool StartsLikeHeif(const QByteArray& bytes) {
+    if (bytes.size() < 12 || std::memcmp(bytes.constData() + 4, "ftyp", 4) != 0) return false;
+    static constexpr const char* Brands[] = {"heic", "heix", "heim", "heis", "hevc", "hevx", "hevm", "hevs",
+                                             "mif1", "msf1", "avif", "avis"};
+    const char* brand = bytes.constData() + 8;
+    return std::any_of(std::begin(Brands), std::end(Brands), [brand](const char* known) { return std::memcmp(brand, known, 4) == 0; });
+}
+
 // libheif's objects, each released however decoding ends.
 struct ContextFree {
-    void operator()(heif_context* context) const { heif_context_free(context); }
+    void operator()(heif_context* context) const { Heif().ContextFree(context); }
 };
 struct HandleFree {
-    void operator()(heif_image_handle* handle) const { heif_image_handle_release(handle); }
+    void operator()(heif_image_handle* handle) const { Heif().HandleRelease(handle); }
 };
 struct ImageFree {
-    void operator()(heif_image* image) const { heif_image_release(image); }
+    void operator()(heif_image* image) const { Heif().ImageRelease(image); }
 };
 struct OptionsFree {
-    void operator()(heif_decoding_options* options) const { heif_decoding_options_free(options); }
+    void operator()(heif_decoding_options* options) const { Heif().OptionsFree(options); }
 };
 
 [[noreturn]] void Damaged(const QString& name, const heif_error& error) {
@@ -33,8 +131,10 @@ struct OptionsFree {
 }  // namespace
 
 bool LooksLikeHeif(const QByteArray& bytes) {
-    if (bytes.size() < 12) return false;
-    return heif_check_filetype(reinterpret_cast<const uint8_t*>(bytes.constData()), int(std::min<qsizetype>(bytes.size(), 64))) ==
+    if (!StartsLikeHeif(bytes)) return false;
+    // A file of a HEIF brand is a HEIF picture to the show: without the library it fails clearly
+    // rather than going on to Qt's readers, which would call it an unknown format.
+    return HeifOrFail(QString()).CheckFiletype(reinterpret_cast<const uint8_t*>(bytes.constData()), int(std::min<qsizetype>(bytes.size(), 64))) ==
            heif_filetype_yes_supported;
 }
 
@@ -47,23 +147,24 @@ std::int64_t HeifDecodeBytes(QSize natural, int lumaBits, int chromaBits, bool a
 }
 
 HeifDecoded DecodeHeif(const QByteArray& bytes, const std::function<QSize(QSize)>& decodeSize, const QString& name) {
-    std::unique_ptr<heif_context, ContextFree> context(heif_context_alloc());
+    const HeifLibrary& heif = HeifOrFail(name);
+    std::unique_ptr<heif_context, ContextFree> context(heif.ContextAlloc());
     if (!context) throw PlatformError(QStringLiteral("Out of memory reading %1").arg(name));
-    heif_error error = heif_context_read_from_memory_without_copy(context.get(), bytes.constData(), size_t(bytes.size()), nullptr);
+    heif_error error = heif.ReadFromMemoryWithoutCopy(context.get(), bytes.constData(), size_t(bytes.size()), nullptr);
     if (error.code != heif_error_Ok) Damaged(name, error);
     heif_image_handle* primary = nullptr;
-    error = heif_context_get_primary_image_handle(context.get(), &primary);
+    error = heif.GetPrimaryImageHandle(context.get(), &primary);
     if (error.code != heif_error_Ok) Damaged(name, error);
     std::unique_ptr<heif_image_handle, HandleFree> handle(primary);
 
     // The size after the file's rotation: what the picture measures on the screen.
-    const QSize natural(heif_image_handle_get_width(handle.get()), heif_image_handle_get_height(handle.get()));
+    const QSize natural(heif.HandleWidth(handle.get()), heif.HandleHeight(handle.get()));
     if (natural.isEmpty()) throw PlatformError(QStringLiteral("Picture file is damaged: %1 (no picture size)").arg(name));
     const QSize wanted = decodeSize ? decodeSize(natural).boundedTo(natural) : natural;
     const QSize target = wanted.isEmpty() ? natural : wanted;
-    const bool alpha = heif_image_handle_has_alpha_channel(handle.get()) != 0;
-    const int luma = heif_image_handle_get_luma_bits_per_pixel(handle.get());
-    const int chroma = heif_image_handle_get_chroma_bits_per_pixel(handle.get());
+    const bool alpha = heif.HandleHasAlpha(handle.get()) != 0;
+    const int luma = heif.HandleLumaBits(handle.get());
+    const int chroma = heif.HandleChromaBits(handle.get());
     // What the decoder will really make: the coded pictures' own size where it is larger than the
     // size the file claims (a crop, or a claim that lies).
     QSize measured = natural;
@@ -81,18 +182,18 @@ HeifDecoded DecodeHeif(const QByteArray& bytes, const std::function<QSize(QSize)
                                 .arg(needed >> 20)
                                 .arg(MaxHeifDecodeBytes >> 20));
 
-    std::unique_ptr<heif_decoding_options, OptionsFree> options(heif_decoding_options_alloc());
+    std::unique_ptr<heif_decoding_options, OptionsFree> options(heif.OptionsAlloc());
     options->ignore_transformations = 0;  // rotation, mirroring and cropping as the file says
     options->convert_hdr_to_8bit = 1;     // a 10-bit photo comes as 8-bit RGB, like every other picture
     heif_image* decodedImage = nullptr;
-    error = heif_decode_image(handle.get(), &decodedImage, heif_colorspace_RGB,
+    error = heif.DecodeImage(handle.get(), &decodedImage, heif_colorspace_RGB,
                               alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, options.get());
     if (error.code != heif_error_Ok) Damaged(name, error);
     std::unique_ptr<heif_image, ImageFree> decoded(decodedImage);
     int stride = 0;
-    const uint8_t* data = heif_image_get_plane_readonly(decoded.get(), heif_channel_interleaved, &stride);
-    const QSize size(heif_image_get_width(decoded.get(), heif_channel_interleaved),
-                     heif_image_get_height(decoded.get(), heif_channel_interleaved));
+    const uint8_t* data = heif.PlaneReadonly(decoded.get(), heif_channel_interleaved, &stride);
+    const QSize size(heif.ImageWidth(decoded.get(), heif_channel_interleaved),
+                     heif.ImageHeight(decoded.get(), heif_channel_interleaved));
     if (!data || size.isEmpty()) throw PlatformError(QStringLiteral("Picture file is damaged: %1 (no pixels)").arg(name));
 
     // The decoded pixels, read in place, and held only at the size they are drawn at.

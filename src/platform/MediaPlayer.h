@@ -4,8 +4,7 @@
 
 #include <memory>
 
-class QAudioOutput;
-class QMediaPlayer;
+class QObject;
 
 // The media player control the show and the sound player drive. Only what they rely on:
 // a file name (setting one opens it and, with AutoStart on, starts it), play, stop, the play state
@@ -34,7 +33,7 @@ public:
     bool Visible = true;
 };
 
-// The real player, over Qt Multimedia.
+// The real player, over Qt Multimedia (loaded with the first sound).
 class MediaPlayer : public MediaPlayerControl {
 public:
     MediaPlayer();
@@ -47,10 +46,13 @@ public:
     int PlayState() const override;
 
 private:
-    void Open();
+    bool Open();  // false where the sound system cannot be had
     QString Name;
-    std::unique_ptr<QMediaPlayer> Player;
-    std::unique_ptr<QAudioOutput> Output;
+    bool HasSource = false;  // the player holds a file
+    // Qt's QMediaPlayer and QAudioOutput, held as the QObjects they are (their own types' information
+    // is in the library loaded with the first sound).
+    std::unique_ptr<QObject> Player;
+    std::unique_ptr<QObject> Output;
 };
 
 // The one-call wave sound: PlaySound starts a sound and returns at once, replacing one that

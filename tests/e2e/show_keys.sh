@@ -39,6 +39,9 @@ show_pid=$!
 window=$(window_of "Screen Saver Main Form")
 wait_viewable "$window"
 poll 5 shows black || fail "the show did not start black: $(centre_name)"
+# libheif is not linked: it is loaded when the first HEIC picture is read, not before the lock covers.
+readelf -d "$program" | grep 'NEEDED.*libheif' > /dev/null && fail "the program links libheif, which then loads before the cover"
+grep -q libheif "/proc/$show_pid/maps" && fail "libheif is loaded before any HEIC picture was read"
 key() { xdotool key "$1"; }
 
 key Right
@@ -49,6 +52,7 @@ key Next  # Page Down
 expect blue "Page Down"
 key Right
 expect yellow "Right onto the HEIC photo in the subfolder"
+grep -q libheif "/proc/$show_pid/maps" || fail "a HEIC photo shows, but libheif is not loaded"
 key Left
 expect blue "Left"
 key Prior  # Page Up
