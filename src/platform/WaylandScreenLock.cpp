@@ -1,6 +1,7 @@
 #include "platform/WaylandScreenLock.h"
 
 #include "core/PlatformError.h"
+#include "platform/FrameChange.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -346,25 +347,8 @@ QRegion WaylandScreenLock::Render(LockSurface& surface) {
     }
     std::swap(surface.Frame, surface.Next);
     if (surface.Next.size() != size) return QRect(QPoint(), size);
-    // The rectangle around everything that differs from the frame before: a slide standing still
-    // costs the compositor nothing, a transition's step only its part of the screen.
-    const int width = size.width();
-    int top = -1, bottom = -1, left = width, right = -1;
-    for (int y = 0; y < size.height(); ++y) {
-        const auto* now = reinterpret_cast<const quint32*>(surface.Frame.constScanLine(y));
-        const auto* before = reinterpret_cast<const quint32*>(surface.Next.constScanLine(y));
-        if (std::memcmp(now, before, size_t(width) * 4) == 0) continue;
-        if (top < 0) top = y;
-        bottom = y;
-        int first = 0;
-        while (first < left && now[first] == before[first]) ++first;
-        left = std::min(left, first);
-        int last = width - 1;
-        while (last > right && now[last] == before[last]) --last;
-        right = std::max(right, last);
-    }
-    if (top < 0) return {};
-    return QRect(left, top, right - left + 1, bottom - top + 1);
+    // Only what differs from the frame before goes to the compositor.
+    return ChangedRect(surface.Frame, surface.Next);
 }
 
 void WaylandScreenLock::Draw(LockSurface& surface) {
