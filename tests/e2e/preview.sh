@@ -9,9 +9,10 @@ printf '[Settings]\nImageInterval=10\n' > "$XDG_CONFIG_HOME/Glimmerhaven/Glimmer
 start_host() {  # WIDTH HEIGHT: sets host and helper_pid
   "$helpers/titled_window" "Display Properties" "$1" "$2" > "$work/host.out" 2>&1 &
   helper_pid=$!
-  poll 10 grep -qs ready "$work/host.out" || true
+  # A hang guard only: the host comes up in well under a second, unless the machine is very busy.
+  poll 30 grep -qs ready "$work/host.out" || true
   host=$(sed -n 's/^ready //p' "$work/host.out")
-  [ -n "$host" ] || fail "no host window"
+  [ -n "$host" ] || fail "no host window: $(cat "$work/host.out")"
 }
 ends_within() {  # PID SECONDS
   for _ in $(seq 1 $(( $2 * 20 ))); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.05; done
