@@ -1,6 +1,7 @@
 #include "platform/DirectScreen.h"
 
 #include "platform/X11Connection.h"
+#include "platform/X11Pictures.h"
 
 #include <QEvent>
 #include <QWidget>
@@ -169,7 +170,6 @@ bool DirectScreen::Ready() {
 
 bool DirectScreen::Adopt(QImage& picture) {
     if (!PrepareGc()) return false;
-    xcb_connection_t* c = X11->Xcb();
     const size_t bytes = size_t(picture.bytesPerLine()) * size_t(picture.height());
     Segment* room = TakeSpare(bytes);
     if (!room) {
@@ -177,20 +177,10 @@ bool DirectScreen::Adopt(QImage& picture) {
         const QSize window = Widget.window()->size();
         const size_t capacity =
             std::max(bytes, size_t(std::max(0, window.width())) * 4 * size_t(std::max(0, window.height())));
-        const int id = shmget(IPC_PRIVATE, capacity, IPC_CREAT | 0600);
-        if (id < 0) return Shared = false;
-        void* pixels = shmat(id, nullptr, 0);
-        const xcb_shm_seg_t segment = xcb_generate_id(c);
-        X11Error error;
-        if (pixels != reinterpret_cast<void*>(-1)) error = X11->Check(xcb_shm_attach_checked(c, segment, uint32_t(id), 0));
-        // Marked for removal at once: the segment goes away with the last process that holds it.
-        shmctl(id, IPC_RMID, nullptr);
-        if (pixels == reinterpret_cast<void*>(-1) || error) {
-            if (pixels != reinterpret_cast<void*>(-1)) shmdt(pixels);
-            return Shared = false;  // a server on another machine cannot reach our memory
-        }
+        const std::optional<X11SharedMemory> memory = AttachSharedMemory(*X11, capacity);
+        if (!memory) return Shared = false;
         if (Spare) Destroy(std::exchange(Spare, nullptr));  // too small for this picture
-        room = new Segment{X11, segment, static_cast<uchar*>(pixels), capacity, this};
+        room = new Segment{X11, memory->Segment, memory->Pixels, capacity, this};
     }
     std::memcpy(room->Pixels, picture.constBits(), bytes);
     picture = Over(room, picture.size(), picture.bytesPerLine(), picture.format());
@@ -253,18 +243,7 @@ void DirectScreen::FillRectangles(const QRegion& region) {
 
 void DirectScreen::PutCopy(const QImage& pixels, QPoint point) {
     if (pixels.isNull() || !Ready()) return;
-    // A request holds at most what the server's length limit allows: the rows go in bands of about
-    // a megabyte.
-    const uint32_t width = uint32_t(pixels.width()), stride = width * 4;
-    const uint32_t limit = std::max<uint32_t>(xcb_get_maximum_request_length(X11->Xcb()) * 4, 262144);
-    const int band = std::max(1, int(std::min<uint32_t>(limit - 64, 1 << 20) / stride));
-    for (int y = 0; y < pixels.height(); y += band) {
-        const int rows = std::min(band, pixels.height() - y);
-        QImage rowsOf = pixels.bytesPerLine() == qsizetype(stride) ? QImage() : pixels.copy(0, y, int(width), rows);
-        const uchar* data = rowsOf.isNull() ? pixels.constScanLine(y) : rowsOf.constBits();
-        xcb_put_image(X11->Xcb(), XCB_IMAGE_FORMAT_Z_PIXMAP, GcWindow, Gc, uint16_t(width), uint16_t(rows),
-                      int16_t(point.x()), int16_t(point.y() + y), 0, Depth, stride * uint32_t(rows), data);
-    }
+    PutRows(*X11, GcWindow, Gc, Depth, pixels, pixels.rect(), point);
     X11->Flush();
 }
 

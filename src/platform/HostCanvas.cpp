@@ -1,6 +1,7 @@
 #include "platform/HostCanvas.h"
 
 #include "platform/X11Connection.h"
+#include "platform/X11Pictures.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
@@ -143,21 +144,10 @@ private:
         if (Segment) xcb_shm_detach(c, std::exchange(Segment, 0));
         if (Pixels) shmdt(std::exchange(Pixels, nullptr));
         Capacity = 0;
-        const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
-        if (id < 0) return false;
-        void* pixels = shmat(id, nullptr, 0);
-        const xcb_shm_seg_t segment = xcb_generate_id(c);
-        X11Error error;
-        if (pixels != reinterpret_cast<void*>(-1)) error = X11.Check(xcb_shm_attach_checked(c, segment, uint32_t(id), 0));
-        // Marked for removal at once: the memory goes with the last process that holds it.
-        shmctl(id, IPC_RMID, nullptr);
-        if (pixels == reinterpret_cast<void*>(-1)) return false;
-        if (error) {
-            shmdt(pixels);
-            return false;  // a server on another machine cannot reach our memory
-        }
-        Pixels = static_cast<uchar*>(pixels);
-        Segment = segment;
+        const std::optional<X11SharedMemory> memory = AttachSharedMemory(X11, bytes);
+        if (!memory) return false;
+        Pixels = memory->Pixels;
+        Segment = memory->Segment;
         Capacity = bytes;
         return true;
     }
@@ -173,18 +163,7 @@ private:
                               int16_t(part.y()), Depth, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, Segment, 0);
             InFlight = true;
         } else {
-            const size_t row = size_t(part.width()) * 4;
-            const size_t room = size_t(xcb_get_maximum_request_length(c)) * 4 - 64;
-            const int band = int(std::max<size_t>(1, room / row));
-            std::vector<uchar> rows;
-            for (int top = part.top(); top <= part.bottom(); top += band) {
-                const int height = std::min(band, part.bottom() + 1 - top);
-                rows.resize(row * size_t(height));
-                for (int y = 0; y < height; ++y)
-                    std::memcpy(rows.data() + row * size_t(y), Picture.constScanLine(top + y) + size_t(part.x()) * 4, row);
-                xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, Window, Gc, uint16_t(part.width()), uint16_t(height),
-                              int16_t(part.x()), int16_t(top), 0, Depth, uint32_t(rows.size()), rows.data());
-            }
+            PutRows(X11, Window, Gc, Depth, Picture, part, part.topLeft());
         }
         X11.Flush();
     }
