@@ -7,6 +7,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <atomic>
 #include <csetjmp>
 #include <cstdio>
 #include <memory>
@@ -19,6 +20,9 @@
 
 #include <jerror.h>
 #include <jpeglib.h>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -76,6 +80,111 @@ bool Guarded(ErrorManager& errors, const Work& work) {
     work();
     return true;
 }
+
+// A multi-scan (progressive) picture's coefficients are held whole by libjpeg from its first scan
+// until the decoder is destroyed, beside the picture its one output pass writes: at the end of that
+// pass both are resident in full, at 3840 × 2160 a screen's worth each. The output pass reads each
+// component's block rows from the top down, every iMCU row asking for a window that starts at most
+// two iMCU rows above it (block smoothing reads the rows around a block), so a block row above the
+// first row asked for is never read again: its pages are given back as the pass goes. Only once all
+// of the file is in (a decoder not in buffered-image mode absorbs every scan in
+// jpeg_start_decompress, before its output pass), only in that pass, only for rows it has been
+// handed itself, and only whole pages of them: a page given back reads as zeros. (Coefficients a
+// truncated file never had are zeros too, but libjpeg writes those itself, into rows still asked
+// for: it never reads a given-back row.)
+class CoefficientRows {
+public:
+    // Wraps decoder's memory manager; decoder->client_data points here from now on.
+    void Attach(j_decompress_ptr decoder) {
+        decoder->client_data = this;
+        RequestArray = decoder->mem->request_virt_barray;
+        AccessArray = decoder->mem->access_virt_barray;
+        decoder->mem->request_virt_barray = Request;
+        decoder->mem->access_virt_barray = Access;
+    }
+    // All of the file has been read: from now on the rows the output pass has passed are given back.
+    void StartGivingBack() { GivingBack = true; }
+    std::size_t GivenBackBytes() const { return GivenBack; }
+
+private:
+    // Given back a megabyte or more at a time: fewer calls to the kernel, each of whole pages.
+    static constexpr std::size_t LeastGivenBack = std::size_t(1) << 20;
+
+    struct Array {
+        jvirt_barray_ptr Id = nullptr;
+        std::size_t RowBytes = 0;
+        std::vector<JBLOCKROW> Rows;  // where each block row is, once the output pass has been handed it
+        JDIMENSION Kept = 0;          // the first row not given back
+    };
+
+    static CoefficientRows& Of(j_common_ptr info) { return *static_cast<CoefficientRows*>(info->client_data); }
+
+    // Nothing of ours is alive while libjpeg's own functions run: they may jump back to Guarded.
+    static jvirt_barray_ptr Request(j_common_ptr info, int pool, boolean preZero, JDIMENSION blocksPerRow, JDIMENSION rows,
+                                    JDIMENSION maxAccess) {
+        CoefficientRows& self = Of(info);
+        const jvirt_barray_ptr id = self.RequestArray(info, pool, preZero, blocksPerRow, rows, maxAccess);
+        if (self.Count < std::size(self.Arrays)) {
+            Array& array = self.Arrays[self.Count];
+            try {
+                array.Rows.assign(rows, nullptr);
+            } catch (const std::bad_alloc&) {
+                return id;  // not followed, so never given back
+            }
+            array.Id = id;
+            array.RowBytes = std::size_t(blocksPerRow) * sizeof(JBLOCK);
+            ++self.Count;
+        }
+        return id;
+    }
+
+    static JBLOCKARRAY Access(j_common_ptr info, jvirt_barray_ptr id, JDIMENSION start, JDIMENSION count, boolean writable) {
+        CoefficientRows& self = Of(info);
+        const JBLOCKARRAY rows = self.AccessArray(info, id, start, count, writable);
+        if (!self.GivingBack || writable) return rows;
+        for (std::size_t a = 0; a < self.Count; ++a) {
+            Array& array = self.Arrays[a];
+            if (array.Id != id) continue;
+            for (JDIMENSION i = 0; i < count && start + i < array.Rows.size(); ++i) array.Rows[start + i] = rows[i];
+            if (start > array.Kept && std::size_t(start - array.Kept) * array.RowBytes >= LeastGivenBack) self.GiveBack(array, start);
+            break;
+        }
+        return rows;
+    }
+
+    // Rows from array.Kept up to end, in runs of rows that lie one after the other in memory
+    // (libjpeg makes an array of one or more such chunks), each run's whole pages.
+    void GiveBack(Array& array, JDIMENSION end) {
+        static const std::uintptr_t page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+        JDIMENSION first = array.Kept;
+        while (first < end) {
+            if (!array.Rows[first]) {
+                ++first;
+                continue;
+            }
+            JDIMENSION last = first;
+            while (last + 1 < end && array.Rows[last + 1] && array.Rows[last + 1] == array.Rows[last] + array.RowBytes / sizeof(JBLOCK))
+                ++last;
+            const auto from = reinterpret_cast<std::uintptr_t>(array.Rows[first]);
+            const std::uintptr_t to = reinterpret_cast<std::uintptr_t>(array.Rows[last]) + array.RowBytes;
+            const std::uintptr_t begin = (from + page - 1) / page * page, finish = to / page * page;
+            if (finish > begin && madvise(reinterpret_cast<void*>(begin), finish - begin, MADV_DONTNEED) == 0)
+                GivenBack += finish - begin;
+            first = last + 1;
+        }
+        array.Kept = end;
+    }
+
+    decltype(jpeg_memory_mgr::request_virt_barray) RequestArray = nullptr;
+    decltype(jpeg_memory_mgr::access_virt_barray) AccessArray = nullptr;
+    Array Arrays[MAX_COMPONENTS];
+    std::size_t Count = 0;
+    bool GivingBack = false;
+    std::size_t GivenBack = 0;
+};
+
+std::atomic<bool> CoefficientsGivenBack{true};
+thread_local std::size_t LastGivenBack = 0;
 
 // Compressed bytes from a file, in pieces of this size, as the decoder asks for them.
 constexpr qint64 ChunkBytes = 64 * 1024;
@@ -342,6 +451,11 @@ QImage DecodeJpeg(const JpegSource& input, QSize decodeSize, const QString& name
         throw PlatformError(QStringLiteral("The JPEG decoder cannot start: %1").arg(QString::fromUtf8(errors.Message)));
     const std::unique_ptr<jpeg_decompress_struct, void (*)(jpeg_decompress_struct*)> destroy(&decoder, jpeg_destroy_decompress);
     decoder.progress = &progress;
+    // Gone before the decoder is destroyed, which asks nothing of its arrays' wrappers then.
+    CoefficientRows coefficients;
+    const bool giveBack = CoefficientsGivenBack.load(std::memory_order_relaxed);
+    LastGivenBack = 0;
+    if (giveBack) coefficients.Attach(&decoder);
     if (input.Device) {
         input.Device->seek(0);
         fromDevice.Device = input.Device;
@@ -372,7 +486,10 @@ QImage DecodeJpeg(const JpegSource& input, QSize decodeSize, const QString& name
     decodeSize = plan.Drawn;
     const bool scaled = plan.Decoded != decodeSize;
     const bool turned = orientation.testFlag(QImageIOHandler::TransformationRotate90);
-    QImage image = RecycledImage(turned ? decodeSize.transposed() : decodeSize);
+    // A multi-scan picture's pixels are written only once its coefficients are all in: the pixels
+    // of the picture before are not kept resident beside them meanwhile.
+    const bool multiScan = jpeg_has_multiple_scans(&decoder);
+    QImage image = RecycledImage(turned ? decodeSize.transposed() : decodeSize, giveBack && multiScan);
     if (image.isNull()) throw PlatformError(QStringLiteral("Picture is too large: %1 × %2 pixels").arg(width).arg(height));
     std::optional<OrientedRows> oriented;
     if (orientation != QImageIOHandler::TransformationNone) oriented.emplace(image, decodeSize.width(), decodeSize.height(), orientation);
@@ -404,7 +521,7 @@ QImage DecodeJpeg(const JpegSource& input, QSize decodeSize, const QString& name
     if (plan.PlainUpsampling) decoder.do_fancy_upsampling = FALSE;
     if (plan.FastDct) decoder.dct_method = JDCT_IFAST;
     const bool decoded = Guarded(errors, [&] {
-        jpeg_start_decompress(&decoder);
+        if (jpeg_start_decompress(&decoder) && multiScan && giveBack) coefficients.StartGivingBack();
         // libjpeg's own sizes for the scale asked: what the rows were laid out for.
         if (int(decoder.output_width) != outWidth || int(decoder.output_height) != outHeight || decoder.output_components != 4) {
             std::snprintf(errors.Message, JMSG_LENGTH_MAX, "the decoder's size does not match the picture's");
@@ -433,8 +550,13 @@ QImage DecodeJpeg(const JpegSource& input, QSize decodeSize, const QString& name
         }
         jpeg_finish_decompress(&decoder);
     });
+    LastGivenBack = coefficients.GivenBackBytes();
     if (!decoded) throw damaged(errors.Message);
     const QSize uprightAsked = turned ? asked.transposed() : asked;
     if (image.size() != uprightAsked) return image.scaled(uprightAsked, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return image;
 }
+
+void GiveBackJpegCoefficients(bool on) { CoefficientsGivenBack.store(on, std::memory_order_relaxed); }
+
+std::size_t JpegCoefficientBytesGivenBack() { return LastGivenBack; }

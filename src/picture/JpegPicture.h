@@ -61,3 +61,9 @@ inline QImage DecodeJpeg(const unsigned char* data, std::size_t size, QSize deco
                          QImageIOHandler::Transformations orientation = QImageIOHandler::TransformationNone) {
     return DecodeJpeg(JpegSource{data, size, nullptr}, decodeSize, name, orientation);
 }
+
+// For tests and benchmarks: whether a multi-scan JPEG's decode gives back its coefficients' pages
+// as its output pass leaves them behind, and the pixels of the picture before it (it does unless
+// told), and how many bytes of coefficients the last decode on this thread gave back.
+void GiveBackJpegCoefficients(bool on);
+std::size_t JpegCoefficientBytesGivenBack();

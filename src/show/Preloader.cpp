@@ -4,6 +4,7 @@
 
 #include "core/PlatformError.h"
 #include "core/Twips.h"
+#include "picture/RecycledImage.h"
 
 #include <QFileInfo>
 #include <QtConcurrent/QtConcurrentRun>
@@ -40,6 +41,10 @@ std::unique_ptr<QThreadPool> OneThread() {
 }  // namespace
 
 Picture Preloader::Read(const QString& path, const SlideDecodeTarget& target) {
+    // A slide is decoded at most at the window's size (a sideways photo too: its upright picture
+    // is bounded by the window), so the buffer its pixels go to is made for the whole window once,
+    // and every slide after reuses it, whatever its size.
+    const RecycledImageRoom room(target.Window);
     Picture picture = ReadPictureFitted(path, target, target.TwipsPerPixelX, target.TwipsPerPixelY);
     // A metafile is drawn here, on the reading thread, at the size the show will draw it.
     if (picture.IsMetafile()) picture.PrepareForSize(target.MetafilePixels(picture.NaturalTwips()));
