@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # What the side-by-side show holds in memory, by kind: the same show as bench/peers/peers.sh (the
-# photos, one-second slides, FullScreen 1, the plain cut) on the X server it runs under, sampled
-# from /proc every tenth of a second. Prints the peak (VmHWM), the resident memory by kind at the
-# moment the show held the most and at the end, and the mappings of a megabyte or more at the end
-# (the screen-sized pictures among them), so each can be named.
+# photos, one-second slides, FullScreen 1, the plain cut) on the X server it runs under. Its peak is
+# sampled every 4 ms by peak_moments (bench/peers/PeakMoments.cpp), which resets the process's
+# high-water mark after each sample: it prints the peak, the moments that set it with the resident
+# memory by kind at each, and the highest mark of each quarter second. At the end the resident
+# memory by kind and the mappings of a megabyte or more (the screen-sized pictures among them), so
+# each can be named.
+#   cmake --build BUILD --target peers
 #   scripts/with-xvfb --size 3840x2160 bench/peers/memory.sh BUILD
 #   (GH_PEERS_PHOTOS for other photos, GH_PEERS_SECONDS, 10; GH_PEERS_PROGRAM another build)
 set -euo pipefail
@@ -26,20 +29,14 @@ printf '[Settings]\nAllImages=1\nImagePath=%s/\nImageInterval=1\nFullScreen=1\nD
   "$photos" > "$XDG_CONFIG_HOME/Glimmerhaven/Glimmerhaven.conf"
 
 kinds() { awk '/^(Rss|RssAnon|RssFile|RssShmem):/ { printf "%s %d ", $1, $2 }' "/proc/$pid/status" 2>/dev/null; }
+moments=$build/bench/peak_moments
+[ -x "$moments" ] || { echo "memory: no $moments (cmake --build $1 --target peers)"; exit 1; }
 "$program" /S > /dev/null 2>&1 &
 pid=$!
-peak=0 peakline=
-end=$(( $(date +%s%N) + seconds * 1000000000 ))
-while [ "$(date +%s%N)" -lt "$end" ] && kill -0 "$pid" 2>/dev/null; do
-  rss=$(awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status" 2>/dev/null || echo 0)
-  if [ "${rss:-0}" -gt "$peak" ]; then peak=$rss; peakline=$(kinds); fi
-  sleep 0.1
-done
-hwm=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status")
-mb() { awk -v k="$1" 'BEGIN { printf "%.1f MB", k / 1024 }'; }
+"$moments" "$pid" "$seconds" > "$work/moments"
+kill -0 "$pid" 2>/dev/null || { echo "memory: the show ended early"; cat "$work/moments"; exit 1; }
 echo "show of the $(ls "$photos"/*.jpg | wc -l) photos of $photos, $seconds s, $(xdpyinfo | awk '/dimensions:/ { print $2; exit }')"
-echo "  peak RSS (VmHWM)            $(mb "$hwm")"
-echo "  at the highest sample       $(mb "$peak"): $(echo "$peakline" | awk '{ for (i = 1; i < NF; i += 2) printf "%s %.1f MB  ", $i, $(i + 1) / 1024 }')"
+sed 's/^/  /' "$work/moments"
 echo "  at the end                  $(kinds | awk '{ for (i = 1; i < NF; i += 2) printf "%s %.1f MB  ", $i, $(i + 1) / 1024 }')"
 echo "  mappings of 1 MB or more resident at the end (resident, size, what):"
 awk '/^[0-9a-f]+-[0-9a-f]+ / { split($1, a, "-"); name = $6; if (name == "") name = "[anonymous]"; size = 0 }
