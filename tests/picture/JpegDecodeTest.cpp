@@ -1,7 +1,9 @@
 // A progressive JPEG decodes to the same bytes as libjpeg-turbo gives on its own, also into the
 // pixels of the picture before it, and to the same picture as its baseline twin at a reduced scale;
-// a picture stored in another orientation is written upright as it decodes, to the same bytes as
-// its stored decode turned afterwards.
+// giving back its coefficients' pages as the decode passes them changes no byte, whatever its
+// sampling, scale or orientation, and a file cut short keeps what it has; a picture stored in
+// another orientation is written upright as it decodes, to the same bytes as its stored decode
+// turned afterwards.
 #include "picture/JpegPicture.h"
 #include "picture/RecycledImage.h"
 
@@ -13,7 +15,9 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include <jpeglib.h>
@@ -79,6 +83,59 @@ std::vector<unsigned char> Plain(const QByteArray& jpeg, int& width, int& height
     return pixels;
 }
 
+// A progressive JPEG of image made by libjpeg itself, in the sampling asked for.
+enum class Sampling { S420, S422, S444, Gray };
+
+QByteArray ProgressiveJpeg(const QImage& image, Sampling sampling) {
+    jpeg_compress_struct encoder{};
+    Errors errors;
+    encoder.err = jpeg_std_error(&errors.Base);
+    errors.Base.error_exit = [](j_common_ptr info) { std::longjmp(reinterpret_cast<Errors*>(info->err)->Jump, 1); };
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    if (setjmp(errors.Jump) != 0) {
+        jpeg_destroy_compress(&encoder);
+        std::free(out);
+        ADD_FAILURE() << "libjpeg failed to encode";
+        return {};
+    }
+    jpeg_create_compress(&encoder);
+    jpeg_mem_dest(&encoder, &out, &size);
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    encoder.image_width = JDIMENSION(rgb.width());
+    encoder.image_height = JDIMENSION(rgb.height());
+    encoder.input_components = 4;
+    encoder.in_color_space = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? JCS_EXT_BGRX : JCS_EXT_XRGB;
+    jpeg_set_defaults(&encoder);
+    jpeg_set_quality(&encoder, 90, TRUE);
+    if (sampling == Sampling::Gray) jpeg_set_colorspace(&encoder, JCS_GRAYSCALE);
+    encoder.comp_info[0].h_samp_factor = sampling == Sampling::S420 || sampling == Sampling::S422 ? 2 : 1;
+    encoder.comp_info[0].v_samp_factor = sampling == Sampling::S420 ? 2 : 1;
+    jpeg_simple_progression(&encoder);
+    jpeg_start_compress(&encoder, TRUE);
+    while (encoder.next_scanline < encoder.image_height) {
+        auto row = const_cast<JSAMPROW>(rgb.constScanLine(int(encoder.next_scanline)));
+        jpeg_write_scanlines(&encoder, &row, 1);
+    }
+    jpeg_finish_compress(&encoder);
+    jpeg_destroy_compress(&encoder);
+    QByteArray bytes(reinterpret_cast<const char*>(out), qsizetype(size));
+    std::free(out);
+    return bytes;
+}
+
+// How many pixels of two pictures differ (all of them when their sizes do).
+int Differing(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return a.width() * a.height() + 1;
+    int differ = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) differ += (p[x] & 0xffffff) != (q[x] & 0xffffff);
+    }
+    return differ;
+}
+
 TEST(JpegDecode, ProgressivePictureGivesLibjpegsOwnBytesAlsoIntoReusedPixels) {
     // 2400 x 1200: large enough that its pixels are kept for the next picture.
     const QByteArray jpeg = Jpeg(Busy(2400, 1200), true);
@@ -116,6 +173,75 @@ TEST(JpegDecode, ProgressivePictureAtAReducedScaleMatchesTheSameDecodeOfItsBasel
                                 QSize(700, 500), QStringLiteral("b.jpg"));
     ASSERT_EQ(a.size(), QSize(700, 500));
     EXPECT_EQ(a.convertToFormat(QImage::Format_RGB32), b.convertToFormat(QImage::Format_RGB32));
+}
+
+TEST(JpegDecode, CoefficientsGivenBackAsTheDecodePassesThemChangeNoByte) {
+    // Odd sides, so that the last block rows and MCUs are partly padding; large enough that each
+    // component's coefficients pass a megabyte, which is given back a megabyte at a time.
+    const QImage picture = Busy(1203, 901);
+    const struct {
+        const char* Name;
+        Sampling How;
+    } samplings[] = {{"4:2:0", Sampling::S420}, {"4:2:2", Sampling::S422}, {"4:4:4", Sampling::S444}, {"grey", Sampling::Gray}};
+    // At libjpeg's 1/1, 1/2 and 1/8, and reduced further by the area scaler; one turned.
+    const struct {
+        const char* Name;
+        QSize Draw;
+        QImageIOHandler::Transformations How;
+    } draws[] = {{"whole", QSize(), QImageIOHandler::TransformationNone},
+                 {"halved", QSize(602, 451), QImageIOHandler::TransformationNone},
+                 {"an eighth", QSize(151, 113), QImageIOHandler::TransformationNone},
+                 {"area-scaled", QSize(500, 350), QImageIOHandler::TransformationNone},
+                 {"area-scaled and turned", QSize(500, 350), QImageIOHandler::TransformationRotate90}};
+    for (const auto& sampling : samplings) {
+        const QByteArray whole = ProgressiveJpeg(picture, sampling.How);
+        ASSERT_FALSE(whole.isEmpty());
+        int width = 0, height = 0;
+        const std::vector<unsigned char> plain = Plain(whole, width, height);
+        ASSERT_EQ(QSize(width, height), QSize(1203, 901));
+        const QImage libjpegs(plain.data(), width, height, width * 4, QImage::Format_RGB32);
+        // Cut short in its first scans (rows never written: libjpeg's zeros) and in a later one
+        // (the missing bands of coefficients smoothed from the rows around each block).
+        const struct {
+            const char* Name;
+            QByteArray Bytes;
+        } files[] = {{"whole", whole}, {"cut in its first scans", whole.left(whole.size() / 12)},
+                     {"cut in a later scan", whole.left(whole.size() * 2 / 3)}};
+        for (const auto& file : files) {
+            const auto* data = reinterpret_cast<const unsigned char*>(file.Bytes.constData());
+            for (const auto& draw : draws) {
+                // A file cut short at every scale would only repeat the whole file's cases.
+                if (file.Bytes.size() != whole.size() && (draw.Draw == QSize(602, 451) || draw.How)) continue;
+                SCOPED_TRACE(std::string(sampling.Name) + ", " + file.Name + ", " + draw.Name);
+                GiveBackJpegCoefficients(false);
+                const QImage kept = DecodeJpeg(data, std::size_t(file.Bytes.size()), draw.Draw, "busy.jpg", draw.How).copy();
+                EXPECT_EQ(JpegCoefficientBytesGivenBack(), 0u);
+                GiveBackJpegCoefficients(true);
+                QImage givenBack = DecodeJpeg(data, std::size_t(file.Bytes.size()), draw.Draw, "busy.jpg", draw.How);
+                // A megabyte or more of the luma's 2.2 MB of coefficients at least.
+                EXPECT_GE(JpegCoefficientBytesGivenBack(), std::size_t(1) << 20);
+                ASSERT_FALSE(kept.isNull());
+                EXPECT_EQ(Differing(givenBack, kept), 0);
+                if (file.Bytes.size() == whole.size() && draw.Draw.isEmpty() && !draw.How) {
+                    EXPECT_EQ(Differing(givenBack, libjpegs), 0);
+                }
+                // What a cut file has is still shown: its first scans give the picture's colours
+                // everywhere, if not its detail.
+                if (file.Bytes.size() != whole.size() && draw.Draw.isEmpty() && !draw.How) {
+                    qint64 off = 0;
+                    for (int y = 0; y < height; y += 16) {
+                        const auto* got = reinterpret_cast<const QRgb*>(givenBack.constScanLine(y));
+                        const auto* want = reinterpret_cast<const QRgb*>(libjpegs.constScanLine(y));
+                        for (int x = 0; x < width; x += 16) off += std::abs(qGreen(got[x]) - qGreen(want[x]));
+                    }
+                    EXPECT_LT(double(off) / double((height / 16 + 1) * (width / 16 + 1)), 40.0);
+                }
+                // The next decode goes into these pixels: scribbled over, as a slide leaves them.
+                givenBack.fill(qRgb(200, 10, 90));
+            }
+        }
+    }
+    GiveBackJpegCoefficients(true);
 }
 
 // What Qt's reader does with a file's orientation, applied to the picture decoded as stored:

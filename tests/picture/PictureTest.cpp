@@ -321,20 +321,6 @@ TEST_F(PictureTest, FileOfGigabytesIsRefusedUnread) {
     EXPECT_EQ(ErrorOf(TempPath("huge.jpg"), QSize(1920, 1080)), "Picture file is too large: huge.jpg (3221 MB, at most 100 MB)");
 }
 
-// A JPEG of the quarters with an EXIF orientation, written by Qt and given an APP1 segment.
-QByteArray WithOrientation(const QImage& image, int orientation) {
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    EXPECT_TRUE(image.save(&buffer, "jpeg", 95));
-    // "Exif\0\0", a big-endian TIFF header, one IFD entry: Orientation (0x0112), SHORT, 1, value.
-    QByteArray exif("Exif\0\0MM\0\x2a\0\0\0\x08\0\x01\x01\x12\0\x03\0\0\0\x01\0\0\0\0\0\0\0\0", 32);
-    exif[23] = char(orientation);
-    QByteArray app1("\xff\xe1\0\0", 4);
-    qToBigEndian<quint16>(quint16(exif.size() + 2), app1.data() + 2);
-    return jpeg.left(2) + app1 + exif + jpeg.mid(2);
-}
-
 TEST_F(PictureTest, EveryExifOrientationShowsAsQtShowsIt) {
     // Qt's own reader is the reference: the decoded picture, oriented, at full and at reduced scale.
     const QImage quarters = FourQuarters(400, 240);

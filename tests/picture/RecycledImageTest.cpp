@@ -5,8 +5,25 @@
 
 #include <algorithm>
 #include <thread>
+#include <vector>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
+
+// How many of the pages wholly inside bytes [from, to) of image's pixels are resident.
+std::size_t ResidentPages(const QImage& image, std::size_t from, std::size_t to) {
+    const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<std::uintptr_t>(image.constBits());
+    const std::uintptr_t begin = (start + from + page - 1) / page * page, end = (start + to) / page * page;
+    if (end <= begin) return 0;
+    std::vector<unsigned char> resident((end - begin) / page);
+    if (mincore(reinterpret_cast<void*>(begin), end - begin, resident.data()) != 0) return std::size_t(-1);
+    return std::size_t(std::count_if(resident.begin(), resident.end(), [](unsigned char r) { return r & 1; }));
+}
+
+std::size_t Bytes(QSize size) { return std::size_t(size.width()) * std::size_t(size.height()) * 4; }
 
 TEST(RecycledImage, PixelsOfAReleasedPictureGoToTheNextOneOfNoLargerSize) {
     QImage first = RecycledImage(QSize(1000, 700));
@@ -58,6 +75,57 @@ TEST(RecycledImage, OnlyTheLargestIsKeptAndSmallPicturesAreNot) {
     ASSERT_FALSE(icon.isNull());
     icon = QImage();
     EXPECT_EQ(RecycledImageBytes(), largeBytes);
+}
+
+TEST(RecycledImage, WithRoomForTheLargestPictureTheBufferIsMadeOnceForEveryPictureUpToIt) {
+    // Larger than whatever an earlier test left kept, so that a buffer is made here.
+    const int rows = int(std::max<std::size_t>(RecycledImageBytes(), std::size_t(8) << 20) / 4000 + 100);
+    const QSize screen(1500, rows);
+    const uchar* pixels = nullptr;
+    {
+        const RecycledImageRoom room(screen);
+        QImage first = RecycledImage(QSize(1000, rows));
+        ASSERT_FALSE(first.isNull());
+        pixels = first.constBits();
+        // Made for the room, but only what the picture writes is resident.
+        first.fill(qRgb(1, 2, 3));
+        EXPECT_EQ(ResidentPages(first, Bytes(first.size()) + 8192, Bytes(screen)), 0u);
+        first = QImage();
+        EXPECT_EQ(RecycledImageBytes(), Bytes(screen));
+        // A larger picture, up to the room, takes the same pixels instead of a buffer of its own.
+        QImage larger = RecycledImage(screen);
+        EXPECT_EQ(larger.constBits(), pixels);
+        larger.fill(qRgb(4, 5, 6));
+        larger = QImage();
+        // A smaller one too, and the pages past its end are given back: it holds nothing there.
+        QImage smaller = RecycledImage(QSize(800, rows / 3));
+        EXPECT_EQ(smaller.constBits(), pixels);
+        EXPECT_EQ(smaller.pixel(799, rows / 3 - 1), qRgb(4, 5, 6));
+        EXPECT_EQ(ResidentPages(smaller, Bytes(smaller.size()) + 8192, Bytes(screen)), 0u);
+        EXPECT_EQ(RecycledImageBytes(), 0u);  // still one buffer: this one, in use
+    }
+    // Without the room a buffer is made for the picture asked for alone.
+    const std::size_t kept = RecycledImageBytes();
+    ASSERT_EQ(kept, Bytes(screen));
+    QImage beyond = RecycledImage(QSize(1500, rows + 10));
+    ASSERT_FALSE(beyond.isNull());
+    EXPECT_EQ(RecycledImageBytes(), 0u);
+    beyond = QImage();
+    EXPECT_EQ(RecycledImageBytes(), Bytes(QSize(1500, rows + 10)));
+}
+
+TEST(RecycledImage, FreshPagesAreNoneResidentAndReadAsZero) {
+    QImage used = RecycledImage(QSize(1200, 1000));
+    ASSERT_FALSE(used.isNull());
+    const uchar* pixels = used.constBits();
+    used.fill(qRgb(200, 10, 90));
+    EXPECT_GT(ResidentPages(used, 0, Bytes(used.size())), 0u);
+    used = QImage();
+    QImage fresh = RecycledImage(QSize(1200, 1000), true);
+    ASSERT_EQ(fresh.constBits(), pixels);  // the same buffer, its pages given back
+    EXPECT_EQ(ResidentPages(fresh, 0, Bytes(fresh.size())), 0u);
+    EXPECT_EQ(fresh.pixel(0, 0) & 0xffffff, 0u);
+    EXPECT_EQ(fresh.pixel(1199, 999) & 0xffffff, 0u);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "core/PlatformError.h"
 #include "show/PicturePlacement.h"
 #include "picture/Metafile.h"
+#include "picture/RecycledImage.h"
+#include "picture/LoadError.h"
 #include "core/Twips.h"
 #include "show/SlideLayout.h"
 
@@ -153,6 +155,42 @@ TEST_F(PreloaderTest, DecodesAtTheSizeTheSlideIsDrawnAndNoLarger) {
         // Asked for at another size, the same file is decoded afresh.
         preloader.Request(path, target);
         EXPECT_FALSE(Take(preloader, path, SlideDecodeTarget{c.Window, c.Tpp, c.Tpp, !c.Fill}).has_value());
+    }
+}
+
+// A slide is decoded at most at the window's size, a sideways photo too (its upright picture, its
+// own box or stretched), so the buffer its pixels go to is made once for the whole window and every
+// slide after it reuses it.
+TEST_F(PreloaderTest, TheSlidesPixelsGoToOneBufferMadeForTheWholeWindow) {
+    // Larger than whatever an earlier test left kept, so that the first slide makes a buffer.
+    const int height = int(RecycledImageBytes() / 4800) + 1000;
+    const QSize window(1500, height);
+    QImage stored(height + 300, 1200, QImage::Format_RGB32);  // upright 1200 x (height + 300)
+    stored.fill(Qt::darkGreen);
+    const QString sideways = TempPath("sideways.jpg");
+    WriteFile(sideways, WithOrientation(stored, 6));
+    QImage wide(1400, height - 100, QImage::Format_RGB32);
+    wide.fill(Qt::darkBlue);
+    const QString landscape = TempPath("landscape.jpg");
+    ASSERT_TRUE(wide.save(landscape, nullptr, 90));
+    const std::size_t windowBytes = std::size_t(window.width()) * std::size_t(window.height()) * 4;
+    Preloader preloader;
+    const uchar* buffer = nullptr;
+    for (const bool fill : {true, false}) {
+        SCOPED_TRACE(fill ? "stretched" : "its own box");
+        const SlideDecodeTarget target{window, 15, 15, fill};
+        for (const QString& path : {sideways, landscape}) {
+            SCOPED_TRACE(path.toStdString());
+            std::optional<::Picture> slide = Load(preloader, path, target);
+            ASSERT_TRUE(slide.has_value());
+            const QImage& pixels = slide->Pixels();
+            EXPECT_LE(pixels.width(), window.width());
+            EXPECT_LE(pixels.height(), window.height());
+            if (!buffer) buffer = pixels.constBits();
+            EXPECT_EQ(pixels.constBits(), buffer);
+            slide.reset();
+            EXPECT_EQ(RecycledImageBytes(), windowBytes);
+        }
     }
 }
 
