@@ -1,9 +1,13 @@
 // The reading thread's work for each photo, alone: a photo loaded as the show loads it for a box
 // of its own proportions on a screen of the size given, again and again, timed by the process's
 // CPU clock (the kernel's fresh pages included). Prints the best and the mean of each photo's
-// loads; run two builds in turn to set one against the other.
+// loads; run two builds in turn to set one against the other. GH_KEEP_COEFFICIENTS=1 keeps a
+// progressive photo's coefficients and the reused pixels resident through its decode (they are
+// given back as the decode passes them unless told), to set the two against each other.
 //   photo_loads WIDTH HEIGHT LOADS PHOTO...
+#include "picture/JpegPicture.h"
 #include "picture/Picture.h"
+#include "picture/RecycledImage.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -31,6 +35,9 @@ int main(int argc, char** argv) {
     }
     const QSize screen(std::atoi(argv[1]), std::atoi(argv[2]));
     const int loads = std::max(1, std::atoi(argv[3]));
+    if (qEnvironmentVariableIntValue("GH_KEEP_COEFFICIENTS") == 1) GiveBackJpegCoefficients(false);
+    // As the show's reading thread: the decoded pixels' buffer made for the whole screen.
+    const RecycledImageRoom room(screen);
     const auto box = [screen](QSize natural) { return natural.scaled(screen, Qt::KeepAspectRatio).boundedTo(natural); };
     double sumOfMeans = 0;
     for (int i = 4; i < argc; ++i) {

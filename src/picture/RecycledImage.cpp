@@ -1,6 +1,7 @@
 #include "picture/RecycledImage.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <mutex>
 
 #include <sys/mman.h>
@@ -28,9 +29,23 @@ struct Buffer {
     uchar* Data;
 };
 
+// Aligned to the kernel's huge pages and marked for them: a picture written into fresh pages then
+// costs a fault for every 2 MB instead of every 4 KB (a screen at 3840 x 2160 is 8 000 small pages).
+constexpr std::size_t HugePage = std::size_t(2) << 20;
+
 uchar* Map(std::size_t bytes) {
-    void* data = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    return data == MAP_FAILED ? nullptr : static_cast<uchar*>(data);
+    bytes = PagesUp(bytes);
+    void* data = mmap(nullptr, bytes + HugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (data == MAP_FAILED) return nullptr;
+    auto* start = static_cast<uchar*>(data);
+    const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(start);
+    uchar* aligned = start + ((at + HugePage - 1) / HugePage * HugePage - at);
+    if (aligned > start) munmap(start, std::size_t(aligned - start));
+    if (aligned + bytes < start + bytes + HugePage) munmap(aligned + bytes, std::size_t(start + bytes + HugePage - (aligned + bytes)));
+#ifdef MADV_HUGEPAGE
+    madvise(aligned, bytes, MADV_HUGEPAGE);
+#endif
+    return aligned;
 }
 
 void Unmap(Buffer& buffer) {

@@ -23,6 +23,8 @@ std::size_t ResidentPages(const QImage& image, std::size_t from, std::size_t to)
     return std::size_t(std::count_if(resident.begin(), resident.end(), [](unsigned char r) { return r & 1; }));
 }
 
+constexpr std::size_t HugePage = std::size_t(2) << 20;
+
 std::size_t Bytes(QSize size) { return std::size_t(size.width()) * std::size_t(size.height()) * 4; }
 
 TEST(RecycledImage, PixelsOfAReleasedPictureGoToTheNextOneOfNoLargerSize) {
@@ -87,9 +89,10 @@ TEST(RecycledImage, WithRoomForTheLargestPictureTheBufferIsMadeOnceForEveryPictu
         QImage first = RecycledImage(QSize(1000, rows));
         ASSERT_FALSE(first.isNull());
         pixels = first.constBits();
-        // Made for the room, but only what the picture writes is resident.
+        // Made for the room, but only what the picture writes is resident (up to the end of the
+        // 2 MB page the kernel may back its end with).
         first.fill(qRgb(1, 2, 3));
-        EXPECT_EQ(ResidentPages(first, Bytes(first.size()) + 8192, Bytes(screen)), 0u);
+        EXPECT_EQ(ResidentPages(first, Bytes(first.size()) + HugePage, Bytes(screen)), 0u);
         first = QImage();
         EXPECT_EQ(RecycledImageBytes(), Bytes(screen));
         // A larger picture, up to the room, takes the same pixels instead of a buffer of its own.
@@ -101,7 +104,7 @@ TEST(RecycledImage, WithRoomForTheLargestPictureTheBufferIsMadeOnceForEveryPictu
         QImage smaller = RecycledImage(QSize(800, rows / 3));
         EXPECT_EQ(smaller.constBits(), pixels);
         EXPECT_EQ(smaller.pixel(799, rows / 3 - 1), qRgb(4, 5, 6));
-        EXPECT_EQ(ResidentPages(smaller, Bytes(smaller.size()) + 8192, Bytes(screen)), 0u);
+        EXPECT_EQ(ResidentPages(smaller, Bytes(smaller.size()) + HugePage, Bytes(screen)), 0u);
         EXPECT_EQ(RecycledImageBytes(), 0u);  // still one buffer: this one, in use
     }
     // Without the room a buffer is made for the picture asked for alone.
