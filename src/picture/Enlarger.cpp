@@ -191,6 +191,20 @@ void Enlarger::Draw(int x, int y, int w, int h, std::uint8_t* destination, std::
     // A source row blended for one output row, and one pixel more that weighs nothing: the right
     // neighbour of the last source column, read with the others but never counted.
     std::vector<std::uint16_t> blended(std::size_t(span + 1) * 4, 0);
+    // A cell of a block transition reads a few hundred bytes from each of its source rows, which lie
+    // a whole picture's row apart, and writes as few to each of its output rows: asking for all of
+    // them before the first is worked on lets their cache misses overlap instead of being waited for
+    // one row at a time. A large rectangle reads on from row to row, which the processor foresees.
+    const int firstRow = Down.Index(top), lastRow = std::min(Down.Index(bottom - 1) + 1, Down.Source - 1);
+    const std::size_t readBytes = std::size_t(span) * 4, writeBytes = std::size_t(columns) * 4;
+    if ((readBytes + 64) * std::size_t(lastRow - firstRow + 1) <= 256 * 1024) {
+        for (int row = firstRow; row <= lastRow; ++row)
+            for (std::size_t b = 0; b < readBytes + 63; b += 64)
+                __builtin_prefetch(Source + std::ptrdiff_t(row) * SourceStride + std::ptrdiff_t(first) * 4 + std::ptrdiff_t(std::min(b, readBytes - 1)), 0);
+        for (int row = 0; row < bottom - top; ++row)
+            for (std::size_t b = 0; b < writeBytes + 63; b += 64)
+                __builtin_prefetch(destination + std::ptrdiff_t(row) * destinationStride + std::ptrdiff_t(std::min(b, writeBytes - 1)), 1);
+    }
     const bool sameWidth = Across.Source == Across.Output;
 #if defined(GH_ENLARGER_AVX2)
     const bool wide = Wide();
