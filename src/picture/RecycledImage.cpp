@@ -63,6 +63,7 @@ void GiveBack(const Buffer& buffer, std::size_t from) {
 struct Keeper {
     std::mutex Lock;
     Buffer Kept{0, nullptr};
+    int InUse = 0;  // buffers of pictures not yet released
 };
 
 // Never destroyed: an image released while the program ends still finds it.
@@ -76,8 +77,15 @@ void Release(void* info) {
     Keeper& keeper = TheKeeper();
     {
         const std::lock_guard<std::mutex> lock(keeper.Lock);
+        --keeper.InUse;
         // The larger of the two stays: the next slide may need all of it.
-        if (buffer->Capacity > keeper.Kept.Capacity) std::swap(*buffer, keeper.Kept);
+        if (buffer->Capacity > keeper.Kept.Capacity) {
+            std::swap(*buffer, keeper.Kept);
+            // Two pictures still in use (the one shown and the next one, decoded before this one
+            // was let go): the next decode comes only after one of them, so the kept pixels would
+            // sit resident beside both meanwhile. Kept, but none of it resident.
+            if (keeper.InUse >= 2) GiveBack(keeper.Kept, 0);
+        }
     }
     Unmap(*buffer);
     delete buffer;
@@ -100,6 +108,7 @@ QImage RecycledImage(QSize size, bool freshPages) {
         Keeper& keeper = TheKeeper();
         const std::lock_guard<std::mutex> lock(keeper.Lock);
         std::swap(*buffer, keeper.Kept);
+        ++keeper.InUse;
     }
     // A kept buffer too small for this picture is let go before the new one is made, so the two
     // are never resident at once.
@@ -112,6 +121,9 @@ QImage RecycledImage(QSize size, bool freshPages) {
         buffer->Capacity = capacity;
         if (!buffer->Data) {
             delete buffer;
+            Keeper& keeper = TheKeeper();
+            const std::lock_guard<std::mutex> lock(keeper.Lock);
+            --keeper.InUse;
             return {};
         }
     }

@@ -131,4 +131,29 @@ TEST(RecycledImage, FreshPagesAreNoneResidentAndReadAsZero) {
     EXPECT_EQ(fresh.pixel(1199, 999) & 0xffffff, 0u);
 }
 
+TEST(RecycledImage, KeptPixelsStayResidentBesideOnePictureInUseNotBesideTwo) {
+    // The show holds the slide it shows and decodes the next one; the slide before is let go
+    // first, and its pixels wait resident for the next decode. Let go only after the next decode
+    // has begun (two pictures in use), they would wait beside both: they are kept, not resident.
+    for (const bool twoInUse : {false, true}) {
+        SCOPED_TRACE(twoInUse ? "two in use" : "one in use");
+        // Larger than whatever is kept, so that each takes a buffer of its own.
+        const int rows = int(RecycledImageBytes() / 4000) + 300;
+        QImage before = RecycledImage(QSize(1000, rows + 20));
+        QImage shown = RecycledImage(QSize(1000, rows + 10));
+        QImage next = twoInUse ? RecycledImage(QSize(1000, rows)) : QImage();
+        ASSERT_FALSE(before.isNull());
+        before.fill(qRgb(7, 8, 9));
+        const uchar* pixels = before.constBits();
+        before = QImage();
+        ASSERT_EQ(RecycledImageBytes(), std::size_t(4000) * std::size_t(rows + 20));
+        QImage again = RecycledImage(QSize(1000, rows + 20));
+        ASSERT_EQ(again.constBits(), pixels);
+        if (twoInUse)
+            EXPECT_EQ(ResidentPages(again, 0, Bytes(again.size())), 0u);
+        else
+            EXPECT_GE(ResidentPages(again, 0, Bytes(again.size())), Bytes(again.size()) / std::size_t(sysconf(_SC_PAGESIZE)) - 1);
+    }
+}
+
 }  // namespace
