@@ -1,7 +1,7 @@
 // A progressive JPEG decodes to the same bytes as libjpeg-turbo gives on its own, also into the
 // pixels of the picture before it, and to the same picture as its baseline twin at a reduced scale;
 // a picture stored in another orientation is written upright as it decodes, to the same bytes as
-// its stored decode turned afterwards.
+// its stored decode turned afterwards; odd sides decode at each scale's edge as libjpeg rounds them.
 #include "picture/JpegPicture.h"
 #include "picture/RecycledImage.h"
 
@@ -13,7 +13,9 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include <jpeglib.h>
@@ -79,6 +81,44 @@ std::vector<unsigned char> Plain(const QByteArray& jpeg, int& width, int& height
     return pixels;
 }
 
+// The picture written by libjpeg itself with the luma sampled h × v times the colour (2 × 2 is
+// 4:2:0, 2 × 1 is 4:2:2, 1 × 1 is 4:4:4), which changes how it decodes at a reduced scale.
+QByteArray JpegSampled(const QImage& image, int h, int v) {
+    jpeg_compress_struct encoder{};
+    Errors errors;
+    encoder.err = jpeg_std_error(&errors.Base);
+    errors.Base.error_exit = [](j_common_ptr info) { std::longjmp(reinterpret_cast<Errors*>(info->err)->Jump, 1); };
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    if (setjmp(errors.Jump) != 0) {
+        jpeg_destroy_compress(&encoder);
+        std::free(out);
+        ADD_FAILURE() << "libjpeg failed";
+        return {};
+    }
+    jpeg_create_compress(&encoder);
+    jpeg_mem_dest(&encoder, &out, &size);
+    encoder.image_width = JDIMENSION(image.width());
+    encoder.image_height = JDIMENSION(image.height());
+    encoder.input_components = 4;
+    encoder.in_color_space = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? JCS_EXT_BGRX : JCS_EXT_XRGB;
+    jpeg_set_defaults(&encoder);
+    jpeg_set_quality(&encoder, 90, TRUE);
+    encoder.comp_info[0].h_samp_factor = h;
+    encoder.comp_info[0].v_samp_factor = v;
+    jpeg_start_compress(&encoder, TRUE);
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    while (encoder.next_scanline < encoder.image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(rgb.constScanLine(int(encoder.next_scanline)));
+        jpeg_write_scanlines(&encoder, &row, 1);
+    }
+    jpeg_finish_compress(&encoder);
+    jpeg_destroy_compress(&encoder);
+    QByteArray bytes(reinterpret_cast<const char*>(out), qsizetype(size));
+    std::free(out);
+    return bytes;
+}
+
 TEST(JpegDecode, ProgressivePictureGivesLibjpegsOwnBytesAlsoIntoReusedPixels) {
     // 2400 x 1200: large enough that its pixels are kept for the next picture.
     const QByteArray jpeg = Jpeg(Busy(2400, 1200), true);
@@ -124,6 +164,41 @@ QImage TurnedAfterwards(QImage image, QImageIOHandler::Transformations how) {
     image = std::move(image).mirrored(how.testFlag(QImageIOHandler::TransformationMirror), how.testFlag(QImageIOHandler::TransformationFlip));
     if (how.testFlag(QImageIOHandler::TransformationRotate90)) image = image.transformed(QTransform().rotate(90));
     return image.convertToFormat(QImage::Format_RGB32);
+}
+
+TEST(JpegDecode, OddSidesDecodeAtEachScalesEdgeToTheSizeAskedAndLookLikeTheWholeDecodeScaled) {
+    // 1001 × 749 in 4:2:0, 4:2:2 and 4:4:4 colour: each of libjpeg's reduced
+    // scales asked for exactly its rounded-up sides, which the picture is then decoded at and not
+    // averaged, and for a pixel more on either side, which takes the next scale and the area
+    // scaler; straight and turned. libjpeg's own sides must be the plan's, or the decode is
+    // refused, and the picture must be the whole decode scaled smoothly by Qt, within a little.
+    QImage source(1001, 749, QImage::Format_RGB32);
+    for (int y = 0; y < source.height(); ++y)
+        for (int x = 0; x < source.width(); ++x)
+            source.setPixel(x, y, qRgb(x * 255 / 1001, y * 255 / 749, ((x / 100 + y / 100) % 2) * 200 + 20));
+    for (const auto [h, v] : {std::pair(2, 2), std::pair(2, 1), std::pair(1, 1)}) {
+        const QByteArray jpeg = JpegSampled(source, h, v);
+        ASSERT_FALSE(jpeg.isEmpty());
+        const auto* data = reinterpret_cast<const unsigned char*>(jpeg.constData());
+        const QImage whole = DecodeJpeg(data, std::size_t(jpeg.size()), QSize(), "odd.jpg").convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(whole.size(), source.size());
+        for (const int denominator : {8, 4, 2}) {
+            const QSize edge((1001 + denominator - 1) / denominator, (749 + denominator - 1) / denominator);
+            for (const QSize asked : {edge, edge + QSize(1, 0), edge + QSize(0, 1)}) {
+                for (const auto how : {QImageIOHandler::TransformationNone, QImageIOHandler::TransformationRotate90}) {
+                    SCOPED_TRACE(testing::Message() << "sampled " << h << "x" << v << " asked " << asked.width() << "x" << asked.height()
+                                                    << (how == QImageIOHandler::TransformationNone ? "" : " turned"));
+                    const QImage decoded = DecodeJpeg(data, std::size_t(jpeg.size()), asked, "odd.jpg", how);
+                    const QImage reference = TurnedAfterwards(whole.scaled(asked, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), how);
+                    ASSERT_EQ(decoded.size(), reference.size());
+                    qint64 difference = 0;
+                    for (int y = 0; y < decoded.height(); ++y)
+                        for (int x = 0; x < decoded.width(); ++x) difference += std::abs(qGray(decoded.pixel(x, y)) - qGray(reference.pixel(x, y)));
+                    EXPECT_LT(double(difference) / (decoded.width() * decoded.height()), 3.0);
+                }
+            }
+        }
+    }
 }
 
 TEST(JpegDecode, EveryOrientationIsWrittenUprightToTheBytesOfItsStoredDecodeTurned) {
