@@ -176,7 +176,7 @@ TEST(JpegDecode, OddSidesDecodeAtEachScalesEdgeToTheSizeAskedAndLookLikeTheWhole
     for (int y = 0; y < source.height(); ++y)
         for (int x = 0; x < source.width(); ++x)
             source.setPixel(x, y, qRgb(x * 255 / 1001, y * 255 / 749, ((x / 100 + y / 100) % 2) * 200 + 20));
-    for (const auto [h, v] : {std::pair(2, 2), std::pair(2, 1), std::pair(1, 1)}) {
+    for (const auto& [h, v] : {std::pair(2, 2), std::pair(2, 1), std::pair(1, 1)}) {
         const QByteArray jpeg = JpegSampled(source, h, v);
         ASSERT_FALSE(jpeg.isEmpty());
         const auto* data = reinterpret_cast<const unsigned char*>(jpeg.constData());
