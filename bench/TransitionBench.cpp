@@ -23,7 +23,7 @@ const QSize Screen(1920, 1080);
 
 struct Scene {
     QTemporaryDir Temp;
-    Picture Photo, Small, Blank;
+    Picture Photo, Small, Blank, Wood;
     Scene() {
         QImage photo(6000, 4000, QImage::Format_RGB32);
         for (int y = 0; y < photo.height(); ++y) {
@@ -38,6 +38,13 @@ struct Scene {
         QImage blank(64, 64, QImage::Format_RGB32);
         blank.fill(Qt::black);
         Blank = Picture::FromImage(blank, 15, 15);
+        // A photo smaller than its box at 3840 x 2160, as decoded: 2560 x 1920 for a box of 2880 x 2160.
+        QImage wood(2560, 1920, QImage::Format_RGB32);
+        for (int y = 0; y < wood.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(wood.scanLine(y));
+            for (int x = 0; x < wood.width(); ++x) line[x] = qRgb((x / 10) % 256, (y / 8) % 256, ((x ^ y) & 63) + 96);
+        }
+        Wood = Picture::FromImage(wood, 15, 15);
     }
 };
 
@@ -57,8 +64,8 @@ struct Stage {
     TransitionGeometry Geometry;
     std::mt19937_64 Random{7};
 
-    explicit Stage(QSize box) {
-        Form.resize(Screen);
+    explicit Stage(QSize box, QSize screen = Screen) {
+        Form.resize(screen);
         Box.setParent(&Form);
         Box.setGeometry(QRect(QPoint(0, 0), box));
         Form.show();
@@ -115,7 +122,32 @@ long FloorSlide() {
     return target.pixel(960, 540);
 }
 
+// The cells of a photo smaller than its box, each enlarged from the photo into the box as it is
+// drawn, against the way it was drawn before: the photo enlarged once by Qt's smooth scaling (on
+// its pooled threads), then the cells copied from that.
+long OursEnlargedBlocks() {
+    Stage stage(QSize(2880, 2160), QSize(3840, 2160));
+    TransitionContext c = stage.Context(Data().Wood, 50);
+    RunSteps(stage.Pace, RandomBlockPaint(c));
+    return stage.Box.Surface().pixel(5, 5);
+}
+
+long FloorEnlargedBlocks() {
+    const QSize box(2880, 2160);
+    QImage target(box, QImage::Format_RGB32);
+    const QImage scaled = Data().Wood.Pixels().scaled(box, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QPainter painter(&target);
+    const int cw = box.width() / 50, ch = box.height() / 50;
+    for (int i = 0; i < 2500; ++i) {
+        const QRect cell((i % 50) * cw, (i / 50) * ch, cw + 1, ch + 1);
+        painter.drawImage(cell.topLeft(), scaled, cell);
+    }
+    return target.pixel(5, 5);
+}
+
 const RegisterBenchmark Blocks({"RandomBlockPaint, 2500 cells, 1920x1080", OursBlocks, FloorBlocks, 2.0, {}, {}});
+const RegisterBenchmark EnlargedBlocks({"RandomBlockPaint, 2500 cells, 2560x1920 into 2880x2160", OursEnlargedBlocks,
+                                        FloorEnlargedBlocks, 5.0, {}, {}});
 const RegisterBenchmark Slide({"SlideBottom2Center, 1280x720 on 1920x1080", OursSlide, FloorSlide, 2.0, {}, {}});
 
 }  // namespace

@@ -29,6 +29,8 @@
 #include <QTimer>
 
 #include <cmath>
+#include <functional>
+#include <malloc.h>
 #include <vector>
 
 namespace {
@@ -812,6 +814,69 @@ TEST_F(SlideShowTest, TheScaledCopyOfASmallPictureGoesWithItsTransition) {
         const QImage& drawn = form.Picture1->Surface();
         for (const QPoint at : {QPoint(0, 0), QPoint(drawn.width() - 1, drawn.height() - 1), QPoint(drawn.width() / 2, drawn.height() / 3)})
             EXPECT_EQ(drawn.pixelColor(at), c.Colour) << c.Dissolve << " at " << at.x() << "," << at.y();
+    }
+}
+
+// Calls Probe after each step a transition brings to the screen.
+class ProbingSurface : public DrawingSurface {
+public:
+    ProbingSurface(std::unique_ptr<DrawingSurface> inner, std::function<void()> probe) : Inner(std::move(inner)), Probe(std::move(probe)) {}
+    void PaintPicture(const Picture& picture, const QRect& destination, const QRect& source) override {
+        Inner->PaintPicture(picture, destination, source);
+    }
+    void Refresh() override {
+        Inner->Refresh();
+        Probe();
+    }
+    void TransitionEnded() override { Inner->TransitionEnded(); }
+    void SetVisible(bool visible) override { Inner->SetVisible(visible); }
+    int WidthTwips() const override { return Inner->WidthTwips(); }
+    int HeightTwips() const override { return Inner->HeightTwips(); }
+    std::unique_ptr<DrawingSurface> Inner;
+    std::function<void()> Probe;
+};
+
+// The heap in use, in bytes: what the process has asked malloc for and not given back.
+std::size_t HeapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// A photo smaller than its box is drawn into the box's own pixels: at no step of its slide does the
+// show hold a second picture of the box's size (the heap never grows by half of one), and what the
+// box holds in the end is the photo smoothly enlarged to the box, as Qt's smooth scaling makes it.
+TEST_F(SlideShowTest, ASmallPhotosSlideHoldsNoSecondPictureOfItsBoxsSize) {
+    QImage photo(64, 48, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x) photo.setPixel(x, y, qRgb(x * 4, y * 5, (x * 7 + y * 13) % 256));
+    ASSERT_TRUE(photo.save(TempPath("pictures/photo.bmp")));
+    Brindlewick::Settings.FullScreen = 1;
+    Brindlewick::Settings.Blocks = 10;
+    MainForm& form = Open();
+    ShowNextSlide(form);  // the show's own pictures made once, before anything is counted
+    auto* box = dynamic_cast<ImageSurface*>(form.Picture1Surface.get());
+    ASSERT_NE(box, nullptr);
+    std::size_t before = 0, peak = 0;
+    int steps = 0;
+    bool copyHeld = false;
+    form.Picture1Surface = std::make_unique<ProbingSurface>(std::move(form.Picture1Surface), [&] {
+        peak = std::max(peak, HeapInUse());
+        copyHeld = copyHeld || box->HoldsScaledCopy();
+        ++steps;
+    });
+    for (const char* dissolve : {"Normal", "Random Blocks", "Left To Right"}) {
+        Brindlewick::Settings.DissolveType = QString::fromLatin1(dissolve);
+        before = peak = HeapInUse();
+        steps = 0;
+        copyHeld = false;
+        ShowNextSlide(form);
+        const QImage& drawn = form.Picture1->Surface();
+        ASSERT_GT(drawn.width(), 2 * photo.width()) << dissolve;
+        EXPECT_GT(steps, 0) << dissolve;
+        EXPECT_FALSE(copyHeld) << dissolve;
+        const std::size_t boxBytes = std::size_t(drawn.sizeInBytes());
+        EXPECT_LT(peak - before, boxBytes / 2) << dissolve << ": the heap grew by " << (peak - before) << " bytes, the box is " << boxBytes;
+        EXPECT_EQ(drawn, photo.scaled(drawn.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)) << dissolve;
     }
 }
 

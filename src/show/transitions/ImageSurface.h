@@ -24,13 +24,18 @@ public:
     void PaintPicture(const Picture& picture, const QRect& destination, const QRect& source) override;
     void Refresh() override;
     void TransitionEnded() override;
-    bool HoldsScaledCopy() const { return !Stretched.isNull(); }  // for tests
+    // Whether a scaled copy of a picture, of the surface's size, is kept for a transition's cells:
+    // only for a picture of pixels other than RGB32 or one larger than the surface along a side. For tests.
+    bool HoldsScaledCopy() const { return !Stretched.isNull(); }
     void SetVisible(bool visible) override;
     int WidthTwips() const override;
     int HeightTwips() const override;
 
 private:
-    // The picture scaled once to fill the whole surface, for cells that share that one scale.
+    // Part pixels of the picture scaled to fill the whole surface; false where it cannot be drawn so.
+    bool PaintWholeScale(const Picture& picture, const QRect& pixels);
+    // The picture scaled once to fill the whole surface, for cells that share that one scale, where
+    // they cannot be drawn from the picture itself.
     const QImage* StretchedCopy(const Picture& picture);
 
     QWidget& Widget;
