@@ -38,6 +38,11 @@ struct JpegSource {
 // How libjpeg-turbo is asked to decode a JPEG stored at this size for drawing at decodeSize (both
 // in stored orientation): the smallest of the scales 1/8, 1/4, 1/2 and 1 (those with SIMD code)
 // whose picture still covers decodeSize, and the shortcuts that do not show at the size drawn.
+// The scales between, 3/8 to 7/8, are left out although they would often cover with fewer pixels:
+// their inverse DCTs are plain C (and for 4:2:0 colour twice the size, 6 × 6 to 14 × 14, in place
+// of the upsampling), which costs more than the colour conversion and the averaging they save.
+// Measured on photos of 3 to 12 megapixels, 5/8 to 7/8 cost 4 to 70 % more than a whole decode
+// averaged down, and 3/8 within a few percent of 1/2 either way (docs/performance.md).
 struct JpegDecodePlan {
     int Denominator = 1;  // the scale, 1/Denominator
     QSize Decoded;        // libjpeg's output at that scale

@@ -3,7 +3,7 @@
 // giving back its coefficients' pages as the decode passes them changes no byte, whatever its
 // sampling, scale or orientation, and a file cut short keeps what it has; a picture stored in
 // another orientation is written upright as it decodes, to the same bytes as its stored decode
-// turned afterwards.
+// turned afterwards; odd sides decode at each scale's edge as libjpeg rounds them.
 #include "picture/JpegPicture.h"
 #include "picture/RecycledImage.h"
 
@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <jpeglib.h>
@@ -83,10 +84,12 @@ std::vector<unsigned char> Plain(const QByteArray& jpeg, int& width, int& height
     return pixels;
 }
 
-// A progressive JPEG of image made by libjpeg itself, in the sampling asked for.
+// A JPEG of image made by libjpeg itself, in the sampling asked for (Qt's writer gives 4:2:0
+// whatever its quality), progressive or baseline: the sampling changes how it decodes at a
+// reduced scale and how its coefficients are laid out.
 enum class Sampling { S420, S422, S444, Gray };
 
-QByteArray ProgressiveJpeg(const QImage& image, Sampling sampling) {
+QByteArray LibjpegJpeg(const QImage& image, Sampling sampling, bool progressive) {
     jpeg_compress_struct encoder{};
     Errors errors;
     encoder.err = jpeg_std_error(&errors.Base);
@@ -111,7 +114,7 @@ QByteArray ProgressiveJpeg(const QImage& image, Sampling sampling) {
     if (sampling == Sampling::Gray) jpeg_set_colorspace(&encoder, JCS_GRAYSCALE);
     encoder.comp_info[0].h_samp_factor = sampling == Sampling::S420 || sampling == Sampling::S422 ? 2 : 1;
     encoder.comp_info[0].v_samp_factor = sampling == Sampling::S420 ? 2 : 1;
-    jpeg_simple_progression(&encoder);
+    if (progressive) jpeg_simple_progression(&encoder);
     jpeg_start_compress(&encoder, TRUE);
     while (encoder.next_scanline < encoder.image_height) {
         auto row = const_cast<JSAMPROW>(rgb.constScanLine(int(encoder.next_scanline)));
@@ -194,7 +197,7 @@ TEST(JpegDecode, CoefficientsGivenBackAsTheDecodePassesThemChangeNoByte) {
                  {"area-scaled", QSize(500, 350), QImageIOHandler::TransformationNone},
                  {"area-scaled and turned", QSize(500, 350), QImageIOHandler::TransformationRotate90}};
     for (const auto& sampling : samplings) {
-        const QByteArray whole = ProgressiveJpeg(picture, sampling.How);
+        const QByteArray whole = LibjpegJpeg(picture, sampling.How, true);
         ASSERT_FALSE(whole.isEmpty());
         int width = 0, height = 0;
         const std::vector<unsigned char> plain = Plain(whole, width, height);
@@ -250,6 +253,41 @@ QImage TurnedAfterwards(QImage image, QImageIOHandler::Transformations how) {
     image = std::move(image).mirrored(how.testFlag(QImageIOHandler::TransformationMirror), how.testFlag(QImageIOHandler::TransformationFlip));
     if (how.testFlag(QImageIOHandler::TransformationRotate90)) image = image.transformed(QTransform().rotate(90));
     return image.convertToFormat(QImage::Format_RGB32);
+}
+
+TEST(JpegDecode, OddSidesDecodeAtEachScalesEdgeToTheSizeAskedAndLookLikeTheWholeDecodeScaled) {
+    // 1001 × 749 in 4:2:0, 4:2:2 and 4:4:4 colour: each of libjpeg's reduced
+    // scales asked for exactly its rounded-up sides, which the picture is then decoded at and not
+    // averaged, and for a pixel more on either side, which takes the next scale and the area
+    // scaler; straight and turned. libjpeg's own sides must be the plan's, or the decode is
+    // refused, and the picture must be the whole decode scaled smoothly by Qt, within a little.
+    QImage source(1001, 749, QImage::Format_RGB32);
+    for (int y = 0; y < source.height(); ++y)
+        for (int x = 0; x < source.width(); ++x)
+            source.setPixel(x, y, qRgb(x * 255 / 1001, y * 255 / 749, ((x / 100 + y / 100) % 2) * 200 + 20));
+    for (const Sampling sampling : {Sampling::S420, Sampling::S422, Sampling::S444}) {
+        const QByteArray jpeg = LibjpegJpeg(source, sampling, false);
+        ASSERT_FALSE(jpeg.isEmpty());
+        const auto* data = reinterpret_cast<const unsigned char*>(jpeg.constData());
+        const QImage whole = DecodeJpeg(data, std::size_t(jpeg.size()), QSize(), "odd.jpg").convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(whole.size(), source.size());
+        for (const int denominator : {8, 4, 2}) {
+            const QSize edge((1001 + denominator - 1) / denominator, (749 + denominator - 1) / denominator);
+            for (const QSize asked : {edge, edge + QSize(1, 0), edge + QSize(0, 1)}) {
+                for (const auto how : {QImageIOHandler::TransformationNone, QImageIOHandler::TransformationRotate90}) {
+                    SCOPED_TRACE(testing::Message() << "sampling " << int(sampling) << " asked " << asked.width() << "x" << asked.height()
+                                                    << (how == QImageIOHandler::TransformationNone ? "" : " turned"));
+                    const QImage decoded = DecodeJpeg(data, std::size_t(jpeg.size()), asked, "odd.jpg", how);
+                    const QImage reference = TurnedAfterwards(whole.scaled(asked, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), how);
+                    ASSERT_EQ(decoded.size(), reference.size());
+                    qint64 difference = 0;
+                    for (int y = 0; y < decoded.height(); ++y)
+                        for (int x = 0; x < decoded.width(); ++x) difference += std::abs(qGray(decoded.pixel(x, y)) - qGray(reference.pixel(x, y)));
+                    EXPECT_LT(double(difference) / (decoded.width() * decoded.height()), 3.0);
+                }
+            }
+        }
+    }
 }
 
 TEST(JpegDecode, EveryOrientationIsWrittenUprightToTheBytesOfItsStoredDecodeTurned) {

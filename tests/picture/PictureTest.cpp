@@ -14,7 +14,9 @@
 #include <QPainter>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -62,6 +64,32 @@ TEST(PlanJpegDecode, TheSmallestSimdScaleThatCoversAndOnlyShortcutsThatDoNotShow
         {{500, 400}, {1000, 800}, 1, {500, 400}, {500, 400}, false, false},
         // nothing asked: whole
         {{640, 480}, {}, 1, {640, 480}, {640, 480}, false, false},
+        // Photos of a 3840 × 2160 screen that 6/8, 7/8 and 5/8 would cover: decoded whole, since
+        // those scales cost more than a whole decode averaged down (JpegPicture.h).
+        {{4032, 3024}, {2880, 2160}, 1, {4032, 3024}, {2880, 2160}, true, true},
+        {{4608, 1976}, {3840, 1646}, 1, {4608, 1976}, {3840, 1646}, false, false},
+        // a photo taken sideways, asked for in its stored orientation (upright 1620 × 2160)
+        {{4000, 3000}, {2160, 1620}, 1, {4000, 3000}, {2160, 1620}, true, true},
+        // where 3/8 would cover: a half, reduced further
+        {{4032, 3024}, {1440, 1080}, 2, {2016, 1512}, {1440, 1080}, true, true},
+        // a portrait photo, stored upright
+        {{3000, 4000}, {1080, 1440}, 2, {1500, 2000}, {1080, 1440}, true, true},
+        // both sides of an eighth round up exactly onto the size asked (500.125 and 375.125)...
+        {{4001, 3001}, {501, 376}, 8, {501, 376}, {501, 376}, true, false},
+        // ...and a pixel more on one side takes the next scale
+        {{4001, 3001}, {502, 376}, 4, {1001, 751}, {502, 376}, true, true},
+        {{4001, 3001}, {501, 377}, 4, {1001, 751}, {501, 377}, true, true},
+        // reduced by exactly a fifth counts as reduced further; a pixel less reduction does not
+        {{1000, 800}, {800, 640}, 1, {1000, 800}, {800, 640}, true, true},
+        {{1000, 800}, {801, 640}, 1, {1000, 800}, {801, 640}, false, false},
+        {{1000, 800}, {800, 641}, 1, {1000, 800}, {800, 641}, false, false},
+        // tiny pictures: an eighth of one pixel is still one; 7 × 5 has no reduced scale that covers
+        {{1, 1}, {1, 1}, 8, {1, 1}, {1, 1}, true, false},
+        {{7, 5}, {7, 5}, 1, {7, 5}, {7, 5}, false, false},
+        {{9, 9}, {2, 2}, 8, {2, 2}, {2, 2}, true, false},
+        {{9, 9}, {3, 2}, 4, {3, 3}, {3, 2}, true, false},
+        // asked for more on one side only: whole, to be enlarged afterwards
+        {{500, 400}, {300, 800}, 1, {500, 400}, {500, 400}, false, false},
     };
     for (const Case& c : cases) {
         const JpegDecodePlan plan = PlanJpegDecode(c.Stored, c.Asked);
@@ -72,6 +100,44 @@ TEST(PlanJpegDecode, TheSmallestSimdScaleThatCoversAndOnlyShortcutsThatDoNotShow
         EXPECT_EQ(plan.Drawn, c.Drawn);
         EXPECT_EQ(plan.PlainUpsampling, c.Plain);
         EXPECT_EQ(plan.FastDct, c.Fast);
+    }
+}
+
+TEST(PlanJpegDecode, TheDecodedPictureCoversWhatIsDrawnAndNoSmallerScaleWould) {
+    // Every size a box of the screen could ask of pictures with odd sides and of photos, in both
+    // orientations: the picture decoded (libjpeg's sides, rounded up) is never smaller than the size
+    // drawn on either side, so it is never enlarged afterwards, and the scale is the smallest that is so.
+    const auto side = [](int length, int denominator) { return (length + denominator - 1) / denominator; };
+    for (const QSize stored : {QSize(1, 1), QSize(7, 5), QSize(9, 17), QSize(4001, 3001), QSize(4032, 3024), QSize(4608, 1976)}) {
+        for (const QSize picture : {stored, stored.transposed()}) {
+            // Proportions kept, and squeezed to the box on one side as DecodeSize squeezes; and each
+            // side at a scale's, a pixel less and a pixel more.
+            std::vector<QSize> sizes;
+            for (int width = 1; width <= picture.width(); width += std::max(1, picture.width() / 97)) {
+                const QSize kept = picture.scaled(QSize(width, picture.height()), Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+                sizes.insert(sizes.end(), {kept, QSize(width, picture.height()), QSize(picture.width(), kept.height())});
+            }
+            for (const int denominator : {8, 4, 2})
+                for (const int dw : {-1, 0, 1})
+                    for (const int dh : {-1, 0, 1})
+                        sizes.push_back(QSize(side(picture.width(), denominator) + dw, side(picture.height(), denominator) + dh)
+                                            .expandedTo(QSize(1, 1))
+                                            .boundedTo(picture));
+            for (const QSize drawn : sizes) {
+                const JpegDecodePlan plan = PlanJpegDecode(picture, drawn);
+                SCOPED_TRACE(testing::Message() << picture.width() << "x" << picture.height() << " for " << drawn.width()
+                                                << "x" << drawn.height());
+                ASSERT_TRUE(plan.Denominator == 1 || plan.Denominator == 2 || plan.Denominator == 4 || plan.Denominator == 8);
+                EXPECT_EQ(plan.Decoded, QSize(side(picture.width(), plan.Denominator), side(picture.height(), plan.Denominator)));
+                EXPECT_EQ(plan.Drawn, drawn);
+                EXPECT_GE(plan.Decoded.width(), drawn.width());
+                EXPECT_GE(plan.Decoded.height(), drawn.height());
+                if (plan.Denominator < 8) {
+                    const int smaller = plan.Denominator * 2;
+                    EXPECT_TRUE(side(picture.width(), smaller) < drawn.width() || side(picture.height(), smaller) < drawn.height());
+                }
+            }
+        }
     }
 }
 
@@ -352,13 +418,20 @@ TEST_F(PictureTest, ReducedDecodeLooksLikeTheWholeDecodeScaled) {
         for (int x = 0; x < source.width(); ++x)
             source.setPixel(x, y, qRgb(x * 255 / 3000, y * 255 / 2000, ((x / 100 + y / 100) % 2) * 255));
     ASSERT_TRUE(source.save(TempPath("grid.jpg"), "jpeg", 90));
-    const Picture picture = LoadPicture(TempPath("grid.jpg"), QSize(700, 400), 15, 15);
-    ASSERT_EQ(picture.Pixels().size(), QSize(700, 400));
-    const QImage reference = QImage(TempPath("grid.jpg")).scaled(700, 400, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    qint64 difference = 0;
-    for (int y = 0; y < 400; ++y)
-        for (int x = 0; x < 700; ++x) difference += std::abs(qGray(picture.Pixels().pixel(x, y)) - qGray(reference.pixel(x, y)));
-    EXPECT_LT(double(difference) / (700 * 400), 3.0);
+    const QImage whole(TempPath("grid.jpg"));
+    // A size for each way the decode is planned: an eighth, a quarter and a half drawn as decoded
+    // (each side exactly a scale's), a quarter reduced further and hardly reduced, whole reduced
+    // further and hardly reduced.
+    for (const QSize draw : {QSize(375, 250), QSize(376, 250), QSize(700, 400), QSize(750, 500), QSize(1500, 1000),
+                             QSize(2000, 1300), QSize(2500, 1700)}) {
+        const Picture picture = LoadPicture(TempPath("grid.jpg"), draw, 15, 15);
+        ASSERT_EQ(picture.Pixels().size(), draw);
+        const QImage reference = whole.scaled(draw, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        qint64 difference = 0;
+        for (int y = 0; y < draw.height(); ++y)
+            for (int x = 0; x < draw.width(); ++x) difference += std::abs(qGray(picture.Pixels().pixel(x, y)) - qGray(reference.pixel(x, y)));
+        EXPECT_LT(double(difference) / (draw.width() * draw.height()), 3.0) << draw.width() << " x " << draw.height();
+    }
 }
 
 // A photo-sized JPEG that does not compress away: noise over gradients, some megabytes.
