@@ -114,7 +114,7 @@ QImage RecycledImage(QSize size, bool freshPages) {
     // are never resident at once.
     if (buffer->Capacity < bytes) Unmap(*buffer);
     if (buffer->Data) {
-        GiveBack(*buffer, freshPages ? 0 : bytes);
+        if (freshPages) GiveBack(*buffer, 0);
     } else {
         const std::size_t capacity = std::max(bytes, RoomBytes);
         buffer->Data = Map(capacity);

@@ -12,9 +12,9 @@
 // adds nothing to the peak. At most one buffer is kept (the largest), and only buffers of a
 // megabyte or more: small pictures come and go as any other image.
 //
-// A buffer handed to a smaller picture than it held before gives back its pages past the new
-// picture's end: they hold nothing the picture needs, and are not resident again until a larger
-// picture writes them.
+// A buffer handed to a smaller picture than it held before keeps its pages past the new picture's
+// end: the next larger picture writes them again, and a page given back and written again costs a
+// fault and a cleared page (a 2 MB one, here) every time, most slides of a show of mixed sizes.
 //
 // freshPages: none of the pixels is resident until written (they read as zero): for a decoder that
 // holds much else before it writes the picture, so that the pixels of the picture before do not

@@ -99,12 +99,14 @@ TEST(RecycledImage, WithRoomForTheLargestPictureTheBufferIsMadeOnceForEveryPictu
         QImage larger = RecycledImage(screen);
         EXPECT_EQ(larger.constBits(), pixels);
         larger.fill(qRgb(4, 5, 6));
+        // A smaller one too, and the pages past its end stay as they are, for the next larger one
+        // to write without fresh pages.
+        const std::size_t residentBefore = ResidentPages(larger, 0, Bytes(screen));
         larger = QImage();
-        // A smaller one too, and the pages past its end are given back: it holds nothing there.
         QImage smaller = RecycledImage(QSize(800, rows / 3));
         EXPECT_EQ(smaller.constBits(), pixels);
         EXPECT_EQ(smaller.pixel(799, rows / 3 - 1), qRgb(4, 5, 6));
-        EXPECT_EQ(ResidentPages(smaller, Bytes(smaller.size()) + HugePage, Bytes(screen)), 0u);
+        EXPECT_EQ(ResidentPages(smaller, 0, Bytes(screen)), residentBefore);
         EXPECT_EQ(RecycledImageBytes(), 0u);  // still one buffer: this one, in use
     }
     // Without the room a buffer is made for the picture asked for alone.
