@@ -87,31 +87,60 @@ __attribute__((target("avx2"))) void AccumulateAvx2(std::uint16_t* __restrict su
     Accumulate(sums + i, row + i, count - i, weight, add);
 }
 
-// The same arithmetic as EmitPixels for two output pixels at once, one in each half of a 256-bit
-// register, so the same bytes.
-__attribute__((target("avx2"))) void EmitPixelsAvx2(std::uint8_t* out, const std::uint16_t* sums, const int* tapStart,
-                                                     const std::uint16_t* weights, int width, int taps) {
-    const std::size_t stride = std::size_t(taps) * 4;  // one output pixel's weights
-    const __m256i round = _mm256_set1_epi32(Unit * Unit / 2);
-    int x = 0;
-    for (; x + 2 <= width; x += 2) {
-        const std::uint16_t* a = sums + std::size_t(tapStart[x]) * 4;
-        const std::uint16_t* b = sums + std::size_t(tapStart[x + 1]) * 4;
-        const std::uint16_t* w = weights + std::size_t(x) * stride;
-        __m256i total = _mm256_setzero_si256();
-        for (int t = 0; t < taps; t += 2, a += 8, b += 8, w += 8) {
-            const __m256i s = _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a))),
-                                                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(b)), 1);
-            const __m256i v = _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(w))),
-                                                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + stride)), 1);
-            const __m256i low = _mm256_mullo_epi16(s, v), high = _mm256_mulhi_epu16(s, v);
-            total = _mm256_add_epi32(total, _mm256_add_epi32(_mm256_unpacklo_epi16(low, high), _mm256_unpackhi_epi16(low, high)));
+// Output pixels in groups of eight, the same bytes as EmitPixels. A pixel's sums are Σ weight ×
+// byte with the weights adding up to Unit, so at most 255 × 256: as signed 16 bits they would
+// overflow, but less 32768 they fit, and _mm256_madd_epi16 then multiplies two taps' sums by their
+// weights and adds them in one step. Each output pixel's weights add up to Unit too, so the 32768
+// taken off every sum takes off 32768 × Unit from its total, put back with the rounding.
+// Register k holds pixels x + k and x + k + 4, one in each 128-bit half: packing the four
+// registers' totals then leaves the eight pixels in order. The weights are laid out in the order
+// the loop reads them (GroupWeights), each tap pair's two weights side by side for each byte.
+template <int FixedTaps>
+__attribute__((target("avx2"))) void EmitGroupsAvx2(std::uint8_t* out, const std::uint16_t* sums, const int* tapStart,
+                                                     const std::uint16_t* weights, int width, int runtimeTaps) {
+    const int pairs = (FixedTaps != 0 ? FixedTaps : runtimeTaps) / 2;
+    const __m256i bias = _mm256_set1_epi16(short(0x8000));
+    // Within each half: the two taps' sums of one byte side by side, byte by byte.
+    const __m256i interleave = _mm256_setr_epi8(0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15,  //
+                                                0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15);
+    const __m256i restore = _mm256_set1_epi32(32768 * Unit + Unit * Unit / 2);
+    for (int x = 0; x < width; x += 8) {
+        const std::uint16_t* from[8];
+#pragma GCC unroll 8
+        for (int k = 0; k < 8; ++k) from[k] = sums + std::size_t(tapStart[x + k]) * 4;
+        __m256i total[4];
+#pragma GCC unroll 4
+        for (int k = 0; k < 4; ++k) total[k] = _mm256_setzero_si256();
+#pragma GCC unroll 4
+        for (int p = 0; p < pairs; ++p) {
+#pragma GCC unroll 4
+            for (int k = 0; k < 4; ++k, weights += 16) {
+                const __m256i s = _mm256_inserti128_si256(
+                    _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from[k] + p * 8))),
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(from[k + 4] + p * 8)), 1);
+                const __m256i paired = _mm256_shuffle_epi8(_mm256_xor_si256(s, bias), interleave);
+                const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights));
+                total[k] = _mm256_add_epi32(total[k], _mm256_madd_epi16(paired, w));
+            }
         }
-        total = _mm256_srli_epi32(_mm256_add_epi32(total, round), 16);
-        const __m128i pair = _mm_packs_epi32(_mm256_castsi256_si128(total), _mm256_extracti128_si256(total, 1));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + std::size_t(x) * 4), _mm_packus_epi16(pair, pair));
+#pragma GCC unroll 4
+        for (int k = 0; k < 4; ++k) total[k] = _mm256_srli_epi32(_mm256_add_epi32(total[k], restore), 16);
+        const __m256i pixels = _mm256_packus_epi16(_mm256_packs_epi32(total[0], total[1]), _mm256_packs_epi32(total[2], total[3]));
+        if (x + 8 <= width) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + std::size_t(x) * 4), pixels);
+        } else {  // the last pixels of a row whose width is no multiple of eight
+            alignas(32) std::uint8_t last[32];
+            _mm256_store_si256(reinterpret_cast<__m256i*>(last), pixels);
+            std::copy_n(last, std::size_t(width - x) * 4, out + std::size_t(x) * 4);
+        }
     }
-    EmitPixels(out, sums, tapStart, weights, x, width, taps);
+}
+
+void EmitPixelsAvx2(std::uint8_t* out, const std::uint16_t* sums, const int* tapStart, const std::uint16_t* weights, int width,
+                    int taps) {
+    if (taps == 2) return EmitGroupsAvx2<2>(out, sums, tapStart, weights, width, taps);
+    if (taps == 4) return EmitGroupsAvx2<4>(out, sums, tapStart, weights, width, taps);
+    EmitGroupsAvx2<0>(out, sums, tapStart, weights, width, taps);
 }
 #endif
 
@@ -167,6 +196,31 @@ AreaScaler::AreaScaler(int sourceWidth, int sourceHeight, int width, int height,
             std::fill(into, into + 4, weight);
         }
     }
+    if (!Wide) return;
+    // The 256-bit steps work out eight output pixels at a time, the last group's missing pixels
+    // reading the last pixel's taps with no weight.
+    const int groups = (width + 7) / 8;
+    TapStart.resize(std::size_t(groups) * 8, first.back());
+    GroupWeights.assign(std::size_t(groups) * 8 * std::size_t(Taps) * 4, 0);
+    std::uint16_t* into = GroupWeights.data();
+    for (int group = 0; group < groups; ++group)
+        for (int pair = 0; pair < Taps / 2; ++pair)
+            for (int k = 0; k < 4; ++k)
+                for (const int x : {group * 8 + k, group * 8 + k + 4}) {
+                    for (int c = 0; c < 4; ++c, into += 2) {
+                        if (x >= width) continue;
+                        const std::uint16_t* tap = TapWeights.data() + (std::size_t(x) * std::size_t(Taps) + std::size_t(pair) * 2) * 4;
+                        into[0] = tap[0];
+                        into[1] = tap[4];
+                    }
+                }
+#if !defined(NDEBUG)
+    for (int x = 0; x < width; ++x) {  // what the 256-bit steps' rounding counts on
+        int total = 0;
+        for (int t = 0; t < Taps; ++t) total += TapWeights[(std::size_t(x) * std::size_t(Taps) + std::size_t(t)) * 4];
+        assert(total == Unit);
+    }
+#endif
 }
 
 AreaScaler::AreaScaler(int sourceWidth, int sourceHeight, int width, int height, RowTarget rowAt)
@@ -210,7 +264,7 @@ void AreaScaler::AddWeighted(std::uint16_t* sums, const std::uint8_t* row, std::
 void AreaScaler::EmitRow(int y, const std::uint16_t* sums) const {
     std::uint8_t* out = RowAt ? RowAt(y) : Destination + std::ptrdiff_t(y) * DestinationStride;
 #if defined(GH_AREA_SCALER_AVX2)
-    if (Wide) return EmitPixelsAvx2(out, sums, TapStart.data(), TapWeights.data(), Width, Taps);
+    if (Wide) return EmitPixelsAvx2(out, sums, TapStart.data(), GroupWeights.data(), Width, Taps);
 #endif
     EmitPixels(out, sums, TapStart.data(), TapWeights.data(), 0, Width, Taps);
 }

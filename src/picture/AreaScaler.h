@@ -60,6 +60,9 @@ private:
     int Taps = 0;
     std::vector<int> TapStart;
     std::vector<std::uint16_t> TapWeights;
+    // The same weights for the 256-bit steps (only when those are taken), in the order they read
+    // them: eight output pixels at a time, each tap pair's two weights side by side for each byte.
+    std::vector<std::uint16_t> GroupWeights;
 
     // The weighted sums of the source rows so far for the output row in progress and the next one
     // (a source row on their border counts towards both): 4 bytes a source pixel, at most 255 × 256.
