@@ -52,11 +52,11 @@ Reduction& Camera() {  // 1.4 times along each side: four taps across
     static Reduction r(4032, 3024, 2880, 2160);
     return r;
 }
-Reduction& Wide() {  // 1.11 times: four taps
+Reduction& Wide() {  // 1.11 times: two taps across
     static Reduction r(3640, 2400, 3276, 2160);
     return r;
 }
-Reduction& Panorama() {  // 1.2 times
+Reduction& Panorama() {  // 1.2 times: two taps across
     static Reduction r(4608, 1976, 3840, 1647);
     return r;
 }

@@ -74,23 +74,34 @@ void EmitPixels(std::uint8_t* out, const std::uint16_t* sums, const int* tapStar
 const bool HasAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2") != 0);
 std::atomic<bool> WideSteps{true};
 
-// Accumulate, 32 bytes a step.
+// Accumulate for the 256-bit steps, 32 bytes a step. These sums are kept less 32768 (modulo 2^16:
+// the first row of an output row starts them from 0x8000, with no load of what they held), the
+// form EmitGroupsAvx2 multiplies them in. (One pass writing both output rows' sums of a source row
+// on their border, reading the row once, measured slower than two passes.)
 __attribute__((target("avx2"))) void AccumulateAvx2(std::uint16_t* __restrict sums, const std::uint8_t* __restrict row,
                                                      std::size_t count, std::uint16_t weight, bool add) {
     std::size_t i = 0;
-    const __m256i w = _mm256_set1_epi16(short(weight)), keep = add ? _mm256_set1_epi16(-1) : _mm256_setzero_si256();
-    for (; i + 16 <= count; i += 16) {
-        const __m256i wide = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i)));
-        auto* at = reinterpret_cast<__m256i*>(sums + i);
-        _mm256_storeu_si256(at, _mm256_add_epi16(_mm256_and_si256(_mm256_loadu_si256(at), keep), _mm256_mullo_epi16(wide, w)));
+    const __m256i w = _mm256_set1_epi16(short(weight));
+    if (add) {
+        for (; i + 16 <= count; i += 16) {
+            const __m256i wide = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i)));
+            auto* at = reinterpret_cast<__m256i*>(sums + i);
+            _mm256_storeu_si256(at, _mm256_add_epi16(_mm256_loadu_si256(at), _mm256_mullo_epi16(wide, w)));
+        }
+    } else {
+        const __m256i start = _mm256_set1_epi16(short(0x8000));
+        for (; i + 16 <= count; i += 16) {
+            const __m256i wide = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i)));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(sums + i), _mm256_add_epi16(start, _mm256_mullo_epi16(wide, w)));
+        }
     }
-    Accumulate(sums + i, row + i, count - i, weight, add);
+    for (; i < count; ++i) sums[i] = std::uint16_t((add ? sums[i] : 0x8000) + weight * row[i]);
 }
 
 // Output pixels in groups of eight, the same bytes as EmitPixels. A pixel's sums are Σ weight ×
 // byte with the weights adding up to Unit, so at most 255 × 256: as signed 16 bits they would
-// overflow, but less 32768 they fit, and _mm256_madd_epi16 then multiplies two taps' sums by their
-// weights and adds them in one step. Each output pixel's weights add up to Unit too, so the 32768
+// overflow, but less 32768 they fit (AccumulateAvx2 keeps them so), and _mm256_madd_epi16 then
+// multiplies two taps' sums by their weights and adds them in one step. Each output pixel's weights add up to Unit too, so the 32768
 // taken off every sum takes off 32768 × Unit from its total, put back with the rounding.
 // Register k holds pixels x + k and x + k + 4, one in each 128-bit half: packing the four
 // registers' totals then leaves the eight pixels in order. The weights are laid out in the order
@@ -99,7 +110,6 @@ template <int FixedTaps>
 __attribute__((target("avx2"))) void EmitGroupsAvx2(std::uint8_t* out, const std::uint16_t* sums, const int* tapStart,
                                                      const std::uint16_t* weights, int width, int runtimeTaps) {
     const int pairs = (FixedTaps != 0 ? FixedTaps : runtimeTaps) / 2;
-    const __m256i bias = _mm256_set1_epi16(short(0x8000));
     // Within each half: the two taps' sums of one byte side by side, byte by byte.
     const __m256i interleave = _mm256_setr_epi8(0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15,  //
                                                 0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15);
@@ -118,7 +128,7 @@ __attribute__((target("avx2"))) void EmitGroupsAvx2(std::uint8_t* out, const std
                 const __m256i s = _mm256_inserti128_si256(
                     _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from[k] + p * 8))),
                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(from[k + 4] + p * 8)), 1);
-                const __m256i paired = _mm256_shuffle_epi8(_mm256_xor_si256(s, bias), interleave);
+                const __m256i paired = _mm256_shuffle_epi8(s, interleave);
                 const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights));
                 total[k] = _mm256_add_epi32(total[k], _mm256_madd_epi16(paired, w));
             }

@@ -147,4 +147,52 @@ TEST(AreaScaler, WideAndNarrowStepsGiveTheSameBytes) {
     }
 }
 
+TEST(AreaScaler, EightPixelStepsGiveTheSameBytesForEveryTapCountAndRowEnd) {
+    // The 256-bit steps work out eight output pixels at a time, with loops of their own for two and
+    // four source pixels an output pixel and one for any other even count; a row whose width is no
+    // multiple of eight ends in a group only partly written. Bytes of 0 and 255 alone make the
+    // largest and smallest sums, where a sum taken as signed 16 bits would go wrong.
+    struct Case {
+        int SourceWidth, Width;
+        const char* Taps;  // source pixels each output pixel reads, as the scaler rounds them
+    };
+    const std::vector<Case> cases = {
+        {1000, 500, "2, halved, 4 pixels in the last group"},
+        {1003, 1003, "2, kept size, 3 in the last group"},
+        {1007, 720, "4, no partial group"},
+        {1007, 725, "4, 5 in the last group"},
+        {4032, 2880, "4, a camera photo's width at 3840 x 2160"},
+        {1003, 250, "6, 2 in the last group"},
+        {1003, 333, "6, 5 in the last group"},
+        {1003, 130, "10, 2 in the last group"},
+        {20, 7, "4, a row of fewer than eight"},
+        {20, 9, "4, one past a group"},
+    };
+    for (const bool extremes : {false, true}) {
+        std::srand(extremes ? 23 : 17);
+        for (const Case& c : cases) {
+            QImage source(c.SourceWidth, 37, QImage::Format_RGB32);
+            for (int y = 0; y < source.height(); ++y) {
+                auto* line = reinterpret_cast<std::uint8_t*>(source.scanLine(y));
+                for (int i = 0; i < source.width() * 4; ++i) line[i] = std::uint8_t(extremes ? (std::rand() & 1) * 255 : std::rand() & 255);
+            }
+            for (const int height : {17, 37}) {
+                const bool before = AreaScaler::UseWideSteps(false);
+                const QImage narrow = ScaledByArea(source, c.Width, height);
+                AreaScaler::UseWideSteps(true);
+                const QImage wide = ScaledByArea(source, c.Width, height);
+                AreaScaler::UseWideSteps(before);
+                EXPECT_EQ(wide, narrow) << c.SourceWidth << " to " << c.Width << " x " << height << ", taps " << c.Taps
+                                        << (extremes ? ", bytes 0 and 255" : "");
+            }
+        }
+    }
+    // A source all 255 stays all 255 (the largest sums) in both steps.
+    QImage white(1007, 9, QImage::Format_RGB32);
+    white.fill(0xFFFFFFFFu);
+    QImage expected(725, 5, QImage::Format_RGB32);
+    expected.fill(0xFFFFFFFFu);
+    EXPECT_EQ(ScaledByArea(white, 725, 5), expected);
+}
+
 }  // namespace
