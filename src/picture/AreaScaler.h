@@ -62,11 +62,13 @@ private:
     std::vector<std::uint16_t> TapWeights;
     // The same weights for the 256-bit steps (only when those are taken), in the order they read
     // them: eight output pixels at a time, each tap pair's two weights side by side for each byte.
+    // TapStart then runs on to a whole number of eights, the last pixel's start repeated.
     std::vector<std::uint16_t> GroupWeights;
 
     // The weighted sums of the source rows so far for the output row in progress and the next one
     // (a source row on their border counts towards both): 4 bytes a source pixel, at most 255 × 256
-    // (kept less 32768, modulo 2^16, by the 256-bit steps). Past the row's end they stay zero. Each holds nothing to add to until a row is written into it.
+    // (kept less 32768, modulo 2^16, by the 256-bit steps). Past the row's end they stay zero. Each
+    // holds nothing to add to until a row is written into it.
     std::vector<std::uint16_t> Current, Next;
     bool CurrentHoldsRows = false, NextHoldsRows = false;
     int SourceRow = 0;
