@@ -76,7 +76,10 @@ std::atomic<bool> WideSteps{true};
 
 // Accumulate for the 256-bit steps, 32 bytes a step. These sums are kept less 32768 (modulo 2^16:
 // the first row of an output row starts them from 0x8000, with no load of what they held), the
-// form EmitGroupsAvx2 multiplies them in.
+// form EmitGroupsAvx2 multiplies them in. A source row on the border of two output rows goes in two
+// passes: one pass into both sums, reading the row once, was faster on rows fed from a few kept in
+// the cache, but slower in a real decode of a 4000-pixel-wide photo (its three rows no longer fit
+// the first-level cache beside the decoder's own).
 __attribute__((target("avx2"))) void AccumulateAvx2(std::uint16_t* __restrict sums, const std::uint8_t* __restrict row,
                                                      std::size_t count, std::uint16_t weight, bool add) {
     std::size_t i = 0;
