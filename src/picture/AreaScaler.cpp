@@ -100,28 +100,6 @@ __attribute__((target("avx2"))) void AccumulateAvx2(std::uint16_t* __restrict su
     for (; i < count; ++i) sums[i] = std::uint16_t((add ? sums[i] : 0x8000) + weight * row[i]);
 }
 
-// A source row on the border of two output rows, read once: added to the sums of the row it
-// completes, and written as the first row of the next one's (the usual case where a picture is
-// reduced less than twice). One pass for every combination, choosing per step whether to add,
-// measured slower than two passes.
-__attribute__((target("avx2"))) void AccumulateSplitAvx2(std::uint16_t* __restrict sums, std::uint16_t* __restrict next,
-                                                          const std::uint8_t* __restrict row, std::size_t count,
-                                                          std::uint16_t weight, std::uint16_t nextWeight) {
-    std::size_t i = 0;
-    const __m256i w = _mm256_set1_epi16(short(weight)), v = _mm256_set1_epi16(short(nextWeight));
-    const __m256i start = _mm256_set1_epi16(short(0x8000));
-    for (; i + 16 <= count; i += 16) {
-        const __m256i wide = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i)));
-        auto* at = reinterpret_cast<__m256i*>(sums + i);
-        _mm256_storeu_si256(at, _mm256_add_epi16(_mm256_loadu_si256(at), _mm256_mullo_epi16(wide, w)));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(next + i), _mm256_add_epi16(start, _mm256_mullo_epi16(wide, v)));
-    }
-    for (; i < count; ++i) {
-        sums[i] = std::uint16_t(sums[i] + weight * row[i]);
-        next[i] = std::uint16_t(0x8000 + nextWeight * row[i]);
-    }
-}
-
 // Output pixels in groups of eight, the same bytes as EmitPixels. A pixel's sums are Σ weight ×
 // byte with the weights adding up to Unit, so at most 255 × 256: as signed 16 bits they would
 // overflow, but less 32768 they fit (AccumulateAvx2 keeps them so), and _mm256_madd_epi16 then
@@ -275,19 +253,11 @@ void AreaScaler::AddRow(const std::uint8_t* row) {
     if (SourceRow >= SourceHeight) return;
     const Spread spread = Rows[std::size_t(SourceRow++)];
     const std::size_t bytes = std::size_t(SourceWidth) * 4;
-#if defined(GH_AREA_SCALER_AVX2)
-    if (Wide && spread.Second != 0 && CurrentHoldsRows && !NextHoldsRows) {
-        AccumulateSplitAvx2(Current.data(), Next.data(), row, bytes, spread.First, spread.Second);
+    AddWeighted(Current.data(), row, bytes, spread.First, CurrentHoldsRows);
+    CurrentHoldsRows = true;
+    if (spread.Second != 0) {
+        AddWeighted(Next.data(), row, bytes, spread.Second, NextHoldsRows);
         NextHoldsRows = true;
-    } else
-#endif
-    {
-        AddWeighted(Current.data(), row, bytes, spread.First, CurrentHoldsRows);
-        CurrentHoldsRows = true;
-        if (spread.Second != 0) {
-            AddWeighted(Next.data(), row, bytes, spread.Second, NextHoldsRows);
-            NextHoldsRows = true;
-        }
     }
     if (!spread.Completes) return;
     EmitRow(spread.Index, Current.data());
