@@ -1,5 +1,7 @@
 #include "picture/AreaScaler.h"
 
+#include "picture/WideSteps.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cassert>
@@ -13,6 +15,9 @@
 #endif
 
 namespace {
+
+// Whether these loops take their 256-bit steps or their 128-bit ones (the same bytes).
+WideSteps Steps;
 
 constexpr int Unit = 256;  // one output pixel's worth of weight along one side
 
@@ -70,9 +75,6 @@ void EmitPixels(std::uint8_t* out, const std::uint16_t* sums, const int* tapStar
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #define GH_AREA_SCALER_AVX2 1
-// Asked once, as the program starts: the processor does not change under it.
-const bool HasAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2") != 0);
-std::atomic<bool> WideSteps{true};
 
 // Accumulate for the 256-bit steps, 32 bytes a step. These sums are kept less 32768 (modulo 2^16:
 // the first row of an output row starts them from 0x8000, with no load of what they held), the
@@ -176,7 +178,7 @@ AreaScaler::AreaScaler(int sourceWidth, int sourceHeight, int width, int height,
     : SourceWidth(sourceWidth), SourceHeight(sourceHeight), Width(width), Destination(destination),
       DestinationStride(destinationStride), Rows(SpreadOf(sourceHeight, height)) {
 #if defined(GH_AREA_SCALER_AVX2)
-    Wide = HasAvx2 && WideSteps.load(std::memory_order_relaxed);
+    Wide = Steps.Use();
 #endif
     assert(width >= 1 && height >= 1 && width <= sourceWidth && height <= sourceHeight);
 
@@ -241,12 +243,7 @@ AreaScaler::AreaScaler(int sourceWidth, int sourceHeight, int width, int height,
 }
 
 bool AreaScaler::UseWideSteps(bool use) {
-#if defined(GH_AREA_SCALER_AVX2)
-    return WideSteps.exchange(use);
-#else
-    (void)use;
-    return false;
-#endif
+    return Steps.Exchange(use);
 }
 
 void AreaScaler::AddRow(const std::uint8_t* row) {

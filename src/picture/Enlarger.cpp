@@ -1,5 +1,7 @@
 #include "picture/Enlarger.h"
 
+#include "picture/WideSteps.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cassert>
@@ -14,6 +16,9 @@
 #endif
 
 namespace {
+
+// Whether these loops take their 256-bit steps or their 128-bit ones (the same bytes).
+WideSteps Steps;
 
 // out = (top × (256 − weight) + bottom × weight) / 256, rounded down, for each byte of pixels
 // pixels, as 16-bit values: one source row blended towards the next for one output row.
@@ -82,9 +87,6 @@ void Pack(std::uint8_t* __restrict out, const std::uint16_t* __restrict blended,
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #define GH_ENLARGER_AVX2 1
-// Asked once, as the program starts: the processor does not change under it.
-const bool HasAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2") != 0);
-std::atomic<bool> WideSteps{true};
 
 // BlendDown, each step's four pixels in one register.
 __attribute__((target("avx2"))) void BlendDownAvx2(std::uint16_t* __restrict out, const std::uint8_t* __restrict top,
@@ -128,7 +130,7 @@ __attribute__((target("avx2"))) void BlendAcrossAvx2(std::uint8_t* __restrict ou
 #endif
 
 #if defined(GH_ENLARGER_AVX2)
-bool Wide() { return HasAvx2 && WideSteps.load(std::memory_order_relaxed); }
+bool Wide() { return Steps.Use(); }
 #endif
 
 }  // namespace
@@ -161,12 +163,7 @@ Enlarger::Enlarger(const std::uint8_t* source, std::ptrdiff_t sourceStride, int 
 }
 
 bool Enlarger::UseWideSteps(bool use) {
-#if defined(GH_ENLARGER_AVX2)
-    return WideSteps.exchange(use);
-#else
-    (void)use;
-    return false;
-#endif
+    return Steps.Exchange(use);
 }
 
 void Enlarger::Draw(int x, int y, int w, int h, std::uint8_t* destination, std::ptrdiff_t destinationStride) const {
