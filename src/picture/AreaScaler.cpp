@@ -3,7 +3,6 @@
 #include "picture/WideSteps.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cassert>
 #include <utility>
 
