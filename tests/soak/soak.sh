@@ -39,14 +39,23 @@ printf '[Settings]\nAllImages=0\nImagePath=%s/\nImageListFile=soak.txt\nImageInt
 "$program" /S > "$work/out" 2> "$work/err" &
 show_pid=$!
 rss() { awk '/^VmRSS/ { print $2 }' "/proc/$show_pid/status"; }
+# The most the show held since the reading before: its high-water mark, set back to what it holds
+# now after each reading (clear_refs 5). A screen-sized picture that lives a few milliseconds of a
+# slide (one slide in fourteen makes one) then counts in every window it falls in, not only in one
+# whose half-second readings happened to catch it. Where the mark cannot be set back, what it holds.
+peak_rss() {
+  local peak
+  peak=$(awk '/^VmHWM/ { print $2 }' "/proc/$show_pid/status")
+  if echo 5 2>/dev/null > "/proc/$show_pid/clear_refs"; then echo "$peak"; else rss; fi
+}
 # Every thread of Qt's pools holds one event file of its own, and the pools grow with the work
 # (smooth scaling and conversion spread over up to one thread per core) and shrink after idling.
 # So the open files are counted beyond one per thread: what a leak makes grows with every slide.
 fds() { echo $(( $(ls "/proc/$show_pid/fd" | wc -l) - $(ls "/proc/$show_pid/task" | wc -l) )); }
 
 start=$(date +%s)
-# Memory is compared as the highest reading of two windows, the half minute after the first minute
-# and the last minute, so a picture being decoded at the moment of one reading counts on both sides.
+# Memory is compared as the highest peak of two windows, the half minute after the first minute
+# and the last minute, so a picture being decoded within one of them counts on both sides.
 # Open files likewise start from the highest reading of that half minute: the sound library's
 # threads, made with the first sound, come and go with each playing, each holding a file for its while.
 base_rss=0; late_rss=0; base_fds=; max_fds=0
@@ -62,7 +71,7 @@ while [ $(( $(date +%s) - start )) -lt "$seconds" ]; do
   elif [ "$light" -gt 20 ]; then fallback=$(( fallback + 1 ))
   else unexplained=$(( unexplained + 1 )); fi
   elapsed=$(( $(date +%s) - start ))
-  now_rss=$(rss); now_fds=$(fds)
+  now_rss=$(peak_rss); now_fds=$(fds)
   if [ "$elapsed" -ge 60 ] && [ "$elapsed" -lt 90 ]; then
     [ "$now_rss" -gt "$base_rss" ] && base_rss=$now_rss
     { [ -z "$base_fds" ] || [ "$now_fds" -gt "$base_fds" ]; } && base_fds=$now_fds
